@@ -1,0 +1,474 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <mutex>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+
+// One table; the type column keeps an int 1 from reading back as a float 1.0 or a string "1".
+// Keys and string values are blobs so that any bytes (an embedded NUL, broken UTF-8) come back exactly.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS entries("
+    "key BLOB PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+
+enum class ValueType : int { Int = 1, Float = 2, String = 3 };
+
+bool IsDamage(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+enum class OpenResult { Ok, Damaged, Failed };
+
+std::string Quote(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
+
+// "store.db" -> "store.db.corrupt-20240131-235959", with "-2", "-3"... when that name is taken.
+std::filesystem::path AsideName(const std::filesystem::path& file) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string base = file.string() + ".corrupt-" + stamp;
+  std::filesystem::path candidate = base;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(candidate, ec) ||
+                  std::filesystem::exists(candidate.string() + "-wal", ec) ||
+                  std::filesystem::exists(candidate.string() + "-shm", ec);
+       ++n) {
+    candidate = base + "-" + std::to_string(n);
+  }
+  return candidate;
+}
+
+// Binds a byte string; an empty one must still be a zero-length blob, not NULL.
+int BindBytes(sqlite3_stmt* stmt, int index, std::string_view bytes) {
+  static const char kEmpty = 0;
+  return sqlite3_bind_blob64(stmt, index, bytes.empty() ? &kEmpty : bytes.data(),
+                             static_cast<sqlite3_uint64>(bytes.size()), SQLITE_STATIC);
+}
+
+}  // namespace
+
+struct KeyValueStore::Impl {
+  std::mutex mutex;
+  sqlite3* db = nullptr;
+  std::filesystem::path file;
+  bool persistent = false;
+  sqlite3_stmt* get = nullptr;
+  sqlite3_stmt* set = nullptr;
+  sqlite3_stmt* has = nullptr;
+  sqlite3_stmt* del = nullptr;
+  sqlite3_stmt* delAll = nullptr;
+  // Error lines wait here until the lock is released (see Locked).
+  std::vector<std::string> errors;
+
+  // Holds the store's lock; the error lines gathered meanwhile are logged once it is released, so
+  // a log subscriber that writes to the store does not deadlock on it.
+  class Locked {
+   public:
+    explicit Locked(Impl& impl) : impl_(impl), lock_(impl.mutex) {}
+    ~Locked() {
+      std::vector<std::string> lines = std::move(impl_.errors);
+      impl_.errors.clear();
+      lock_.unlock();
+      for (const std::string& line : lines) Log::Error(line);
+    }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+    Impl* operator->() { return &impl_; }
+
+   private:
+    Impl& impl_;
+    std::unique_lock<std::mutex> lock_;
+  };
+
+  ~Impl() { CloseDb(); }
+
+  void Error(std::string line) { errors.push_back(std::move(line)); }
+
+  std::string Message() const { return db != nullptr ? sqlite3_errmsg(db) : "out of memory"; }
+
+  void CloseDb() {
+    for (sqlite3_stmt** s : {&get, &set, &has, &del, &delAll}) {
+      sqlite3_finalize(*s);
+      *s = nullptr;
+    }
+    if (db != nullptr) sqlite3_close_v2(db);
+    db = nullptr;
+    persistent = false;
+  }
+
+  // Runs a statement that may return rows; the first column of the first row goes to `firstRow`.
+  int Exec(const char* sql, std::string* firstRow = nullptr) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    bool first = true;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      if (first && firstRow != nullptr) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        *firstRow = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+      }
+      first = false;
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
+  int Prepare() {
+    struct {
+      sqlite3_stmt** stmt;
+      const char* sql;
+    } const statements[] = {
+        {&get, "SELECT type, value FROM entries WHERE key = ?1"},
+        {&set, "INSERT OR REPLACE INTO entries(key, type, value) VALUES(?1, ?2, ?3)"},
+        {&has, "SELECT 1 FROM entries WHERE key = ?1"},
+        {&del, "DELETE FROM entries WHERE key = ?1"},
+        {&delAll, "DELETE FROM entries"},
+    };
+    for (const auto& s : statements) {
+      int rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+      if (rc != SQLITE_OK) return rc;
+    }
+    return SQLITE_OK;
+  }
+
+  // Opens `path` as the store. Damaged means the file is there but is not a usable store (not a
+  // database, corrupt, or some other program's database); Failed means it could not be opened at all.
+  OpenResult OpenFile(const std::filesystem::path& path, std::string& reason) {
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code, OpenResult kind) {
+      reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+      CloseDb();
+      return kind;
+    };
+    if (rc != SQLITE_OK) return fail(rc, IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed);
+    sqlite3_extended_result_codes(db, 1);
+    // Another process (a second copy of the game) may hold the write lock for a moment.
+    sqlite3_busy_timeout(db, 2000);
+    if (sqlite3_db_readonly(db, "main") == 1) {
+      CloseDb();
+      reason = "the file is read-only";
+      return OpenResult::Failed;
+    }
+
+    // The first statements read the header; a file that is not a database fails here.
+    std::string mode;
+    rc = Exec("PRAGMA journal_mode=WAL", &mode);
+    if (rc != SQLITE_OK) return fail(rc, IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed);
+    // Where WAL cannot be used (no shared memory on the file system) the rollback journal with
+    // full syncs is just as durable, only slower, so any mode SQLite settles on is accepted.
+    rc = Exec("PRAGMA synchronous=FULL");
+    if (rc != SQLITE_OK) return fail(rc, IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed);
+
+    std::string check;
+    rc = Exec("PRAGMA quick_check", &check);
+    if (rc != SQLITE_OK) return fail(rc, IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed);
+    if (check != "ok") {
+      CloseDb();
+      reason = "integrity check: " + check;
+      return OpenResult::Damaged;
+    }
+
+    rc = Exec(kSchema);
+    if (rc == SQLITE_OK) rc = Prepare();
+    if (rc != SQLITE_OK) {
+      // A healthy database whose "entries" table has another shape is not ours to write into.
+      bool foreign = (rc & 0xff) == SQLITE_ERROR;
+      return fail(rc, IsDamage(rc) || foreign ? OpenResult::Damaged : OpenResult::Failed);
+    }
+    persistent = true;
+    return OpenResult::Ok;
+  }
+
+  void OpenMemory() {
+    CloseDb();
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK ||
+        Exec(kSchema) != SQLITE_OK || Prepare() != SQLITE_OK) {
+      Error("KeyValueStore: could not create the in-memory store (" + Message() +
+            "); values will not be kept");
+      CloseDb();
+    }
+  }
+
+  // Moves the file and its -wal/-shm companions aside. A journal left next to a fresh store would
+  // be replayed into it, so the move only counts as done when all of them are gone.
+  bool MoveAside(const std::filesystem::path& path, std::filesystem::path& aside, std::string& why) {
+    aside = AsideName(path);
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+      why = ec.message();
+      return false;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+      std::filesystem::path from = path.string() + suffix;
+      if (!std::filesystem::exists(from, ec)) continue;
+      std::filesystem::rename(from, aside.string() + suffix, ec);
+      if (ec) {
+        why = "could not move " + Quote(from) + ": " + ec.message();
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // A damaged file is kept under another name and an empty store takes its place. `reason` names
+  // what was found wrong.
+  void ReplaceDamaged(const std::string& reason) {
+    CloseDb();
+    std::filesystem::path aside;
+    std::string why;
+    if (!MoveAside(file, aside, why)) {
+      Error("KeyValueStore: " + Quote(file) + " is damaged (" + reason +
+            ") and could not be moved aside (" + why + "); working in memory");
+      OpenMemory();
+      return;
+    }
+    std::string freshReason;
+    if (OpenFile(file, freshReason) == OpenResult::Ok) {
+      Error("KeyValueStore: " + Quote(file) + " is not a usable store (" + reason + "); moved it to " +
+            Quote(aside) + " and started a fresh store");
+      return;
+    }
+    Error("KeyValueStore: " + Quote(file) + " is not a usable store (" + reason + "); moved it to " +
+          Quote(aside) + ", but a fresh store could not be opened (" + freshReason +
+          "); working in memory");
+    OpenMemory();
+  }
+
+  bool Open(const std::filesystem::path& path) {
+    CloseDb();
+    file = path;
+    if (path.empty()) {
+      Error("KeyValueStore: no file given; working in memory");
+      OpenMemory();
+      return false;
+    }
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    std::string reason;
+    switch (OpenFile(path, reason)) {
+      case OpenResult::Ok:
+        break;
+      case OpenResult::Damaged:
+        ReplaceDamaged(reason);
+        break;
+      case OpenResult::Failed:
+        Error("KeyValueStore: could not open " + Quote(path) + " (" + reason + "); working in memory");
+        OpenMemory();
+        break;
+    }
+    return persistent;
+  }
+
+  // Steps a prepared statement once and leaves it reset. A statement that finds the file damaged
+  // swaps in a fresh store (see ReplaceDamaged) and reports SQLITE_CORRUPT to the caller.
+  template <typename Row>
+  int Step(sqlite3_stmt* stmt, std::string_view what, Row&& onRow) {
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      onRow(stmt);
+      rc = SQLITE_DONE;
+    }
+    std::string message = rc != SQLITE_DONE ? Message() : std::string();
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc == SQLITE_DONE) return SQLITE_OK;
+    if (IsDamage(rc) && persistent) {
+      ReplaceDamaged(message);
+    } else {
+      Error("KeyValueStore: " + std::string(what) + " failed in " +
+            (persistent ? Quote(file) : std::string("the in-memory store")) + " (" + message + ")");
+    }
+    return rc;
+  }
+  int Step(sqlite3_stmt* stmt, std::string_view what) {
+    return Step(stmt, what, [](sqlite3_stmt*) {});
+  }
+
+  // Writes through `bind`; when the file turns out damaged the write goes once more into the fresh
+  // store that replaced it.
+  template <typename Bind>
+  bool Write(std::string_view what, std::string_view key, Bind&& bind, sqlite3_stmt* Impl::*which) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      sqlite3_stmt* stmt = this->*which;
+      if (stmt == nullptr) return false;
+      int rc = BindBytes(stmt, 1, key);
+      if (rc == SQLITE_OK) rc = bind(stmt);
+      if (rc != SQLITE_OK) {
+        Error("KeyValueStore: " + std::string(what) + " could not bind its values (" + sqlite3_errstr(rc) +
+              ")");
+        sqlite3_clear_bindings(stmt);
+        return false;
+      }
+      rc = Step(stmt, what);
+      if (rc == SQLITE_OK) return true;
+      if (!IsDamage(rc)) return false;
+    }
+    return false;
+  }
+
+  bool Set(std::string_view key, ValueType type, auto&& bindValue) {
+    return Write(
+        "writing a key", key,
+        [&](sqlite3_stmt* stmt) {
+          int rc = sqlite3_bind_int(stmt, 2, static_cast<int>(type));
+          return rc == SQLITE_OK ? bindValue(stmt) : rc;
+        },
+        &Impl::set);
+  }
+
+  // Calls onValue(stmt) with the row of `key` when it is there and holds `type`.
+  template <typename OnValue>
+  void Read(std::string_view key, ValueType type, OnValue&& onValue) {
+    if (get == nullptr) return;
+    if (BindBytes(get, 1, key) != SQLITE_OK) {
+      sqlite3_clear_bindings(get);
+      return;
+    }
+    Step(get, "reading a key", [&](sqlite3_stmt* stmt) {
+      if (sqlite3_column_int(stmt, 0) == static_cast<int>(type)) onValue(stmt);
+    });
+  }
+};
+
+KeyValueStore::KeyValueStore() : impl_(std::make_unique<Impl>()) {
+  Impl::Locked s(*impl_);
+  s->OpenMemory();
+}
+
+KeyValueStore::KeyValueStore(const std::filesystem::path& file) : impl_(std::make_unique<Impl>()) {
+  Impl::Locked s(*impl_);
+  s->Open(file);
+}
+
+KeyValueStore::~KeyValueStore() = default;
+
+bool KeyValueStore::Open(const std::filesystem::path& file) {
+  Impl::Locked s(*impl_);
+  return s->Open(file);
+}
+
+void KeyValueStore::Close() {
+  Impl::Locked s(*impl_);
+  s->file.clear();
+  s->OpenMemory();
+}
+
+bool KeyValueStore::IsPersistent() const {
+  Impl::Locked s(*impl_);
+  return s->persistent;
+}
+
+std::filesystem::path KeyValueStore::File() const {
+  Impl::Locked s(*impl_);
+  return s->file;
+}
+
+bool KeyValueStore::SetInt(std::string_view key, int value) {
+  Impl::Locked s(*impl_);
+  return s->Set(key, ValueType::Int, [value](sqlite3_stmt* stmt) { return sqlite3_bind_int(stmt, 3, value); });
+}
+
+bool KeyValueStore::SetFloat(std::string_view key, float value) {
+  Impl::Locked s(*impl_);
+  return s->Set(key, ValueType::Float, [value](sqlite3_stmt* stmt) {
+    // SQLite turns a NaN into NULL on its own; saying so outright keeps that reading back as NaN.
+    return std::isnan(value) ? sqlite3_bind_null(stmt, 3) : sqlite3_bind_double(stmt, 3, value);
+  });
+}
+
+bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
+  Impl::Locked s(*impl_);
+  return s->Set(key, ValueType::String, [value](sqlite3_stmt* stmt) { return BindBytes(stmt, 3, value); });
+}
+
+int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+  Impl::Locked s(*impl_);
+  int result = defaultValue;
+  s->Read(key, ValueType::Int, [&](sqlite3_stmt* stmt) {
+    // The file is outside input: anything but an integer in range reads as absent.
+    if (sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) return;
+    sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
+    if (v >= INT_MIN && v <= INT_MAX) result = static_cast<int>(v);
+  });
+  return result;
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
+  Impl::Locked s(*impl_);
+  float result = defaultValue;
+  s->Read(key, ValueType::Float, [&](sqlite3_stmt* stmt) {
+    switch (sqlite3_column_type(stmt, 1)) {
+      case SQLITE_FLOAT:
+      case SQLITE_INTEGER:
+        result = static_cast<float>(sqlite3_column_double(stmt, 1));
+        break;
+      case SQLITE_NULL:
+        result = std::numeric_limits<float>::quiet_NaN();
+        break;
+      default:
+        break;
+    }
+  });
+  return result;
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  Impl::Locked s(*impl_);
+  std::string result(defaultValue);
+  s->Read(key, ValueType::String, [&](sqlite3_stmt* stmt) {
+    int kind = sqlite3_column_type(stmt, 1);
+    if (kind != SQLITE_BLOB && kind != SQLITE_TEXT) return;
+    const void* bytes = sqlite3_column_blob(stmt, 1);
+    int size = sqlite3_column_bytes(stmt, 1);
+    result.assign(bytes != nullptr ? static_cast<const char*>(bytes) : "", bytes != nullptr ? size : 0);
+  });
+  return result;
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+  Impl::Locked s(*impl_);
+  if (s->has == nullptr) return false;
+  if (BindBytes(s->has, 1, key) != SQLITE_OK) {
+    sqlite3_clear_bindings(s->has);
+    return false;
+  }
+  bool found = false;
+  s->Step(s->has, "looking up a key", [&](sqlite3_stmt*) { found = true; });
+  return found;
+}
+
+bool KeyValueStore::DeleteKey(std::string_view key) {
+  Impl::Locked s(*impl_);
+  return s->Write("deleting a key", key, [](sqlite3_stmt*) { return SQLITE_OK; }, &Impl::del);
+}
+
+bool KeyValueStore::DeleteAll() {
+  Impl::Locked s(*impl_);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (s->delAll == nullptr) return false;
+    int rc = s->Step(s->delAll, "deleting all keys");
+    if (rc == SQLITE_OK) return true;
+    if (!IsDamage(rc)) return false;
+  }
+  return false;
+}
+
+void KeyValueStore::Save() {}
+
+}  // namespace eng

@@ -1,0 +1,68 @@
+#pragma once
+// Small persistent store of typed entries (int, float, string) by string key, kept in one SQLite
+// file in the data folder.
+//
+// Every write is durable when the call returns: the file is in WAL mode with full syncs and each
+// write is its own transaction, so a crash or kill at any moment leaves each write either done or
+// not done, never half done. A file that is not a database or is damaged is renamed aside (kept for
+// inspection, never deleted) and a fresh store starts; if no file can be opened at all the store
+// keeps working in memory for the rest of the run. Both cases log one error line.
+//
+// Keys and string values are byte strings (UTF-8 by convention; any bytes, empty included, are kept
+// exactly). Reading a key that holds another type, or none, gives the caller's default.
+//
+// Calls are serialised by an internal lock, so two threads may share a store. Error lines are
+// written after the lock is released, so a log subscriber may itself use the store.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class KeyValueStore {
+ public:
+  // An empty store in memory; Open moves it onto a file.
+  KeyValueStore();
+  // Same as default construction followed by Open(file).
+  explicit KeyValueStore(const std::filesystem::path& file);
+  ~KeyValueStore();
+
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  // Closes the current store and opens `file`, creating it (and its folder) when absent. Returns
+  // true when the store is backed by the file; false when it fell back to memory.
+  bool Open(const std::filesystem::path& file);
+  // Releases the file; the store carries on as an empty store in memory.
+  void Close();
+
+  // True while backed by a file (false in memory, also after a failed Open).
+  bool IsPersistent() const;
+  // The file given to the last Open (empty when never opened or closed).
+  std::filesystem::path File() const;
+
+  // Writes return true when the entry is stored (durably, when backed by a file).
+  bool SetInt(std::string_view key, int value);
+  bool SetFloat(std::string_view key, float value);
+  bool SetString(std::string_view key, std::string_view value);
+
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+  bool HasKey(std::string_view key) const;
+  // Deleting an absent key is not an error.
+  bool DeleteKey(std::string_view key);
+  bool DeleteAll();
+
+  // Kept for callers that flush explicitly; every write is already durable, so there is nothing
+  // left to do.
+  void Save();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng
