@@ -22,6 +22,7 @@ class Scene {
   friend class GameObject;
   friend class Transform;
   friend class Engine;
+  friend GameObject* Instantiate(const GameObject*, class Transform*, bool);
   std::vector<std::unique_ptr<GameObject>> roots_;
 };
 

@@ -1,0 +1,26 @@
+#pragma once
+// The command line of zemlo.
+#include <optional>
+#include <string>
+
+struct AppOptions {
+  bool headless = false;
+  std::string dataDir;
+  std::string resources;
+  std::string catalogue;
+  std::string lang;
+  int width = 720;
+  int height = 1280;
+  std::optional<unsigned long long> seed;
+  int frames = -1;  // run this many frames, then quit (headless runs default to a script's length)
+  std::string script;
+  std::string screenshot;
+  std::string dumpState;
+  std::string record;
+  std::string dev;
+  bool help = false;
+};
+
+// Parses argv; on a bad option fills error and returns false.
+bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error);
+const char* UsageText();
