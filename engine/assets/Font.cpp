@@ -1,0 +1,100 @@
+#include "engine/assets/Font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/Texture.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+bool EnsureTtf() {
+  if (TTF_WasInit() > 0) return true;
+  if (TTF_Init() != 0) {
+    Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
+    return false;
+  }
+  return true;
+}
+constexpr int kMinSize = 1;
+constexpr int kMaxSize = 512;
+}  // namespace
+
+Font::Font(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+
+Font::~Font() {
+  if (TTF_WasInit() == 0) return;
+  for (auto& [size, face] : faces_)
+    if (face) TTF_CloseFont(static_cast<TTF_Font*>(face));
+}
+
+void* Font::Face(int pixelSize) const {
+  pixelSize = std::clamp(pixelSize, kMinSize, kMaxSize);
+  auto it = faces_.find(pixelSize);
+  if (it != faces_.end()) return it->second;
+  void* face = nullptr;
+  if (!bytes_.empty() && EnsureTtf()) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
+    face = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    if (face == nullptr) Log::Error("font " + path() + ": cannot be read (" + TTF_GetError() + ")");
+  }
+  faces_[pixelSize] = face;
+  return face;
+}
+
+bool Font::valid() const { return Face(16) != nullptr; }
+
+int Font::LineHeight(int pixelSize) const {
+  auto* f = static_cast<TTF_Font*>(Face(pixelSize));
+  return f ? TTF_FontLineSkip(f) : pixelSize;
+}
+
+int Font::Ascent(int pixelSize) const {
+  auto* f = static_cast<TTF_Font*>(Face(pixelSize));
+  return f ? TTF_FontAscent(f) : pixelSize;
+}
+
+int Font::Measure(std::string_view utf8, int pixelSize) const {
+  auto* f = static_cast<TTF_Font*>(Face(pixelSize));
+  if (f == nullptr || utf8.empty()) return 0;
+  int w = 0, h = 0;
+  const std::string s(utf8);
+  if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+std::shared_ptr<Texture> Font::RenderLine(std::string_view utf8, int pixelSize) const {
+  auto* f = static_cast<TTF_Font*>(Face(pixelSize));
+  if (f == nullptr || utf8.empty()) return nullptr;
+  const std::string s(utf8);
+  SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+  if (surf == nullptr) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(surf);
+  if (rgba == nullptr) return nullptr;
+  std::vector<std::uint8_t> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+    std::copy(row, row + rgba->w * 4, px.begin() + static_cast<ptrdiff_t>(y) * rgba->w * 4);
+  }
+  SDL_UnlockSurface(rgba);
+  auto t = std::make_shared<Texture>();
+  t->SetPixels(rgba->w, rgba->h, std::move(px));
+  SDL_FreeSurface(rgba);
+  return t;
+}
+
+bool Font::HasGlyph(char32_t codepoint) const {
+  auto* f = static_cast<TTF_Font*>(Face(16));
+  return f != nullptr && TTF_GlyphIsProvided32(f, static_cast<Uint32>(codepoint)) != 0;
+}
+
+std::shared_ptr<Font> Font::Default() { return Resources::Load<Font>("Fonts/zemlo"); }
+
+}  // namespace eng

@@ -1,0 +1,241 @@
+#include "engine/assets/Resources.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AudioClip.h"
+#include "engine/assets/Font.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/PrefabIO.h"
+#include "engine/assets/Sprite.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/assets/Texture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+
+namespace eng {
+
+namespace {
+
+struct State {
+  std::filesystem::path root = "resources";
+  std::vector<std::filesystem::path> extra;
+  std::map<std::pair<int, std::string>, std::shared_ptr<Asset>> cache;
+  std::vector<std::string> loading;  // prefabs being loaded, to refuse a prefab that nests itself
+};
+
+State& S() {
+  static State s;
+  static const bool registered = [] {
+    RegisterProcessReset([] {
+      S().cache.clear();
+      S().extra.clear();
+      S().loading.clear();
+    });
+    return true;
+  }();
+  (void)registered;
+  return s;
+}
+
+const std::vector<const char*>& Extensions(AssetKind kind) {
+  static const std::vector<const char*> prefab{".prefab.json"};
+  static const std::vector<const char*> text{".txt", ".json", ".csv", ".bytes", ".md"};
+  static const std::vector<const char*> image{".png", ".jpg", ".jpeg"};
+  static const std::vector<const char*> audio{".ogg", ".wav"};
+  static const std::vector<const char*> font{".otf", ".ttf"};
+  switch (kind) {
+    case AssetKind::Prefab: return prefab;
+    case AssetKind::Text: return text;
+    case AssetKind::Sprite:
+    case AssetKind::Texture: return image;
+    case AssetKind::AudioClip: return audio;
+    case AssetKind::Font: return font;
+  }
+  return text;
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file, bool& ok) {
+  std::ifstream in(file, std::ios::binary);
+  ok = static_cast<bool>(in);
+  if (!ok) return {};
+  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// name.sprite.json beside name.png: pivot, nine-slice border, pixels per unit.
+void ReadSpriteSettings(const std::filesystem::path& image, glm::vec2& pivot, glm::vec4& border, float& ppu) {
+  auto settings = image;
+  settings.replace_extension(".sprite.json");
+  std::string text;
+  if (!Resources::ReadFile(settings, text)) return;
+  auto j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    Log::Error("sprite settings " + settings.string() + ": not a JSON object");
+    return;
+  }
+  auto num = [](const nlohmann::json& v, float& out) {
+    if (v.is_number()) out = v.get<float>();
+  };
+  if (j.contains("pixelsPerUnit")) num(j["pixelsPerUnit"], ppu);
+  if (j.contains("pivot") && j["pivot"].is_array() && j["pivot"].size() == 2) {
+    num(j["pivot"][0], pivot.x);
+    num(j["pivot"][1], pivot.y);
+  }
+  if (j.contains("border") && j["border"].is_array() && j["border"].size() == 4)
+    for (int i = 0; i < 4; ++i) num(j["border"][static_cast<size_t>(i)], border[i]);
+}
+
+std::shared_ptr<Asset> LoadFromFile(AssetKind kind, const std::string& path, const std::filesystem::path& file) {
+  bool ok = false;
+  switch (kind) {
+    case AssetKind::Texture: return Texture::LoadFile(file);
+    case AssetKind::Sprite: {
+      auto tex = Resources::Load<Texture>(path);
+      if (!tex) return nullptr;
+      glm::vec2 pivot{0.5f, 0.5f};
+      glm::vec4 border{0, 0, 0, 0};
+      float ppu = 100.f;
+      ReadSpriteSettings(file, pivot, border, ppu);
+      return Sprite::Create(tex, Rect{0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())},
+                            pivot, ppu, border);
+    }
+    case AssetKind::AudioClip: {
+      auto bytes = ReadBytes(file, ok);
+      if (!ok) return nullptr;
+      return std::make_shared<AudioClip>(std::move(bytes));
+    }
+    case AssetKind::Font: {
+      auto bytes = ReadBytes(file, ok);
+      if (!ok) return nullptr;
+      return std::make_shared<Font>(std::move(bytes));
+    }
+    case AssetKind::Text: {
+      std::string text;
+      if (!Resources::ReadFile(file, text)) return nullptr;
+      return std::make_shared<TextAsset>(std::move(text));
+    }
+    case AssetKind::Prefab: {
+      std::string text;
+      if (!Resources::ReadFile(file, text)) return nullptr;
+      auto& loading = S().loading;
+      for (const auto& p : loading)
+        if (p == path) {
+          Log::Error("prefab " + file.string() + ": nests itself");
+          return nullptr;
+        }
+      loading.push_back(path);
+      auto root = ParsePrefab(text, file.string());
+      loading.pop_back();
+      if (!root) return nullptr;
+      return std::make_shared<Prefab>(std::move(root));
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void Resources::SetRoot(const std::filesystem::path& root) {
+  S().root = root;
+  S().cache.clear();
+}
+
+const std::filesystem::path& Resources::root() { return S().root; }
+
+void Resources::AddRoot(const std::filesystem::path& root) {
+  S().extra.push_back(root);
+  S().cache.clear();
+}
+
+void Resources::ClearExtraRoots() {
+  S().extra.clear();
+  S().cache.clear();
+}
+
+std::vector<std::filesystem::path> Resources::roots() {
+  std::vector<std::filesystem::path> all{S().root};
+  all.insert(all.end(), S().extra.begin(), S().extra.end());
+  return all;
+}
+
+bool Resources::IsSafePath(const std::string& path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
+      path.find('\0') != std::string::npos || path.find(':') != std::string::npos)
+    return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::optional<std::filesystem::path> Resources::Locate(AssetKind kind, const std::string& path) {
+  if (!IsSafePath(path)) return std::nullopt;
+  for (const auto& r : roots()) {
+    for (const char* ext : Extensions(kind)) {
+      std::filesystem::path f = r / (path + ext);
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(f, ec)) return f;
+    }
+  }
+  return std::nullopt;
+}
+
+bool Resources::ReadFile(const std::filesystem::path& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  out.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return true;
+}
+
+void Resources::ClearCache() { S().cache.clear(); }
+
+std::shared_ptr<Asset> Resources::LoadKind(AssetKind kind, const std::string& path) {
+  auto key = std::make_pair(static_cast<int>(kind), path);
+  auto& cache = S().cache;
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  auto file = Locate(kind, path);
+  if (!file) return nullptr;
+  auto asset = LoadFromFile(kind, path, *file);
+  if (asset) {
+    asset->SetPath(path);
+    cache[key] = asset;
+  }
+  return asset;
+}
+
+template <>
+std::shared_ptr<Sprite> Resources::Load<Sprite>(const std::string& path) {
+  return std::static_pointer_cast<Sprite>(LoadKind(AssetKind::Sprite, path));
+}
+template <>
+std::shared_ptr<Texture> Resources::Load<Texture>(const std::string& path) {
+  return std::static_pointer_cast<Texture>(LoadKind(AssetKind::Texture, path));
+}
+template <>
+std::shared_ptr<AudioClip> Resources::Load<AudioClip>(const std::string& path) {
+  return std::static_pointer_cast<AudioClip>(LoadKind(AssetKind::AudioClip, path));
+}
+template <>
+std::shared_ptr<Font> Resources::Load<Font>(const std::string& path) {
+  return std::static_pointer_cast<Font>(LoadKind(AssetKind::Font, path));
+}
+template <>
+std::shared_ptr<TextAsset> Resources::Load<TextAsset>(const std::string& path) {
+  return std::static_pointer_cast<TextAsset>(LoadKind(AssetKind::Text, path));
+}
+template <>
+std::shared_ptr<Prefab> Resources::Load<Prefab>(const std::string& path) {
+  return std::static_pointer_cast<Prefab>(LoadKind(AssetKind::Prefab, path));
+}
+
+}  // namespace eng

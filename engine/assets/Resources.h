@@ -1,0 +1,54 @@
+#pragma once
+// Game data by path under the resources root: Resources::Load<Sprite>("car/car_2_1") finds
+// resources/car/car_2_1.png (and its .sprite.json). Extensions by type:
+//   Prefab .prefab.json   TextAsset .txt .json .csv .bytes .md   Sprite/Texture .png .jpg
+//   AudioClip .ogg .wav   Font .otf .ttf
+// Roots are searched in order (the shipped resources, then any added roots such as a downloaded
+// bundle). Loaded assets are cached by path; a missing path gives null and logs nothing.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.h"
+
+namespace eng {
+
+class Sprite;
+class Texture;
+class AudioClip;
+class Font;
+class TextAsset;
+class Prefab;
+
+class Resources {
+ public:
+  static void SetRoot(const std::filesystem::path& root);
+  static const std::filesystem::path& root();
+  static void AddRoot(const std::filesystem::path& root);
+  static void ClearExtraRoots();
+  static std::vector<std::filesystem::path> roots();
+
+  template <class T>
+  static std::shared_ptr<T> Load(const std::string& path);
+
+  static std::shared_ptr<Asset> LoadKind(AssetKind kind, const std::string& path);
+  // The file a path resolves to for a kind, if any.
+  static std::optional<std::filesystem::path> Locate(AssetKind kind, const std::string& path);
+  // Reads a whole file; false when it cannot be read.
+  static bool ReadFile(const std::filesystem::path& file, std::string& out);
+  static void ClearCache();
+
+  // A path is a relative, forward-slash name without "..": anything else is refused.
+  static bool IsSafePath(const std::string& path);
+};
+
+template <> std::shared_ptr<Sprite> Resources::Load<Sprite>(const std::string& path);
+template <> std::shared_ptr<Texture> Resources::Load<Texture>(const std::string& path);
+template <> std::shared_ptr<AudioClip> Resources::Load<AudioClip>(const std::string& path);
+template <> std::shared_ptr<Font> Resources::Load<Font>(const std::string& path);
+template <> std::shared_ptr<TextAsset> Resources::Load<TextAsset>(const std::string& path);
+template <> std::shared_ptr<Prefab> Resources::Load<Prefab>(const std::string& path);
+
+}  // namespace eng

@@ -1,0 +1,111 @@
+#include "engine/assets/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+// Copies any SDL surface into straight RGBA bytes.
+std::shared_ptr<Texture> FromSurface(SDL_Surface* s) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  if (rgba == nullptr) return nullptr;
+  std::vector<std::uint8_t> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+    std::copy(row, row + rgba->w * 4, px.begin() + static_cast<ptrdiff_t>(y) * rgba->w * 4);
+  }
+  SDL_UnlockSurface(rgba);
+  auto t = std::make_shared<Texture>();
+  t->SetPixels(rgba->w, rgba->h, std::move(px));
+  SDL_FreeSurface(rgba);
+  return t;
+}
+}  // namespace
+
+Texture::Texture(int width, int height)
+    : width_(std::max(0, width)), height_(std::max(0, height)), pixels_(static_cast<size_t>(width_) * height_ * 4, 0) {}
+
+Color Texture::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+  const auto* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+}
+
+void Texture::SetPixel(int x, int y, const Color& c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  auto* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  p[0] = ToByte(c.r);
+  p[1] = ToByte(c.g);
+  p[2] = ToByte(c.b);
+  p[3] = ToByte(c.a);
+  Touch();
+}
+
+void Texture::Fill(const Color& c) {
+  const std::uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+  for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(v, v + 4, pixels_.begin() + static_cast<ptrdiff_t>(i));
+  Touch();
+}
+
+void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+  if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
+    Log::Error("Texture::SetPixels: " + std::to_string(rgba.size()) + " bytes do not make a " +
+               std::to_string(width) + "x" + std::to_string(height) + " RGBA image");
+    return;
+  }
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(rgba);
+  Touch();
+}
+
+std::shared_ptr<Texture> Texture::Decode(const std::vector<std::uint8_t>& bytes, const std::string& what) {
+  if (bytes.empty()) {
+    Log::Error("image " + what + ": no data");
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (s == nullptr) {
+    Log::Error("image " + what + ": not a PNG or JPEG image (" + IMG_GetError() + ")");
+    return nullptr;
+  }
+  auto t = FromSurface(s);
+  SDL_FreeSurface(s);
+  if (!t) Log::Error("image " + what + ": could not convert to RGBA");
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    Log::Error("image " + file.string() + ": cannot be read");
+    return nullptr;
+  }
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return Decode(bytes, file.string());
+}
+
+bool Texture::SavePng(const std::filesystem::path& file) const {
+  if (width_ == 0 || height_ == 0) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels_.data()), width_, height_, 32,
+                                                      width_ * 4, SDL_PIXELFORMAT_RGBA32);
+  if (s == nullptr) return false;
+  const bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+  SDL_FreeSurface(s);
+  if (!ok) Log::Error("could not write " + file.string() + ": " + IMG_GetError());
+  return ok;
+}
+
+}  // namespace eng

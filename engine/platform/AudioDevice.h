@@ -1,0 +1,28 @@
+#pragma once
+// Sound output the backend provides: one-shot effects over any number of voices, and one music track.
+// The headless device plays nothing but remembers what was asked, for tests.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class AudioClip;
+
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  virtual void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume) = 0;
+  virtual void PlayMusic(const std::shared_ptr<AudioClip>& clip, bool loop, float volume) = 0;
+  virtual void StopMusic() = 0;
+  virtual void SetMusicVolume(float volume) = 0;
+  virtual void PauseAll(bool paused) = 0;
+  // Every request so far, as "oneshot <path> <volume>", "music <path> <loop> <volume>", "stop", ...
+  virtual const std::vector<std::string>& history() const = 0;
+};
+
+// The audio device of the running backend; a silent recording one when none was set.
+AudioDevice& Audio();
+void SetAudioDevice(AudioDevice* device);
+
+}  // namespace eng

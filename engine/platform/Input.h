@@ -1,0 +1,38 @@
+#pragma once
+// Raw input as the backend delivers it, queued until the event system reads it at the input stage of
+// the frame. Positions are screen pixels with the origin at the bottom-left and y up.
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace eng {
+
+enum class PointerPhase { Down, Move, Up, Cancel };
+
+struct PointerInput {
+  int pointerId = 0;  // one id per finger; the mouse is 0
+  PointerPhase phase = PointerPhase::Down;
+  glm::vec2 position{0, 0};
+};
+
+enum class KeyInput { Back };
+
+class Input {
+ public:
+  static void PushPointer(const PointerInput& p);
+  static void PushKey(KeyInput key);
+  // Taken once per frame by the event system (pointers) and by whoever polls keys.
+  static std::vector<PointerInput> TakePointers();
+  // Keys pressed since the previous frame; GetKeyDown stays true for the frame it was read in.
+  static void BeginFrame();
+  static bool GetKeyDown(KeyInput key);
+  static bool pointerDown(int pointerId = 0);
+  static glm::vec2 pointerPosition(int pointerId = 0);
+  static int screenWidth();
+  static int screenHeight();
+  static void SetScreenSize(int width, int height);
+  static void Reset();
+};
+
+}  // namespace eng
