@@ -412,7 +412,7 @@ json DumpNode(const GameObject* go, const GameObject* root) {
   n[go->rectTransform() ? "rect" : "transform"] = t;
   json cs = json::array();
   for (auto& c : go->components()) {
-    if (c->destroyed()) continue;
+    if (c->destroyed() || c.get() == go->transform()) continue;
     json cj;
     cj["type"] = c->TypeName();
     DumpVisitor v(cj, root);
