@@ -23,14 +23,19 @@ if [[ "${1:-}" == "--check" ]]; then
   trap 'rm -rf "$out"' EXIT
 fi
 
-# Manifest lines: PATTERN PIVOT_X PIVOT_Y [BORDER_L BORDER_B BORDER_R BORDER_T]
+# Manifest lines: PATTERN PIVOT_X PIVOT_Y [BORDER_L BORDER_B BORDER_R BORDER_T] [ppu=N]
 # PATTERN is a shell glob over the path under art/ without .svg; the first matching line wins.
 # Borders are in PNG pixels (nine-slice), pivot in 0..1 of the image with the origin bottom-left.
+# ppu=N overrides the pixels per unit written to the .sprite.json (the PNG is still rendered at 2x).
 patterns=() settings=()
-while read -r pat px py bl bb br bt _; do
-  [[ -z "${pat:-}" || "$pat" == \#* ]] && continue
-  patterns+=("$pat")
-  settings+=("${px:-0.5} ${py:-0.5} ${bl:-0} ${bb:-0} ${br:-0} ${bt:-0}")
+while read -r -a f; do
+  [[ ${#f[@]} -eq 0 || "${f[0]}" == \#* ]] && continue
+  ppu=$zoom nums=()
+  for tok in "${f[@]:1}"; do
+    if [[ "$tok" == ppu=* ]]; then ppu=${tok#ppu=}; else nums+=("$tok"); fi
+  done
+  patterns+=("${f[0]}")
+  settings+=("${nums[0]:-0.5} ${nums[1]:-0.5} ${nums[2]:-0} ${nums[3]:-0} ${nums[4]:-0} ${nums[5]:-0} $ppu")
 done < "$manifest"
 
 settings_for() {
@@ -42,7 +47,7 @@ settings_for() {
       return
     fi
   done
-  echo "0.5 0.5 0 0 0 0"
+  echo "0.5 0.5 0 0 0 0 $zoom"
 }
 
 render_one() {
@@ -51,10 +56,10 @@ render_one() {
   local png="$out/$name.png" json="$out/$name.sprite.json"
   mkdir -p "$(dirname "$png")"
   rsvg-convert --zoom="$zoom" --format=png --output="$png" "$svg"
-  local px py bl bb br bt
-  read -r px py bl bb br bt <<< "$(settings_for "$name")"
-  printf '{"pixelsPerUnit": %d, "pivot": [%s, %s], "border": [%d, %d, %d, %d]}\n' \
-    "$zoom" "$px" "$py" "$bl" "$bb" "$br" "$bt" > "$json"
+  local px py bl bb br bt ppu
+  read -r px py bl bb br bt ppu <<< "$(settings_for "$name")"
+  printf '{"pixelsPerUnit": %s, "pivot": [%s, %s], "border": [%d, %d, %d, %d]}\n' \
+    "$ppu" "$px" "$py" "$bl" "$bb" "$br" "$bt" > "$json"
 }
 
 if [[ $# -gt 0 ]]; then
