@@ -1,0 +1,176 @@
+#include "puzzle/ModelManager.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/storage/KeyValueStore.h"
+#include "puzzle/model/LevelCheck.h"
+#include "puzzle/model/LevelCodec.h"
+#include "puzzle/model/LevelEditor.h"
+#include "puzzle/model/LevelRules.h"
+
+namespace {
+
+std::unique_ptr<ModelManager>& Instance() {
+  static std::unique_ptr<ModelManager> instance;
+  static const bool registered = [] {
+    eng::RegisterProcessReset([] { Instance().reset(); });
+    return true;
+  }();
+  (void)registered;
+  return instance;
+}
+
+// Int list text: every entry's decimal text followed by "|". A piece that does not parse reads 0;
+// whatever follows the last "|" is dropped.
+std::vector<int> ParseIntList(std::string_view text) {
+  std::vector<int> out;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t bar = text.find('|', start);
+    if (bar == std::string_view::npos) break;
+    std::string_view piece = text.substr(start, bar - start);
+    while (!piece.empty() && (piece.front() == ' ' || piece.front() == '\t')) piece.remove_prefix(1);
+    while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\t')) piece.remove_suffix(1);
+    if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+    if (ec != std::errc() || end != piece.data() + piece.size()) value = 0;
+    out.push_back(value);
+    start = bar + 1;
+  }
+  return out;
+}
+
+std::string IntListText(const std::vector<int>& list) {
+  std::string text;
+  for (int v : list) {
+    text += std::to_string(v);
+    text += '|';
+  }
+  return text;
+}
+
+}  // namespace
+
+ModelManager& ModelManager::inst() {
+  auto& p = Instance();
+  if (!p) p = std::make_unique<ModelManager>();
+  return *p;
+}
+
+void ModelManager::Init() {
+  LoadCatalogue();
+  LoadProgress();
+}
+
+void ModelManager::LoadCatalogue() {
+  cps.clear();
+  auto text = eng::Resources::Load<eng::TextAsset>(LoadPath);
+  if (!text) return;  // no catalogue shipped: every lookup finds no level
+  CatalogueRead read = LevelCodec::Read(text->text());
+  if (!read.error.empty()) {
+    eng::Log::Error("level catalogue " + std::string(LoadPath) + ": " + read.error);
+    return;
+  }
+  cps = std::move(read.models.cps);
+  for (const auto& problem : read.problems) eng::Log::Error("level catalogue " + std::string(LoadPath) + ": " + problem);
+}
+
+void ModelManager::LoadProgress() {
+  auto& store = eng::Engine::Get().store();
+  passDatas = ParseIntList(store.GetString(RecordCpKey()));
+  prevCp = store.GetInt(PrevCpKey(), -1);
+}
+
+const CarDataList* ModelManager::GetCp(int ind) const {
+  if (ind < 0 || static_cast<std::size_t>(ind) >= cps.size()) return nullptr;
+  return &cps[static_cast<std::size_t>(ind)];
+}
+
+int ModelManager::GetCpIndex(const CarDataList* cp) const {
+  if (!cp) return -1;
+  for (std::size_t i = 0; i < cps.size(); ++i)
+    if (&cps[i] == cp) return static_cast<int>(i);
+  return -1;
+}
+
+std::string ModelManager::GetKey(const CarData* cd) { return LevelRules::GetKey(cd); }
+
+bool ModelManager::IsPlayable(const CarDataList& cp, std::string* why) {
+  std::string problem = LevelCheck::LoadProblem(cp);
+  if (problem.empty()) return true;
+  if (why) *why = std::move(problem);
+  return false;
+}
+
+bool ModelManager::IsPlayableCp(int ind, std::string* why) const {
+  const CarDataList* cp = GetCp(ind);
+  if (!cp) {
+    if (why) *why = "no such level";
+    return false;
+  }
+  return IsPlayable(*cp, why);
+}
+
+int ModelManager::GetNewCp() const {
+  if (passDatas.empty()) return 0;
+  for (std::size_t i = 0; i < passDatas.size(); ++i)
+    if (passDatas[i] == 0) return static_cast<int>(i);
+  if (passDatas.size() < cps.size()) return static_cast<int>(passDatas.size());
+  return -1;
+}
+
+void ModelManager::PassCp(int ind) {
+  // An existing entry is never changed, not even a 0 read from a damaged record.
+  if (ind < static_cast<int>(passDatas.size())) return;
+  while (static_cast<int>(passDatas.size()) <= ind) passDatas.push_back(1);
+  ReportPass(ind + 1);
+  eng::Log::Error("新记录:lvl" + std::to_string(ind + 1));
+  Save();
+}
+
+void ModelManager::ReportPass(int level) { (void)level; }
+
+bool ModelManager::IsPassAllCp(int index) const { return index >= static_cast<int>(cps.size()); }
+
+void ModelManager::Save() {
+  auto& store = eng::Engine::Get().store();
+  store.SetInt(PrevCpKey(), prevCp);
+  store.SetString(RecordCpKey(), IntListText(passDatas));
+}
+
+void ModelManager::PassAllCp() {
+  for (int i = 0; i < static_cast<int>(cps.size()); ++i) PassCp(i);
+}
+
+void ModelManager::AddNewCp(int wh) {
+  if (LevelEditor::AddNewCp(cps, wh) < 0) eng::Log::Error("AddNewCp: the board cannot show side " + std::to_string(wh));
+}
+
+void ModelManager::DeleteCp(int ind) {
+  if (!LevelEditor::DeleteCp(cps, ind)) eng::Log::Error("DeleteCp: no level " + std::to_string(ind));
+}
+
+std::filesystem::path ModelManager::EditorSavePath() const {
+  if (editorSourceTree.empty()) return {};
+  return LevelEditor::CataloguePath(editorSourceTree / "resources");
+}
+
+bool ModelManager::EditorSave() const {
+  if (editorSourceTree.empty()) {
+    eng::Log::Error("EditorSave: no source tree set; the catalogue was not written");
+    return false;
+  }
+  std::string error;
+  if (!LevelEditor::EditorSave(cps, editorSourceTree / "resources", &error)) {
+    eng::Log::Error("EditorSave: " + error);
+    return false;
+  }
+  return true;
+}
