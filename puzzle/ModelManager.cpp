@@ -1,68 +1,19 @@
 #include "puzzle/ModelManager.h"
 
-#include <charconv>
-#include <string_view>
-
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/ProcessState.h"
 #include "engine/storage/KeyValueStore.h"
 #include "puzzle/model/LevelCheck.h"
 #include "puzzle/model/LevelCodec.h"
 #include "puzzle/model/LevelEditor.h"
 #include "puzzle/model/LevelRules.h"
+#include "services/UtilsTableData.h"
+#include "shell/GameSettings.h"
 
-namespace {
-
-std::unique_ptr<ModelManager>& Instance() {
-  static std::unique_ptr<ModelManager> instance;
-  static const bool registered = [] {
-    eng::RegisterProcessReset([] { Instance().reset(); });
-    return true;
-  }();
-  (void)registered;
-  return instance;
-}
-
-// Int list text: every entry's decimal text followed by "|". A piece that does not parse reads 0;
-// whatever follows the last "|" is dropped.
-std::vector<int> ParseIntList(std::string_view text) {
-  std::vector<int> out;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t bar = text.find('|', start);
-    if (bar == std::string_view::npos) break;
-    std::string_view piece = text.substr(start, bar - start);
-    while (!piece.empty() && (piece.front() == ' ' || piece.front() == '\t')) piece.remove_prefix(1);
-    while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\t')) piece.remove_suffix(1);
-    if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
-    int value = 0;
-    const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-    if (ec != std::errc() || end != piece.data() + piece.size()) value = 0;
-    out.push_back(value);
-    start = bar + 1;
-  }
-  return out;
-}
-
-std::string IntListText(const std::vector<int>& list) {
-  std::string text;
-  for (int v : list) {
-    text += std::to_string(v);
-    text += '|';
-  }
-  return text;
-}
-
-}  // namespace
-
-ModelManager& ModelManager::inst() {
-  auto& p = Instance();
-  if (!p) p = std::make_unique<ModelManager>();
-  return *p;
-}
+std::string ModelManager::RecordCpKey() const { return GameSettings::Key("_record"); }
+std::string ModelManager::PrevCpKey() const { return GameSettings::Key("_prev"); }
 
 void ModelManager::Init() {
   LoadCatalogue();
@@ -84,7 +35,7 @@ void ModelManager::LoadCatalogue() {
 
 void ModelManager::LoadProgress() {
   auto& store = eng::Engine::Get().store();
-  passDatas = ParseIntList(store.GetString(RecordCpKey()));
+  passDatas = UtilsTableData::GetIntListFromCache(RecordCpKey());
   prevCp = store.GetInt(PrevCpKey(), -1);
 }
 
@@ -142,7 +93,7 @@ bool ModelManager::IsPassAllCp(int index) const { return index >= static_cast<in
 void ModelManager::Save() {
   auto& store = eng::Engine::Get().store();
   store.SetInt(PrevCpKey(), prevCp);
-  store.SetString(RecordCpKey(), IntListText(passDatas));
+  UtilsTableData::SaveDatas(RecordCpKey(), passDatas);
 }
 
 void ModelManager::PassAllCp() {

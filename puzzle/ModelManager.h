@@ -13,13 +13,12 @@
 
 #include "puzzle/model/CarData.h"
 #include "puzzle/model/CarDataList.h"
+#include "shell/SingerObject.h"
 
 class Car;
 
-class ModelManager {
+class ModelManager : public SingerObject<ModelManager> {
  public:
-  static ModelManager& inst();
-
   static constexpr const char* LoadPath = "Models/models";
 
   // The catalogue in use; empty when the resource is missing or unreadable.
@@ -46,11 +45,9 @@ class ModelManager {
   int GetPrevCp() const { return prevCp; }
   void Save();
   void PassAllCp();
-  std::string RecordCpKey() const { return productName + "_record"; }
-  std::string PrevCpKey() const { return productName + "_prev"; }
-  // The product name that prefixes the store keys.
-  const std::string& ProductName() const { return productName; }
-  void SetProductName(std::string name) { productName = std::move(name); }
+  // Store keys: the product name (a build setting) and a fixed suffix.
+  std::string RecordCpKey() const;
+  std::string PrevCpKey() const;
   // Passed flags by level index, as stored.
   const std::vector<int>& PassDatas() const { return passDatas; }
 
@@ -71,6 +68,5 @@ class ModelManager {
 
   std::vector<int> passDatas;
   int prevCp = -1;
-  std::string productName = "Zemlo";
   std::filesystem::path editorSourceTree;
 };

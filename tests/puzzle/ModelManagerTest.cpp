@@ -9,6 +9,7 @@
 #include "puzzle/CarManagerExtends.h"
 #include "puzzle/ModelManager.h"
 #include "puzzle/model/LevelCodec.h"
+#include "shell/GameSettings.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -21,8 +22,15 @@ constexpr const char* kThreeLevels =
 
 class ModelManagerTest : public test::EngineTest {
  protected:
+  static void UseProductName() {
+    GameSettingsValues settings;
+    settings.productName = "Zemlo";
+    settings.packageName = "com.example.zemlo";
+    GameSettings::Set(settings);
+  }
   void SetUp() override {
     EngineTest::SetUp();
+    UseProductName();
     resources_ = test::MakeTempDir("res");
     eng::Resources::SetRoot(resources_);
   }
@@ -200,15 +208,18 @@ TEST_F(ModelManagerTest, CurrentLevelIsStoredWithTheNextSave) {
   mm.Save();
   EXPECT_EQ(engine().store().GetInt("Zemlo_prev", -7), 2);
   eng::ResetProcessState();
+  UseProductName();
   ModelManager::inst().Init();
   EXPECT_EQ(ModelManager::inst().GetPrevCp(), 2);
 }
 
 TEST_F(ModelManagerTest, KeysCarryTheProductName) {
-  auto& mm = ModelManager::inst();
-  EXPECT_EQ(mm.RecordCpKey(), "Zemlo_record");
-  mm.SetProductName("Other");
-  EXPECT_EQ(mm.PrevCpKey(), "Other_prev");
+  GameSettingsValues other;
+  other.productName = "Other";
+  other.packageName = "com.example.other";
+  GameSettings::Set(other);
+  EXPECT_EQ(ModelManager::inst().RecordCpKey(), "Other_record");
+  EXPECT_EQ(ModelManager::inst().PrevCpKey(), "Other_prev");
 }
 
 TEST_F(ModelManagerTest, EditorOperationsWriteOnlyTheSourceTreeCatalogue) {
