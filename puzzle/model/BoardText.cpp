@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string At(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string At(int x, int y) { return LevelRules::CellText(x, y); }
 
 bool Fail(std::string* error, std::string message) {
   if (error) *error = std::move(message);
@@ -114,7 +114,8 @@ std::optional<CarDataList> BoardText::Parse(std::string_view text, std::string* 
       vertical = vertical && run[k].x == run[0].x && run[k].y == run[0].y + k;
     }
     if (!horizontal && !vertical) {
-      Fail(error, name + " is not a straight run of cells (from " + At(run.front().x, run.front().y) + ")");
+      Fail(error, name + " is not one straight run of cells (from " + At(run.front().x, run.front().y) + " to " +
+                      At(run.back().x, run.back().y) + "); every car needs a letter of its own");
       return std::nullopt;
     }
     CarData car;

@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "puzzle/model/CarDataList.h"
+#include "puzzle/model/LevelRules.h"
 
 class BoardText {
  public:
-  static constexpr int kMinSide = 4;
-  static constexpr int kMaxSide = 8;
+  static constexpr int kMinSide = LevelRules::kMinSide;
+  static constexpr int kMaxSide = LevelRules::kMaxSide;
 
   // The level of a board text: the main car first (size 2, id 1, facing Right), then the other
   // cars in reading order of their first cell, horizontal ones facing Right and vertical ones

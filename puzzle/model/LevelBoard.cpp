@@ -4,7 +4,7 @@
 
 namespace {
 
-std::string CellText(Cell c) { return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")"; }
+std::string CellText(Cell c) { return LevelRules::CellText(c.x, c.y); }
 
 std::string CarName(int index, const CarData& car) {
   return "car " + std::to_string(index) + " (size " + std::to_string(car.size) + ", id " +
@@ -29,6 +29,11 @@ Cell CellOfRun(const CarRun& run, int k) {
 bool OnBoard(Cell c, int wh) { return c.x >= 0 && c.y >= 0 && c.x < wh && c.y < wh; }
 
 }  // namespace
+
+std::string LevelBoard::SideProblem(int wh) {
+  return "board side " + std::to_string(wh) + " is not one the game shows (" + std::to_string(LevelRules::kMinSide) +
+         " to " + std::to_string(LevelRules::kMaxSide) + ")";
+}
 
 std::vector<CarProblem> LevelBoard::CheckCars(const CarDataList& level) {
   std::vector<CarProblem> problems;
@@ -80,8 +85,8 @@ std::vector<CarProblem> LevelBoard::CheckCars(const CarDataList& level) {
 }
 
 std::optional<LevelBoard> LevelBoard::Make(const CarDataList& level, std::string* error) {
-  if (level.wh < 1 || level.wh > kMaxSide) {
-    if (error) *error = "board side " + std::to_string(level.wh) + " is outside 1.." + std::to_string(kMaxSide);
+  if (!LevelRules::IsShownSide(level.wh)) {
+    if (error) *error = SideProblem(level.wh);
     return std::nullopt;
   }
   const std::vector<CarProblem> problems = CheckCars(level);

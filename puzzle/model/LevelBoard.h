@@ -43,14 +43,16 @@ enum class SlideResult {
 
 class LevelBoard {
  public:
-  static constexpr int kMaxSide = 8;
+  static constexpr int kMaxSide = LevelRules::kMaxSide;
 
   // Every problem of the level's cars, in list order; empty when all of them stand on the board
   // without overlapping. The board side itself is not judged here.
   static std::vector<CarProblem> CheckCars(const CarDataList& level);
-  // The board of a level, or none (with the first problem in `error`) when its side is outside
-  // 1..kMaxSide or a car has a problem.
+  // The board of a level, or none (with the first problem in `error`) when its side is not one
+  // the game shows (LevelRules::IsShownSide) or a car has a problem.
   static std::optional<LevelBoard> Make(const CarDataList& level, std::string* error);
+  // The problem text of a side the game does not show.
+  static std::string SideProblem(int wh);
 
   int wh() const { return wh_; }
   int carCount() const { return static_cast<int>(cars_.size()); }

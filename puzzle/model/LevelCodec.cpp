@@ -1,5 +1,6 @@
 #include "puzzle/model/LevelCodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -7,6 +8,8 @@
 #include <optional>
 #include <sstream>
 #include <system_error>
+
+#include "puzzle/model/LevelCheck.h"
 
 namespace {
 
@@ -142,26 +145,42 @@ OrderedJson LevelToJson(const CarDataList& level) {
 
 }  // namespace
 
-ModelList LevelCodec::Read(std::string_view text, std::string* error) {
-  if (error) error->clear();
+CatalogueRead LevelCodec::Read(std::string_view text) {
+  CatalogueRead out;
   // Parse without exceptions: a malformed file is ordinary outside input.
   const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-  auto fail = [&](std::string message) {
-    if (error) *error = std::move(message);
-    return ModelList{};
-  };
-  if (root.is_discarded()) return fail("catalogue text is not valid JSON");
-  if (!root.is_object()) return fail("catalogue root is not a JSON object");
+  if (root.is_discarded()) {
+    out.error = "catalogue text is not valid JSON";
+    return out;
+  }
+  if (!root.is_object()) {
+    out.error = "catalogue root is not a JSON object";
+    return out;
+  }
   Reader reader;
-  ModelList models;
-  if (const Json* cps = reader.Member(root, "cps", "catalogue", true)) {
-    models.cps.resize(cps->size());
-    for (std::size_t i = 0; i < cps->size(); ++i) {
-      if (!reader.ReadLevel((*cps)[i], "cps[" + std::to_string(i) + "]", models.cps[i])) break;
+  const Json* cps = reader.Member(root, "cps", "catalogue", true);
+  if (!cps) {
+    out.error = reader.error;  // empty when the root simply has no "cps"
+    return out;
+  }
+  out.models.cps.resize(cps->size());
+  for (std::size_t i = 0; i < cps->size(); ++i) {
+    // A malformed level is kept in its place, so that later levels keep their indices, but it
+    // is rejected like any level that cannot be put on the board.
+    reader.error.clear();
+    CarDataList& level = out.models.cps[i];
+    std::string problem;
+    if (!reader.ReadLevel((*cps)[i], "cps[" + std::to_string(i) + "]", level)) {
+      problem = reader.error;
+    } else {
+      problem = LevelCheck::LoadProblem(level);
+    }
+    if (!problem.empty()) {
+      out.rejected.push_back(static_cast<int>(i));
+      out.problems.push_back(LevelCheck::Prefix(static_cast<int>(i)) + " rejected: " + problem);
     }
   }
-  if (!reader.error.empty()) return fail(reader.error);
-  return models;
+  return out;
 }
 
 std::string LevelCodec::Write(const ModelList& models, Layout layout) {
@@ -181,23 +200,22 @@ std::string LevelCodec::Write(const ModelList& models, Layout layout) {
   return out;
 }
 
-bool LevelCodec::ReadFile(const std::filesystem::path& path, ModelList& out, std::string* error) {
-  out = ModelList{};
+CatalogueRead LevelCodec::ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    if (error) *error = "cannot read " + path.string();
-    return false;
+    CatalogueRead out;
+    out.error = "cannot read " + path.string();
+    return out;
   }
   std::ostringstream text;
   text << in.rdbuf();
-  std::string parseError;
-  out = Read(text.str(), &parseError);
-  if (!parseError.empty()) {
-    if (error) *error = path.string() + ": " + parseError;
-    return false;
-  }
-  if (error) error->clear();
-  return true;
+  CatalogueRead out = Read(text.str());
+  if (!out.error.empty()) out.error = path.string() + ": " + out.error;
+  return out;
+}
+
+bool CatalogueRead::IsRejected(int index) const {
+  return std::find(rejected.begin(), rejected.end(), index) != rejected.end();
 }
 
 bool LevelCodec::WriteFile(const std::filesystem::path& path, const ModelList& models, Layout layout,

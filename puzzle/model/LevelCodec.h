@@ -7,25 +7,39 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "puzzle/model/ModelList.h"
+
+// What reading a catalogue gives: every level of the file in file order, and the levels that
+// must not be put on the board, each with one line saying why.
+struct CatalogueRead {
+  ModelList models;
+  std::vector<int> rejected;          // indices of levels a loader must refuse, ascending
+  std::vector<std::string> problems;  // one line per rejected level: "index 2 (level 3) rejected: ..."
+  // The file as a whole is unusable (unreadable, not JSON, root not an object, "cps" not an
+  // array); `models` is then empty. A root without "cps" is an empty catalogue, not an error.
+  std::string error;
+
+  bool IsRejected(int index) const;
+};
 
 class LevelCodec {
  public:
   enum class Layout {
-    Compact,       // one line, as a plain record serialiser writes it
-    LevelPerLine,  // the same JSON with one level per line, for readable diffs
+    Compact,       // one line, as a plain record serialiser writes it (the shipped form)
+    LevelPerLine,  // the same JSON with one level per line, for reading and diffs
   };
 
-  // Parses catalogue text. Text that is not JSON, or holds a member of the wrong kind, gives an
-  // empty catalogue and a message in `error`; a root without "cps" is simply empty. Never throws.
-  static ModelList Read(std::string_view text, std::string* error);
+  // Parses catalogue text. Never throws. A level with a member of the wrong kind, a side the game
+  // does not show or cars that do not stand on its board stays in its place but is rejected.
+  static CatalogueRead Read(std::string_view text);
   static std::string Write(const ModelList& models, Layout layout = Layout::Compact);
 
-  // File forms of the above. ReadFile fails (false, `error` set, `out` emptied) when the file cannot
-  // be read or does not parse. WriteFile creates missing folders and replaces the file whole: it
-  // writes a sibling first and renames it over, so a failed write never leaves half a catalogue.
-  static bool ReadFile(const std::filesystem::path& path, ModelList& out, std::string* error);
+  // File forms of the above. A file that cannot be read sets `error`. WriteFile creates missing
+  // folders and replaces the file whole: it writes a sibling first and renames it over, so a
+  // failed write never leaves half a catalogue.
+  static CatalogueRead ReadFile(const std::filesystem::path& path);
   static bool WriteFile(const std::filesystem::path& path, const ModelList& models, Layout layout,
                         std::string* error);
 };

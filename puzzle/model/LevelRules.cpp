@@ -62,3 +62,13 @@ int LevelRules::GetCpIndex(const ModelList& models, const CarDataList* cp) {
   }
   return -1;
 }
+
+std::string LevelRules::CellText(int x, int y) {
+  // Built by appending: chained + on a one-character literal trips a false -Wrestrict in GCC 12.
+  std::string text = "(";
+  text += std::to_string(x);
+  text += ", ";
+  text += std::to_string(y);
+  text += ")";
+  return text;
+}

@@ -24,6 +24,14 @@ class LevelRules {
  public:
   static constexpr int kMainCarSize = 2;
   static constexpr int kMainCarId = 1;
+  // Board sides the puzzle screen lays out: the exit row (row 1 or 2) must exist with room around
+  // it, and a packed board state keeps one bit per cell in 64 bits.
+  static constexpr int kMinSide = 4;
+  static constexpr int kMaxSide = 8;
+  static bool IsShownSide(int wh) { return wh >= kMinSide && wh <= kMaxSide; }
+  // Looks the shipped car art provides: ids 1..8 of size 2 (id 1 is the main car), 1..4 of size 3.
+  static constexpr int kLooksOfSize2 = 8;
+  static constexpr int kLooksOfSize3 = 4;
 
   // Left and Right cars move along x; Up and Down cars along y.
   static bool IsHorizontal(int dir) { return dir < static_cast<int>(CarDir::Up); }
@@ -56,6 +64,9 @@ class LevelRules {
   static Cell AnchorFromTopLeft(Cell topLeft, int size, int dir);
   // The leftmost or topmost cell of a car whose anchor is `anchor`.
   static Cell TopLeftFromAnchor(Cell anchor, int size, int dir);
+
+  // "(x, y)", for messages.
+  static std::string CellText(int x, int y);
 
   // The level at `ind`, or none when out of range.
   static const CarDataList* GetCp(const ModelList& models, int ind);

@@ -1,0 +1,30 @@
+#pragma once
+// The recipe of the shipped catalogue: a seed, then the levels in playing order, either one
+// hand-made board or a band of generated ones. Text, one entry a line, '#' starts a comment:
+//
+//   seed 20251223
+//   board ..../AA../B.../B...        a hand-made level (its side follows from the text)
+//   band 4 1 4 12                    12 levels of side 4 with 1 to 4 moves
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "puzzle/model/LevelGenerator.h"
+#include "puzzle/model/ModelList.h"
+
+struct RecipeEntry {
+  std::string board;  // a board text; empty for a band
+  GenerateBand band;
+  int count = 0;
+  int line = 0;
+};
+
+struct Recipe {
+  std::uint64_t seed = 1;
+  std::vector<RecipeEntry> entries;
+
+  static bool Parse(const std::string& text, Recipe& out, std::string* error);
+  // The catalogue the recipe makes; false with `error` when a board is bad or a band cannot be
+  // filled. `progress` receives one line per entry when given.
+  bool Build(ModelList& out, std::string* error, std::string* progress = nullptr) const;
+};

@@ -1,0 +1,461 @@
+// zemlo-levels: the level designer's tool. Solves, verifies, generates and edits level catalogues
+// and rebuilds the shipped one from its recipe. Exit codes: 0 all well, 1 the answer is "no"
+// (problems found, a band not filled, files differ), 2 bad usage or an unreadable input.
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Recipe.h"
+#include "puzzle/model/BoardText.h"
+#include "puzzle/model/LevelCheck.h"
+#include "puzzle/model/LevelCodec.h"
+#include "puzzle/model/LevelEditor.h"
+#include "puzzle/model/LevelGenerator.h"
+#include "puzzle/model/LevelNameTable.h"
+#include "puzzle/model/LevelSolver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kNo = 1;
+constexpr int kUsage = 2;
+
+const char* const kUsageText =
+    "usage: zemlo-levels COMMAND ...\n"
+    "  solve FILE [--json]             fewest moves and one optimal solution of every level\n"
+    "  solve --board ROWS [--json]     the same for one board written as text\n"
+    "  verify FILE [--templates DIR]   every problem of every level; exit 0 only when there is none\n"
+    "  generate --side S --min-moves A --max-moves B --count N --seed K [--out FILE]\n"
+    "                                  new levels in that band of fewest moves, as a catalogue\n"
+    "  catalogue [--recipe FILE] [--resources DIR] [--check]\n"
+    "                                  rebuilds Models/models.txt and table/LvlNames.json from the recipe\n"
+    "  edit [--resources DIR] OP...    OP is 'add SIDE', 'add-board ROWS' or 'delete INDEX'; then saves\n"
+    "Board text: side x side cells row by row from the top, rows may be split by '/'; '.' or 'o' empty,\n"
+    "'A' the main car (2 cells on the exit row), any other letter one car of 2 or 3 cells.\n";
+
+int Usage(const std::string& message) {
+  if (!message.empty()) std::cerr << "zemlo-levels: " << message << "\n";
+  std::cerr << kUsageText;
+  return kUsage;
+}
+
+// Options after the command: "--name value" pairs, bare flags and positional words.
+struct Args {
+  std::vector<std::string> words;
+  std::vector<std::pair<std::string, std::string>> options;
+  std::vector<std::string> flags;
+
+  std::optional<std::string> Get(const std::string& name) const {
+    for (const auto& [k, v] : options) {
+      if (k == name) return v;
+    }
+    return std::nullopt;
+  }
+  bool Has(const std::string& flag) const {
+    for (const auto& f : flags) {
+      if (f == flag) return true;
+    }
+    return false;
+  }
+};
+
+bool ParseArgs(int argc, char** argv, const std::vector<std::string>& withValue, const std::vector<std::string>& bare,
+               Args& out, std::string* error) {
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--", 0) != 0) {
+      out.words.push_back(a);
+      continue;
+    }
+    bool known = false;
+    for (const auto& name : withValue) {
+      if (a == name) {
+        if (i + 1 >= argc) {
+          *error = a + " needs a value";
+          return false;
+        }
+        out.options.emplace_back(a, argv[++i]);
+        known = true;
+      }
+    }
+    for (const auto& name : bare) {
+      if (a == name) {
+        out.flags.push_back(a);
+        known = true;
+      }
+    }
+    if (!known) {
+      *error = "unknown option " + a;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ParseInt(const std::string& text, long long lo, long long hi, long long& out) {
+  try {
+    std::size_t used = 0;
+    const long long v = std::stoll(text, &used);
+    if (used != text.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool ReadText(const fs::path& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  out = text.str();
+  return true;
+}
+
+bool WriteText(const fs::path& path, const std::string& text, std::string* error) {
+  std::error_code ec;
+  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+  fs::path temp = path;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      *error = "cannot write " + temp.string();
+      return false;
+    }
+  }
+  fs::rename(temp, path, ec);
+  if (ec) {
+    *error = "cannot replace " + path.string() + ": " + ec.message();
+    fs::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+nlohmann::ordered_json StepsJson(const std::vector<SolveData>& steps) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const SolveData& s : steps) {
+    nlohmann::ordered_json j;
+    j["index"] = s.index;
+    j["targetX"] = s.targetX;
+    j["targetY"] = s.targetY;
+    list.push_back(std::move(j));
+  }
+  return list;
+}
+
+// solve ---------------------------------------------------------------------------------------
+
+int Solve(int argc, char** argv) {
+  Args args;
+  std::string error;
+  if (!ParseArgs(argc, argv, {"--board"}, {"--json"}, args, &error)) return Usage(error);
+  ModelList models;
+  std::vector<std::string> rejected;  // per level: why it was not searched
+  if (const auto board = args.Get("--board")) {
+    if (!args.words.empty()) return Usage("solve takes a FILE or --board, not both");
+    std::optional<CarDataList> level = BoardText::Parse(*board, &error);
+    if (!level) {
+      std::cerr << "zemlo-levels: bad board: " << error << "\n";
+      return kUsage;
+    }
+    models.cps.push_back(std::move(*level));
+  } else {
+    if (args.words.size() != 1) return Usage("solve needs one catalogue FILE");
+    CatalogueRead read = LevelCodec::ReadFile(args.words.front());
+    if (!read.error.empty()) {
+      std::cerr << "zemlo-levels: " << read.error << "\n";
+      return kUsage;
+    }
+    models = std::move(read.models);
+  }
+
+  const bool json = args.Has("--json");
+  nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+  for (std::size_t i = 0; i < models.cps.size(); ++i) {
+    const CarDataList& level = models.cps[i];
+    const SolveResult r = LevelSolver::Solve(level);
+    if (json) {
+      nlohmann::ordered_json j;
+      j["index"] = i;
+      j["wh"] = level.wh;
+      j["moves"] = r.moves;
+      j["states"] = r.states;
+      j["solution"] = StepsJson(r.steps);
+      if (!r.error.empty()) j["error"] = r.error;
+      levels.push_back(std::move(j));
+      continue;
+    }
+    std::cout << LevelCheck::Prefix(static_cast<int>(i)) << ", side " << level.wh << ": ";
+    if (!r.error.empty()) {
+      std::cout << "not searched: " << r.error << "\n";
+      continue;
+    }
+    if (!r.solved()) {
+      std::cout << "cannot be solved (" << r.states << " states)\n";
+      continue;
+    }
+    std::cout << r.moves << (r.moves == 1 ? " move (" : " moves (") << r.states << " states)";
+    if (!level.steps.empty() && static_cast<int>(level.steps.size()) != r.moves) {
+      std::cout << ", stored " << level.steps.size();
+    }
+    std::cout << "\n ";
+    for (const SolveData& s : r.steps) std::cout << " " << s.index << ">(" << s.targetX << "," << s.targetY << ")";
+    std::cout << "\n";
+  }
+  if (json) {
+    nlohmann::ordered_json root;
+    root["levels"] = std::move(levels);
+    std::cout << root.dump() << "\n";
+  }
+  return kOk;
+}
+
+// verify --------------------------------------------------------------------------------------
+
+int Verify(int argc, char** argv) {
+  Args args;
+  std::string error;
+  if (!ParseArgs(argc, argv, {"--templates"}, {}, args, &error)) return Usage(error);
+  if (args.words.size() != 1) return Usage("verify needs one catalogue FILE");
+  const fs::path file = args.words.front();
+  const CatalogueRead read = LevelCodec::ReadFile(file);
+  if (!read.error.empty()) {
+    std::cout << read.error << "\n";
+    return kNo;
+  }
+  // Looks are checked against real templates when they can be found: the given folder, or the
+  // car folder of the resources that hold the catalogue.
+  LookSet looks;
+  std::string looksFrom = "the shipped car art (" + std::to_string(looks.size2) + " looks of size 2, " +
+                          std::to_string(looks.size3) + " of size 3)";
+  fs::path templates;
+  if (const auto dir = args.Get("--templates")) {
+    templates = *dir;
+  } else {
+    const fs::path beside = file.parent_path().parent_path() / "car";
+    std::error_code ec;
+    if (fs::is_regular_file(beside / "car_2_1.prefab.json", ec)) templates = beside;
+  }
+  if (!templates.empty()) {
+    looks = LookSet::FromTemplateFolder(templates);
+    looksFrom = "templates in " + templates.string();
+  }
+
+  int problems = 0;
+  for (std::size_t i = 0; i < read.models.cps.size(); ++i) {
+    const int index = static_cast<int>(i);
+    const std::vector<LevelIssue> issues = LevelCheck::Verify(read.models.cps[i], index, looks);
+    bool boardJudged = false;
+    for (const LevelIssue& issue : issues) {
+      boardJudged = boardJudged || issue.kind == LevelIssue::Kind::Side ||
+                    (issue.kind >= LevelIssue::Kind::CarSize && issue.kind <= LevelIssue::Kind::CarOverlap);
+    }
+    // A level the reader rejected for its shape has nothing else to show.
+    if (read.IsRejected(index) && !boardJudged) {
+      for (const std::string& line : read.problems) {
+        if (line.rfind(LevelCheck::Prefix(index) + " ", 0) == 0) std::cout << line << "\n";
+      }
+      ++problems;
+    }
+    for (const LevelIssue& issue : issues) std::cout << LevelCheck::Format(issue) << "\n";
+    problems += static_cast<int>(issues.size());
+  }
+  std::cout << read.models.cps.size() << " levels, looks checked against " << looksFrom << ": ";
+  if (problems == 0) {
+    std::cout << "all well\n";
+    return kOk;
+  }
+  std::cout << problems << (problems == 1 ? " problem\n" : " problems\n");
+  return kNo;
+}
+
+// generate ------------------------------------------------------------------------------------
+
+int Generate(int argc, char** argv) {
+  Args args;
+  std::string error;
+  if (!ParseArgs(argc, argv, {"--side", "--min-moves", "--max-moves", "--count", "--seed", "--out"}, {}, args, &error)) {
+    return Usage(error);
+  }
+  if (!args.words.empty()) return Usage("generate takes only options");
+  long long side = 0, lo = 0, hi = 0, count = 0, seed = 0;
+  auto need = [&](const char* name, long long min, long long max, long long& out) {
+    const auto v = args.Get(name);
+    if (!v) {
+      error = std::string(name) + " is required";
+      return false;
+    }
+    if (!ParseInt(*v, min, max, out)) {
+      error = std::string(name) + " must be a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+      return false;
+    }
+    return true;
+  };
+  if (!need("--side", 4, 6, side) || !need("--min-moves", 1, 200, lo) || !need("--max-moves", 1, 200, hi) ||
+      !need("--count", 1, 10000, count) || !need("--seed", 0, INT64_MAX, seed)) {
+    return Usage(error);
+  }
+  GenerateBand band{static_cast<int>(side), static_cast<int>(lo), static_cast<int>(hi)};
+  if (!LevelGenerator::ValidBand(band, &error)) return Usage(error);
+  LevelGenerator generator(static_cast<std::uint64_t>(seed));
+  ModelList models;
+  models.cps = generator.Many(band, static_cast<int>(count), &error);
+  const std::string text = LevelCodec::Write(models) + "\n";
+  if (const auto out = args.Get("--out")) {
+    std::string why;
+    if (!WriteText(*out, text, &why)) {
+      std::cerr << "zemlo-levels: " << why << "\n";
+      return kUsage;
+    }
+  } else {
+    std::cout << text;
+  }
+  if (!error.empty()) {
+    std::cerr << "zemlo-levels: " << error << "\n";
+    return kNo;
+  }
+  return kOk;
+}
+
+// catalogue -----------------------------------------------------------------------------------
+
+int Catalogue(int argc, char** argv) {
+  Args args;
+  std::string error;
+  if (!ParseArgs(argc, argv, {"--recipe", "--resources"}, {"--check"}, args, &error)) return Usage(error);
+  if (!args.words.empty()) return Usage("catalogue takes only options");
+  const fs::path recipePath = args.Get("--recipe").value_or(ZEMLO_LEVELS_RECIPE);
+  const fs::path resources = args.Get("--resources").value_or(ZEMLO_LEVELS_RESOURCES);
+  std::string text;
+  if (!ReadText(recipePath, text)) {
+    std::cerr << "zemlo-levels: cannot read " << recipePath.string() << "\n";
+    return kUsage;
+  }
+  Recipe recipe;
+  if (!Recipe::Parse(text, recipe, &error)) {
+    std::cerr << "zemlo-levels: " << recipePath.string() << ": " << error << "\n";
+    return kUsage;
+  }
+  ModelList models;
+  std::string progress;
+  if (!recipe.Build(models, &error, &progress)) {
+    std::cerr << progress << "zemlo-levels: " << error << "\n";
+    return kNo;
+  }
+  std::cerr << progress;
+  const std::string catalogueText = LevelCodec::Write(models);
+  const std::string namesText = LevelNameTable::Write(static_cast<int>(models.cps.size()));
+  const fs::path cataloguePath = LevelEditor::CataloguePath(resources);
+  const fs::path namesPath = resources / "table" / "LvlNames.json";
+  if (args.Has("--check")) {
+    std::string current;
+    bool same = ReadText(cataloguePath, current) && current == catalogueText;
+    same = same && ReadText(namesPath, current) && current == namesText;
+    std::cout << (same ? "the shipped catalogue matches its recipe\n" : "the shipped catalogue differs from its recipe\n");
+    return same ? kOk : kNo;
+  }
+  if (!LevelEditor::EditorSave(models.cps, resources, &error) || !WriteText(namesPath, namesText, &error)) {
+    std::cerr << "zemlo-levels: " << error << "\n";
+    return kUsage;
+  }
+  std::cout << models.cps.size() << " levels written to " << cataloguePath.string() << " and " << namesPath.string()
+            << "\n";
+  return kOk;
+}
+
+// edit ----------------------------------------------------------------------------------------
+
+int Edit(int argc, char** argv) {
+  Args args;
+  std::string error;
+  if (!ParseArgs(argc, argv, {"--resources"}, {}, args, &error)) return Usage(error);
+  if (args.words.empty()) return Usage("edit needs at least one OP");
+  const fs::path resources = args.Get("--resources").value_or(ZEMLO_LEVELS_RESOURCES);
+  const fs::path cataloguePath = LevelEditor::CataloguePath(resources);
+
+  std::vector<CarDataList> cps;
+  std::error_code ec;
+  if (fs::exists(cataloguePath, ec)) {
+    CatalogueRead read = LevelCodec::ReadFile(cataloguePath);
+    if (!read.error.empty()) {
+      std::cerr << "zemlo-levels: " << read.error << "\n";
+      return kUsage;
+    }
+    if (!read.rejected.empty()) {
+      // Saving would write back whatever could be read of them; fix them by hand first.
+      for (const std::string& line : read.problems) std::cerr << line << "\n";
+      std::cerr << "zemlo-levels: the catalogue has rejected levels; not editing it\n";
+      return kNo;
+    }
+    cps = std::move(read.models.cps);
+  }
+
+  const std::vector<std::string>& w = args.words;
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    const bool hasValue = i + 1 < w.size();
+    long long n = 0;
+    if (w[i] == "add" && hasValue && ParseInt(w[i + 1], 0, 1000, n)) {
+      const int index = LevelEditor::AddNewCp(cps, static_cast<int>(n));
+      if (index < 0) return Usage("cannot add a level of side " + w[i + 1]);
+      std::cout << "added empty " << LevelCheck::Prefix(index) << " of side " << n << "\n";
+      ++i;
+    } else if (w[i] == "add-board" && hasValue) {
+      std::optional<CarDataList> level = BoardText::Parse(w[i + 1], &error);
+      if (!level) return Usage("bad board: " + error);
+      const int index = LevelEditor::AddNewCp(cps, level->wh);
+      const SolveResult solved = LevelSolver::Solve(*level);
+      level->steps = solved.steps;
+      cps[static_cast<std::size_t>(index)] = std::move(*level);
+      std::cout << "added " << LevelCheck::Prefix(index) << ": "
+                << (solved.solved() ? std::to_string(solved.moves) + " moves" : std::string("cannot be solved")) << "\n";
+      ++i;
+    } else if (w[i] == "delete" && hasValue && ParseInt(w[i + 1], 0, 1000000, n)) {
+      if (!LevelEditor::DeleteCp(cps, static_cast<int>(n))) {
+        return Usage("there is no level with index " + w[i + 1]);
+      }
+      std::cout << "deleted index " << n << "\n";
+      ++i;
+    } else {
+      return Usage("bad edit operation at '" + w[i] + "'");
+    }
+  }
+  // The names table has one row per level; keep it in step with the catalogue.
+  const fs::path namesPath = resources / "table" / "LvlNames.json";
+  if (!LevelEditor::EditorSave(cps, resources, &error) ||
+      !WriteText(namesPath, LevelNameTable::Write(static_cast<int>(cps.size())), &error)) {
+    std::cerr << "zemlo-levels: " << error << "\n";
+    return kUsage;
+  }
+  std::cout << cps.size() << " levels saved to " << cataloguePath.string() << "\n";
+  return kOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage("");
+  const std::string command = argv[1];
+  if (command == "solve") return Solve(argc, argv);
+  if (command == "verify") return Verify(argc, argv);
+  if (command == "generate") return Generate(argc, argv);
+  if (command == "catalogue") return Catalogue(argc, argv);
+  if (command == "edit") return Edit(argc, argv);
+  if (command == "--help" || command == "help") {
+    std::cout << kUsageText;
+    return kOk;
+  }
+  return Usage("unknown command " + command);
+}
