@@ -1,0 +1,5 @@
+#include "ui/list/KelPanel.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+ENG_REGISTER_COMPONENT(KelPanel)

@@ -1,0 +1,39 @@
+#include "ui/message/TweenInOutComponent.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/tween/Tweener.h"
+#include "shell/UtilsEvent.h"
+#include "ui/input/UtilsGameObject.h"
+#include "ui/input/UtilsUGUI.h"
+
+ENG_REGISTER_COMPONENT(TweenInOutComponent)
+
+void TweenInOutComponent::Fields(eng::FieldVisitor& v) {
+  Component::Fields(v);
+  v("tw_in", tw_in);
+  v("tw_out", tw_out);
+  v("maskGo", maskGo);
+}
+
+void TweenInOutComponent::Awake() {
+  UtilsGameObject::SetEnabled(tw_in.get(), false);
+  UtilsGameObject::SetEnabled(tw_out.get(), false);
+  UtilsUGUI::SetTweenFinishEvent(tw_in.get(), [this] {
+    UtilsGameObject::SetActive(maskGo.get(), false);
+    UtilsEvent::Excute(OnTweenInEvent);
+  });
+  UtilsUGUI::SetTweenFinishEvent(tw_out.get(), [this] {
+    UtilsGameObject::SetActive(maskGo.get(), false);
+    UtilsEvent::Excute(OnTweenOutEvent);
+  });
+}
+
+void TweenInOutComponent::PlayTweenIn() {
+  UtilsUGUI::PlayTween(tw_in.get());
+  UtilsGameObject::SetActive(maskGo.get(), true);
+}
+
+void TweenInOutComponent::PlayTweenOut() {
+  UtilsUGUI::PlayTween(tw_out.get());
+  UtilsGameObject::SetActive(maskGo.get(), true);
+}
