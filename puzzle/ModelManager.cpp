@@ -9,6 +9,7 @@
 #include "puzzle/model/LevelCodec.h"
 #include "puzzle/model/LevelEditor.h"
 #include "puzzle/model/LevelRules.h"
+#include "outside/SocialManager.h"
 #include "services/UtilsTableData.h"
 #include "shell/GameSettings.h"
 
@@ -86,7 +87,7 @@ void ModelManager::PassCp(int ind) {
   Save();
 }
 
-void ModelManager::ReportPass(int level) { (void)level; }
+void ModelManager::ReportPass(int level) { SocialManager::inst().ReportLeaderboard("levels", level); }
 
 bool ModelManager::IsPassAllCp(int index) const { return index >= static_cast<int>(cps.size()); }
 
