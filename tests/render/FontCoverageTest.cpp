@@ -122,7 +122,10 @@ std::optional<std::vector<char32_t>> DecodeText(const Bytes& b, bool json) {
     char32_t v = 0;
     for (std::size_t k = at; k < at + 4; ++k) {
       const int c = b[k];
-      const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      const int d = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
       if (d < 0) return std::nullopt;
       v = v * 16 + static_cast<char32_t>(d);
     }
@@ -175,10 +178,12 @@ std::string Describe(char32_t c) {
 // test pass vacuously.
 Bytes TinyFont() {
   Bytes b;
-  auto u16 = [&](std::uint32_t v) { b.push_back(static_cast<std::uint8_t>(v >> 8)), b.push_back(static_cast<std::uint8_t>(v)); };
+  auto u16 = [&](std::uint32_t v) {
+    b.push_back(static_cast<std::uint8_t>(v >> 8)), b.push_back(static_cast<std::uint8_t>(v));
+  };
   auto u32 = [&](std::uint32_t v) { u16(v >> 16), u16(v & 0xFFFF); };
   u32(0x4F54544F), u16(1), u16(16), u16(0), u16(0);  // 'OTTO', one table
-  u32(0x636D6170), u32(0), u32(28), u32(0);            // 'cmap' at 28
+  u32(0x636D6170), u32(0), u32(28), u32(0);          // 'cmap' at 28
   // cmap header: two subtables, (3,1) format 4 at 20 and (3,10) format 12 at 64
   u16(0), u16(2), u16(3), u16(1), u32(20), u16(3), u16(10), u32(64);
   // format 4, three segments: 'A'..'C' by delta; U+4E00..U+4E01 through the glyph array (U+4E01 is
@@ -186,7 +191,7 @@ Bytes TinyFont() {
   u16(4), u16(44), u16(0), u16(6), u16(0), u16(0), u16(0);
   u16(0x43), u16(0x4E01), u16(0xFFFF), u16(0);  // end codes, pad
   u16(0x41), u16(0x4E00), u16(0xFFFF);          // start codes
-  u16(0xFFC0), u16(0), u16(1);                // deltas: 'A' -> glyph 1
+  u16(0xFFC0), u16(0), u16(1);                  // deltas: 'A' -> glyph 1
   u16(0), u16(4), u16(0);                       // range offsets: segment 1 reads glyph ids 2 past the table
   u16(7), u16(0);                               // glyph ids for U+4E00, U+4E01
   // format 12, one group: U+1F600..U+1F601 -> glyphs 9, 10
@@ -197,9 +202,11 @@ Bytes TinyFont() {
 TEST(FontCoverage, CmapReaderFollowsFormats4And12) {
   auto cmap = ReadCmap(TinyFont());
   ASSERT_TRUE(cmap.has_value());
-  const struct { char32_t c; bool in; } cases[] = {
-      {U'A', true}, {U'C', true}, {U'@', false}, {U'D', false}, {0x4E00, true}, {0x4E01, false},
-      {0x1F600, true}, {0x1F601, true}, {0x1F602, false}, {0xFFFF, false}};
+  const struct {
+    char32_t c;
+    bool in;
+  } cases[] = {{U'A', true},    {U'C', true},    {U'@', false},   {U'D', false},    {0x4E00, true},
+               {0x4E01, false}, {0x1F600, true}, {0x1F601, true}, {0x1F602, false}, {0xFFFF, false}};
   for (const auto& k : cases) EXPECT_EQ(cmap->count(k.c) == 1, k.in) << Describe(k.c);
   Bytes cut = TinyFont();
   cut.resize(cut.size() - 10);
