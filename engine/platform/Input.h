@@ -2,6 +2,7 @@
 // Raw input as the backend delivers it, queued until the event system reads it at the input stage of
 // the frame. Positions are screen pixels with the origin at the bottom-left and y up.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -18,6 +19,14 @@ struct PointerInput {
 
 enum class KeyInput { Back };
 
+// One thing a front end (or an input script) delivered, as a session recorder sees it.
+struct InputEvent {
+  enum class Kind { Pointer, Key, Background, Foreground };
+  Kind kind = Kind::Pointer;
+  PointerInput pointer;
+  KeyInput key = KeyInput::Back;
+};
+
 class Input {
  public:
   static void PushPointer(const PointerInput& p);
@@ -32,6 +41,10 @@ class Input {
   static int screenWidth();
   static int screenHeight();
   static void SetScreenSize(int width, int height);
+  // The app going to the background (true) or coming back: tells the engine at once.
+  static void SetApplicationPaused(bool paused);
+  // Sees every pointer, key and background/foreground change as it is pushed (null: none).
+  static void SetObserver(std::function<void(const InputEvent&)> observer);
   static void Reset();
 };
 

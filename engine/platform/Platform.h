@@ -2,6 +2,7 @@
 // Device services the game asks of the phone: language, vibration, opening links, sharing, the
 // store's review prompt. A backend sets the implementation; the default one records requests
 // (tests read them) and does nothing else.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,35 @@ class Platform {
   virtual const std::vector<std::string>& requests() const = 0;
 };
 
+// Records every request as "vibrate <ms>", "openurl <url>", "share <text> <url>" and does nothing
+// else. Its language is "zh-CN" unless overridden, so headless runs do not depend on the machine.
+class RecordingPlatform : public Platform {
+ public:
+  std::string SystemLanguage() const override;
+  void Vibrate(int milliseconds) override;
+  bool OpenURL(const std::string& url) override;
+  void Share(const std::string& text, const std::string& url) override;
+  const std::vector<std::string>& requests() const override { return requests_; }
+  void ClearRequests() { requests_.clear(); }
+
+ protected:
+  void Record(std::string line);
+
+ private:
+  std::vector<std::string> requests_;
+};
+
 Platform& Device();
 void SetPlatform(Platform* platform);
 // Overrides the language the default platform reports (--lang).
 void SetSystemLanguageOverride(const std::string& lang);
+// The override (empty when none); every platform reports it when set.
+const std::string& SystemLanguageOverride();
+
+// Whether a link is one the desktop may hand to the system browser: http or https, no spaces or
+// control characters.
+bool IsWebUrl(const std::string& url);
+// $XDG_DATA_HOME/<product>, else ~/.local/share/<product>, else ./<product>-data.
+std::filesystem::path DefaultDataDir(const std::string& product);
 
 }  // namespace eng

@@ -1,0 +1,115 @@
+#include "engine/platform/Input.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/ProcessState.h"
+
+namespace eng {
+
+namespace {
+
+struct PointerState {
+  bool down = false;
+  glm::vec2 position{0, 0};
+};
+
+struct InputState {
+  std::vector<PointerInput> pointers;
+  std::vector<KeyInput> pendingKeys;
+  std::vector<KeyInput> frameKeys;
+  std::map<int, PointerState> state;
+  int width = 720;
+  int height = 1280;
+  std::function<void(const InputEvent&)> observer;
+};
+
+InputState& S() {
+  static InputState s;
+  return s;
+}
+
+[[maybe_unused]] const bool registeredReset = (RegisterProcessReset([] { Input::Reset(); }), true);
+
+}  // namespace
+
+void Input::PushPointer(const PointerInput& p) {
+  InputState& s = S();
+  s.pointers.push_back(p);
+  PointerState& st = s.state[p.pointerId];
+  st.position = p.position;
+  if (p.phase == PointerPhase::Down) st.down = true;
+  else if (p.phase == PointerPhase::Up || p.phase == PointerPhase::Cancel) st.down = false;
+  if (s.observer) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Pointer;
+    e.pointer = p;
+    s.observer(e);
+  }
+}
+
+void Input::PushKey(KeyInput key) {
+  InputState& s = S();
+  s.pendingKeys.push_back(key);
+  if (s.observer) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Key;
+    e.key = key;
+    s.observer(e);
+  }
+}
+
+std::vector<PointerInput> Input::TakePointers() {
+  std::vector<PointerInput> out;
+  out.swap(S().pointers);
+  return out;
+}
+
+void Input::BeginFrame() {
+  InputState& s = S();
+  s.frameKeys.swap(s.pendingKeys);
+  s.pendingKeys.clear();
+}
+
+bool Input::GetKeyDown(KeyInput key) {
+  const auto& k = S().frameKeys;
+  return std::find(k.begin(), k.end(), key) != k.end();
+}
+
+bool Input::pointerDown(int pointerId) {
+  auto& st = S().state;
+  auto it = st.find(pointerId);
+  return it != st.end() && it->second.down;
+}
+
+glm::vec2 Input::pointerPosition(int pointerId) {
+  auto& st = S().state;
+  auto it = st.find(pointerId);
+  return it != st.end() ? it->second.position : glm::vec2(0, 0);
+}
+
+int Input::screenWidth() { return S().width; }
+int Input::screenHeight() { return S().height; }
+
+void Input::SetScreenSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  S().width = width;
+  S().height = height;
+}
+
+void Input::SetApplicationPaused(bool paused) {
+  InputState& s = S();
+  if (s.observer) {
+    InputEvent e;
+    e.kind = paused ? InputEvent::Kind::Background : InputEvent::Kind::Foreground;
+    s.observer(e);
+  }
+  if (Engine* engine = Engine::Current()) engine->SetApplicationPaused(paused);
+}
+
+void Input::SetObserver(std::function<void(const InputEvent&)> observer) { S().observer = std::move(observer); }
+
+void Input::Reset() { S() = InputState{}; }
+
+}  // namespace eng

@@ -1,0 +1,78 @@
+#include "engine/platform/Platform.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "engine/core/ProcessState.h"
+
+namespace eng {
+
+namespace {
+
+constexpr std::size_t kRequestLimit = 10000;
+
+RecordingPlatform& DefaultPlatform() {
+  static RecordingPlatform platform;
+  return platform;
+}
+
+Platform* g_platform = nullptr;
+
+std::string& Override() {
+  static std::string lang;
+  return lang;
+}
+
+[[maybe_unused]] const bool registeredReset = (RegisterProcessReset([] {
+                                                 g_platform = nullptr;
+                                                 Override().clear();
+                                                 DefaultPlatform().ClearRequests();
+                                               }),
+                                               true);
+
+}  // namespace
+
+void RecordingPlatform::Record(std::string line) {
+  if (requests_.size() >= kRequestLimit) requests_.erase(requests_.begin(), requests_.begin() + kRequestLimit / 10);
+  requests_.push_back(std::move(line));
+}
+
+std::string RecordingPlatform::SystemLanguage() const {
+  const std::string& o = SystemLanguageOverride();
+  return o.empty() ? "zh-CN" : o;
+}
+
+void RecordingPlatform::Vibrate(int milliseconds) { Record("vibrate " + std::to_string(milliseconds)); }
+
+bool RecordingPlatform::OpenURL(const std::string& url) {
+  Record("openurl " + url);
+  return !url.empty();
+}
+
+void RecordingPlatform::Share(const std::string& text, const std::string& url) { Record("share " + text + " " + url); }
+
+Platform& Device() { return g_platform ? *g_platform : DefaultPlatform(); }
+void SetPlatform(Platform* platform) { g_platform = platform; }
+void SetSystemLanguageOverride(const std::string& lang) { Override() = lang; }
+const std::string& SystemLanguageOverride() { return Override(); }
+
+bool IsWebUrl(const std::string& url) {
+  std::string lower = url.substr(0, 8);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  const bool scheme = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+  if (!scheme) return false;
+  const std::size_t rest = lower.rfind("https://", 0) == 0 ? 8 : 7;
+  if (url.size() <= rest) return false;
+  return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+}
+
+std::filesystem::path DefaultDataDir(const std::string& product) {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/')
+    return std::filesystem::path(xdg) / product;
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
+    return std::filesystem::path(home) / ".local" / "share" / product;
+  return std::filesystem::path(product + "-data");
+}
+
+}  // namespace eng
