@@ -1,0 +1,73 @@
+#include "engine/assets/StateDump.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "engine/assets/PrefabIO.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+
+namespace {
+struct Writers {
+  std::vector<std::pair<int, StateWriter>> list;
+  int next = 1;
+};
+Writers& W() {
+  static Writers w;
+  static const bool reg = [] {
+    RegisterProcessReset([] { W().list.clear(); });
+    return true;
+  }();
+  (void)reg;
+  return w;
+}
+}  // namespace
+
+int AddStateWriter(StateWriter writer) {
+  auto& w = W();
+  w.list.emplace_back(w.next, std::move(writer));
+  return w.next++;
+}
+
+void RemoveStateWriter(int id) {
+  auto& l = W().list;
+  for (auto it = l.begin(); it != l.end(); ++it)
+    if (it->first == id) {
+      l.erase(it);
+      return;
+    }
+}
+
+nlohmann::json DumpState() {
+  nlohmann::json d = nlohmann::json::object();
+  d["frame"] = Time::frameCount();
+  d["time"] = Time::time();
+  nlohmann::json scene = nlohmann::json::array();
+  if (Engine* e = Engine::Current())
+    for (const auto& root : e->scene().roots())
+      if (!root->destroyed()) scene.push_back(DumpObjectTree(root.get()));
+  d["scene"] = std::move(scene);
+  // Copy: a writer may add or remove writers.
+  auto writers = W().list;
+  for (auto& [id, fn] : writers) fn(d);
+  return d;
+}
+
+bool WriteStateDump(const std::filesystem::path& file) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    Log::Error("cannot write the state dump " + file.string());
+    return false;
+  }
+  out << DumpState().dump(2) << '\n';
+  return static_cast<bool>(out);
+}
+
+}  // namespace eng
