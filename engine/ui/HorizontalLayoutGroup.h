@@ -1,0 +1,3 @@
+#pragma once
+// HorizontalLayoutGroup shares its implementation with the other one-axis group.
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"

@@ -1,0 +1,160 @@
+#include "engine/ui/UIRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
+
+namespace eng {
+
+namespace {
+
+UIDrawStats g_lastStats;
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+  const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+Rect BoundsOf(const glm::vec2* p, int n) {
+  float x0 = p[0].x, y0 = p[0].y, x1 = p[0].x, y1 = p[0].y;
+  for (int i = 1; i < n; ++i) {
+    x0 = std::min(x0, p[i].x);
+    y0 = std::min(y0, p[i].y);
+    x1 = std::max(x1, p[i].x);
+    y1 = std::max(y1, p[i].y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+glm::vec2 Apply(const glm::mat4& m, const glm::vec2& p) {
+  return {m[0][0] * p.x + m[1][0] * p.y + m[3][0], m[0][1] * p.x + m[1][1] * p.y + m[3][1]};
+}
+
+}  // namespace
+
+Rect UIDrawContext::ScreenBounds(const Rect& local) const {
+  const glm::vec2 c[4] = {Apply(toScreen, {local.xMin(), local.yMin()}), Apply(toScreen, {local.xMin(), local.yMax()}),
+                          Apply(toScreen, {local.xMax(), local.yMax()}), Apply(toScreen, {local.xMax(), local.yMin()})};
+  return BoundsOf(c, 4);
+}
+
+bool UIDrawContext::Visible(const Rect& b) const {
+  if (!hasClip) return true;
+  return b.xMax() > clip.xMin() && b.xMin() < clip.xMax() && b.yMax() > clip.yMin() && b.yMin() < clip.yMax();
+}
+
+void UIDrawContext::ApplyClip() {
+  if (hasClip) {
+    if (!rendererClipSet_ || !(rendererClip_ == clip)) {
+      renderer_.SetClipRect(&clip);
+      rendererClip_ = clip;
+      rendererClipSet_ = true;
+    }
+  } else if (rendererClipSet_) {
+    renderer_.SetClipRect(nullptr);
+    rendererClipSet_ = false;
+  }
+}
+
+void UIDrawContext::DrawQuad(const Texture* texture, const glm::vec2& min, const glm::vec2& max,
+                             const glm::vec2& uvMin, const glm::vec2& uvMax, const Color& color, bool snapToPixels) {
+  std::vector<Vertex> v = {{{min.x, min.y}, {uvMin.x, uvMin.y}, color},
+                           {{min.x, max.y}, {uvMin.x, uvMax.y}, color},
+                           {{max.x, max.y}, {uvMax.x, uvMax.y}, color},
+                           {{max.x, min.y}, {uvMax.x, uvMin.y}, color}};
+  static const std::vector<int> kQuad = {0, 1, 2, 0, 2, 3};
+  if (snapToPixels && toScreen[0][1] == 0.f && toScreen[1][0] == 0.f) {
+    const glm::vec2 p = Apply(toScreen, min);
+    const glm::vec2 d{std::round(p.x) - p.x, std::round(p.y) - p.y};
+    for (auto& vx : v) vx.position = Apply(toScreen, vx.position) + d;
+    const glm::vec2 corners[2] = {v[0].position, v[2].position};
+    if (!Visible(BoundsOf(corners, 2))) return;
+    ApplyClip();
+    renderer_.DrawTriangles(texture, v.data(), 4, kQuad.data(), 6);
+    ++stats.drawCalls;
+    return;
+  }
+  DrawMesh(texture, v, kQuad);
+}
+
+void UIDrawContext::DrawMesh(const Texture* texture, std::vector<Vertex>& vertices, const std::vector<int>& indices) {
+  if (vertices.empty() || indices.empty()) return;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (auto& v : vertices) {
+    v.position = Apply(toScreen, v.position);
+    x0 = std::min(x0, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    x1 = std::max(x1, v.position.x);
+    y1 = std::max(y1, v.position.y);
+  }
+  if (!Visible({x0, y0, x1 - x0, y1 - y0})) return;
+  ApplyClip();
+  renderer_.DrawTriangles(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                          static_cast<int>(indices.size()));
+  ++stats.drawCalls;
+}
+
+namespace {
+
+void Walk(GameObject* go, const glm::mat4& parentToScreen, bool isCanvasRoot, float alpha, bool hasClip, Rect clip,
+          UIDrawContext& ctx) {
+  if (go->destroyed() || !go->activeInHierarchy()) return;
+  const glm::mat4 m = isCanvasRoot ? parentToScreen : parentToScreen * go->transform()->localMatrix();
+  for (CanvasGroup* g : go->GetComponents<CanvasGroup>())
+    if (g->enabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+  if (alpha <= 0.f) return;
+  RectTransform* rt = go->rectTransform();
+  if (rt != nullptr) {
+    for (RectMask2D* mask : go->GetComponents<RectMask2D>()) {
+      if (!mask->enabled()) continue;
+      ctx.toScreen = m;
+      const Rect b = ctx.ScreenBounds(rt->rect());
+      clip = hasClip ? Intersect(clip, b) : b;
+      hasClip = true;
+      if (clip.width <= 0 || clip.height <= 0) return;
+    }
+    for (Graphic* g : go->GetComponents<Graphic>()) {
+      if (!g->enabled()) continue;
+      ctx.toScreen = m;
+      ctx.alpha = alpha;
+      ctx.hasClip = hasClip;
+      ctx.clip = clip;
+      if (hasClip && !ctx.Visible(ctx.ScreenBounds(rt->rect()))) {
+        ++ctx.stats.graphicsCulled;
+        continue;
+      }
+      const int before = ctx.stats.drawCalls;
+      g->Draw(ctx);
+      if (ctx.stats.drawCalls > before) ++ctx.stats.graphicsDrawn;
+    }
+  }
+  for (std::size_t i = 0; i < go->children().size(); ++i)
+    Walk(go->children()[i].get(), m, false, alpha, hasClip, clip, ctx);
+}
+
+}  // namespace
+
+UIDrawStats UIRenderer::Render(Renderer& renderer) {
+  Canvas::ForceUpdateCanvases();
+  UIDrawContext ctx(renderer);
+  for (Canvas* canvas : Canvas::RootCanvases()) {
+    ctx.scaleFactor = canvas->scaleFactor();
+    Walk(canvas->gameObject(), canvas->canvasToScreen(), true, 1.f, false, Rect{}, ctx);
+  }
+  ctx.hasClip = false;
+  // Leave the renderer unclipped for whatever draws next.
+  renderer.SetClipRect(nullptr);
+  g_lastStats = ctx.stats;
+  return ctx.stats;
+}
+
+const UIDrawStats& UIRenderer::lastStats() { return g_lastStats; }
+
+}  // namespace eng
