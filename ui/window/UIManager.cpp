@@ -1,5 +1,48 @@
 #include "ui/window/UIManager.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "services/AssetsManager.h"
+#include "ui/message/MessageBoxManager.h"
+#include "ui/transition/WindowTransformManager.h"
+#include "ui/window/WindowManager.h"
+
+void UIManager::Init() {
+  if (root) return;
+  eng::GameObject* go = AssetsManager::inst().LoadObject(RootPath, true);
+  if (go == nullptr) {
+    eng::Log::Error(std::string("UI root template missing: ") + RootPath);
+    return;
+  }
+  root = go;
+  scaler = go->GetComponent<eng::CanvasScaler>();
+  go->DontDestroyOnLoad();
+  eng::GameObject* windows = go->FindChild("windows");
+  if (windows == nullptr) eng::Log::Error(std::string(RootPath) + " has no child windows");
+  WindowManager::inst().parent = windows;
+  if (scaler) {
+    w = scaler->referenceResolution.x;
+    h = scaler->referenceResolution.y;
+  }
+  const glm::vec2 screen = eng::Canvas::ScreenSize();
+  const DesignSize size = ComputeDesignSize(scaler.get() != nullptr, scaler ? scaler->matchWidthOrHeight : 0.f, w, h,
+                                            static_cast<int>(screen.x), static_cast<int>(screen.y));
+  ScreenWidth = size.width;
+  ScreenHeight = size.height;
+  WindowTransformManager::inst().Init(go);
+  eng::GameObject* message = go->FindChild("message");
+  if (message == nullptr) eng::Log::Error(std::string(RootPath) + " has no child message");
+  MessageBoxManager::inst().Init(message ? message->transform() : nullptr);
+  eng::GameObject* camGo = eng::GameObject::Find("uicamera", true);
+  eng::Camera* cam = camGo ? camGo->GetComponent<eng::Camera>() : nullptr;
+  if (cam == nullptr) eng::Log::Error("No camera on a scene object named uicamera");
+  if (auto* canvas = go->GetComponent<eng::Canvas>()) canvas->worldCamera = cam;
+}
+
 UIManager::DesignSize UIManager::ComputeDesignSize(bool hasScaler, float match, float refWidth, float refHeight,
                                                    int screenWidth, int screenHeight) {
   if (!hasScaler) return {screenWidth, screenHeight};

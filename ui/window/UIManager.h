@@ -18,6 +18,8 @@ class UIManager : public SingerObject<UIManager> {
   float w = 0;
   float h = 0;
 
+  static constexpr const char* RootPath = "UI/UIEngine";
+
   // Builds the UI root once; later calls do nothing.
   void Init();
 

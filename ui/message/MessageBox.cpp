@@ -1,6 +1,7 @@
 #include "ui/message/MessageBox.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Text.h"
 #include "services/LanguageManager.h"
 #include "shell/GameObjectPoolManager.h"
 #include "shell/UtilsEvent.h"
