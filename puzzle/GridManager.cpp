@@ -42,13 +42,7 @@ bool GridManager::SetWHSize(int size) {
 
 void GridManager::FreshUnits() {
   if (gridSources) gridSources->SetActive(false);
-  if (gridLayout) {
-    // The backdrop lays its cells out itself; here they only get the cell size.
-    for (const auto& child : gridLayout->children()) {
-      if (child.get() == gridSources.get()) continue;
-      if (auto* rt = child->rectTransform()) rt->SetSize({unitSize, unitSize});
-    }
-  }
+  if (gridLayout) gridLayout->cellSize = {unitSize, unitSize};
   const float s = static_cast<float>(surplus);
   if (whSize == 4) {
     if (up) up->SetSize({unitSize + s, s});
@@ -65,7 +59,7 @@ void GridManager::FreshUnits() {
 GridUnit* GridManager::GetGridUnit(int index) {
   while (static_cast<int>(units.size()) <= index) {
     eng::GameObject* go = GameObjectPoolManager::inst()->GetGameObjectFromPool(
-        gridSources.get(), "grid_unit", gridLayout ? gridLayout->transform() : nullptr);
+        gridSources.get(), "grid_unit", gridLayout ? gridLayout->gameObject()->transform() : nullptr);
     GridUnit* unit = go ? go->GetComponent<GridUnit>() : nullptr;
     if (!unit) return nullptr;
     unit->Init();

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/RectTransform.h"
+#include "engine/ui/GridLayoutGroup.h"
 
 class GridUnit;
 
@@ -21,7 +22,7 @@ class GridManager : public eng::Component {
   eng::Ref<eng::RectTransform> down;  // frame beside the rows below the exit row
   eng::Ref<eng::RectTransform> exit;  // exit marker in the frame, one cell long
   int surplus = 20;                // thickness of the frame pieces
-  eng::Ref<eng::GameObject> gridLayout;   // the cell backdrop; its cells are sized to unitSize
+  eng::Ref<eng::GridLayoutGroup> gridLayout;  // the cell backdrop; its cells are sized to unitSize
   eng::Ref<eng::GameObject> gridSources;  // template of one backdrop cell
   float unitSpace = 1;             // kept for the scene; no operation reads it
 
