@@ -163,6 +163,7 @@ class ApplyVisitor : public FieldVisitor {
  public:
   ApplyVisitor(const json& j, Reader& r, std::string where) : j_(j), r_(r), where_(std::move(where)) {}
   void Visit(const char* name, void* field, const FieldMeta& meta) override {
+    if (std::string_view(name) == "type") throw ParseError{where_ + ": a field may not be called \"type\""};
     auto it = j_.find(name);
     if (it == j_.end()) return;
     seen_.push_back(name);
