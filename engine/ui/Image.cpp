@@ -17,7 +17,7 @@ namespace eng {
 void Image::Fields(FieldVisitor& v) {
   Graphic::Fields(v);
   v("sprite", sprite);
-  v("type", type);
+  v("imageType", type);  // "type" names the component in a prefab entry
   v("preserveAspect", preserveAspect);
   v("fillCenter", fillCenter);
   v("fillMethod", fillMethod);
