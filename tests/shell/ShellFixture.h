@@ -4,6 +4,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/ProcessState.h"
+#include "engine/storage/KeyValueStore.h"
 #include "shell/GameSettings.h"
 #include "tests/support/EngineFixture.h"
 
