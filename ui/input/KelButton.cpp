@@ -7,13 +7,14 @@
 ENG_REGISTER_COMPONENT(KelButton)
 
 void KelButton::Fields(eng::FieldVisitor& v) {
-  Component::Fields(v);
+  Button::Fields(v);
   v("hasClickSe", hasClickSe);
   v("ac", ac);
   v("seType", seType);
 }
 
 void KelButton::Awake() {
+  Button::Awake();
   if (registered_) return;
   registered_ = true;
   onClick.AddListener([this] { HandleClick(); });

@@ -5,21 +5,19 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/UIEvent.h"
+#include "engine/ui/Button.h"
 #include "services/SoundClassify.h"
 
 namespace eng {
 class AudioClip;
 }
 
-class KelButton : public eng::Component {
+class KelButton : public eng::Button {
  public:
   bool hasClickSe = true;
   std::shared_ptr<eng::AudioClip> ac;
   SoundClassify::SeType seType = SoundClassify::SeType::Click1;
   std::function<void(eng::GameObject*)> OnClick;
-
-  eng::UIEvent<> onClick;  // stands in for the engine button's click event
 
   void Fields(eng::FieldVisitor& v) override;
   void Awake() override;
