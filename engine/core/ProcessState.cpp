@@ -19,7 +19,8 @@ void RegisterProcessReset(std::function<void()> reset) { Resets().push_back(std:
 
 void ResetProcessState() {
   // Latest registered first: a singleton registered later may depend on an earlier one.
-  auto& r = Resets();
+  // A copy: a reset may register another singleton's reset while this runs.
+  const auto r = Resets();
   for (auto it = r.rbegin(); it != r.rend(); ++it) (*it)();
   Log::Reset();
   LayerMask::Reset();
