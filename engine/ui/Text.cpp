@@ -189,31 +189,30 @@ void Text::Draw(UIDrawContext& ctx) {
   }
 }
 
-bool Text::Raycast(const glm::vec2& localPoint) const { return !text.empty() && Graphic::Raycast(localPoint); }
-
-float Text::preferredWidth() const {
-  const Font* f = usedFont();
-  if (f == nullptr || text.empty()) return 0;
+const Text::Preferred& Text::PreferredSizes() const {
   const float scale = CanvasScale();
+  Key k = CurrentKey(scale);
+  k.height = 0;  // the height does not change what the text wants
+  if (preferred_.valid && preferred_.key == k) return preferred_;
+  preferred_.key = k;
+  preferred_.valid = true;
+  preferred_.width = preferred_.height = 0;
+  const Font* f = k.font;
+  if (f == nullptr || text.empty()) return preferred_;
   const int px = PixelSize(fontSize, scale);
+  auto measure = [f, px](std::string_view s) { return static_cast<float>(f->Measure(s, px)); };
   float widest = 0;
-  for (const auto& line : TextLayout::BreakLines(text, 0, [](std::string_view) { return 0.f; }))
-    widest = std::max(widest, static_cast<float>(f->Measure(line, px)));
-  return widest / scale;
+  for (const auto& line : TextLayout::BreakLines(text, 0, measure)) widest = std::max(widest, measure(line));
+  preferred_.width = widest / scale;
+  const float widthPx = horizontalOverflow == HorizontalWrapMode::Wrap ? k.width * scale : 0;
+  const auto lines = TextLayout::BreakLines(text, widthPx > 0 ? widthPx : 0, measure);
+  const float lineH = static_cast<float>(f->LineHeight(px));
+  preferred_.height = (lineH + lineH * lineSpacing * static_cast<float>(lines.size() - 1)) / scale;
+  return preferred_;
 }
 
-float Text::preferredHeight() const {
-  const Font* f = usedFont();
-  if (f == nullptr || text.empty()) return 0;
-  const float scale = CanvasScale();
-  const int px = PixelSize(fontSize, scale);
-  const float widthPx =
-      horizontalOverflow == HorizontalWrapMode::Wrap && rectTransform() ? rectTransform()->rect().width * scale : 0;
-  auto lines = TextLayout::BreakLines(text, widthPx > 0 ? widthPx : 0,
-                                      [f, px](std::string_view s) { return static_cast<float>(f->Measure(s, px)); });
-  const float lineH = static_cast<float>(f->LineHeight(px));
-  return (lineH + lineH * lineSpacing * static_cast<float>(lines.size() - 1)) / scale;
-}
+float Text::preferredWidth() const { return PreferredSizes().width; }
+float Text::preferredHeight() const { return PreferredSizes().height; }
 
 ENG_REGISTER_COMPONENT(Text)
 

@@ -38,8 +38,6 @@ class Text : public Graphic, public ILayoutElement {
   int resizeTextMaxSize = 40;
 
   void Draw(UIDrawContext& ctx) override;
-  // Hits only when the text is not empty.
-  bool Raycast(const glm::vec2& localPoint) const override;
 
   // The lines as laid out for a scale factor (screen pixels per design unit); the canvas's by default.
   const std::vector<std::string>& LayoutLines(float scaleFactor = -1);
@@ -68,6 +66,14 @@ class Text : public Graphic, public ILayoutElement {
     std::shared_ptr<Texture> texture;
   };
   Key CurrentKey(float scale) const;
+  // Preferred sizes are asked for on every layout pass; measuring is kept until the key changes.
+  struct Preferred {
+    Key key;
+    bool valid = false;
+    float width = 0, height = 0;
+  };
+  const Preferred& PreferredSizes() const;
+  mutable Preferred preferred_;
   void Relayout(float scale);
   float CanvasScale() const;
 

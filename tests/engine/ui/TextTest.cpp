@@ -139,4 +139,21 @@ TEST_F(TextRender, TruncateDropsLinesBelowTheRectAndBestFitShrinks) {
   EXPECT_EQ(joined, text->text);
 }
 
+TEST_F(TextRender, PreferredSizesMeasureTheTextAtTheCanvasScale) {
+  auto font = LoadFont();
+  if (!font) GTEST_SKIP() << "no game font in resources";
+  eng::Input::SetScreenSize(1440, 2560);  // 2 pixels per unit
+  MakeCanvas();
+  auto* go = MakeRect("label", canvas, {1000, 100});
+  auto* text = go->AddComponent<eng::Text>();
+  text->font = font;
+  text->fontSize = 20;
+  text->text = "Level 12";
+  EXPECT_FLOAT_EQ(text->preferredWidth(), font->Measure("Level 12", 40) / 2.f);
+  EXPECT_FLOAT_EQ(text->preferredHeight(), font->LineHeight(40) / 2.f);
+  // Narrower than the text: it wraps, and wants two lines.
+  go->rectTransform()->SetSizeDelta({text->preferredWidth() * 0.75f, 100});
+  EXPECT_FLOAT_EQ(text->preferredHeight(), 2 * font->LineHeight(40) / 2.f);
+}
+
 }  // namespace
