@@ -298,4 +298,30 @@ TEST_F(EventTest, InputArrivesDuringTheFrameWithoutAnAppHook) {
   EXPECT_EQ(clicks, 1);
 }
 
+// Selection: a press on a Selectable selects it, the selected object hears UpdateSelected once a
+// frame, and a press on nothing selectable deselects it.
+class SelectWatcher : public eng::EventTrigger {
+ public:
+  int selects = 0, deselects = 0, updates = 0;
+  void OnSelect(eng::BaseEventData&) override { ++selects; }
+  void OnDeselect(eng::BaseEventData&) override { ++deselects; }
+  void OnUpdateSelected(eng::BaseEventData&) override { ++updates; }
+};
+
+TEST_F(EventTest, SelectionAndUpdateSelected) {
+  auto* go = Box("field", canvas, {100, 100});
+  auto* w = go->AddComponent<SelectWatcher>();
+  es->SetSelectedGameObject(go);
+  EXPECT_EQ(w->selects, 1);
+  RunFrames(3);
+  EXPECT_EQ(w->updates, 3);
+  es->SetSelectedGameObject(go);  // already selected: nothing
+  EXPECT_EQ(w->selects, 1);
+  Down({300, 300});  // over nothing
+  EXPECT_EQ(w->deselects, 1);
+  EXPECT_EQ(es->currentSelectedGameObject(), nullptr);
+  RunFrames(2);
+  EXPECT_EQ(w->updates, 3);
+}
+
 }  // namespace

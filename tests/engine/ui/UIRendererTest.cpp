@@ -157,6 +157,13 @@ TEST_F(UIRendererTest, PreserveAspectFillAndRawImageUv) {
   ExpectRect(renderer.draws[0].Bounds(), 310, 590, 335, 690);
   EXPECT_NEAR(renderer.draws[0].vertices[2].uv.x, 0.25f, 1e-5);
 
+  // Native size: sprite pixels at the canvas's 100 reference pixels per unit (a 200 ppu sprite is half).
+  img->SetNativeSize();
+  EXPECT_EQ(img->rectTransform()->rect().size(), glm::vec2(200, 100));
+  img->sprite = eng::Sprite::Create(tex, {0, 0, 200, 100}, {0.5f, 0.5f}, 200.f);
+  img->SetNativeSize();
+  EXPECT_EQ(img->rectTransform()->rect().size(), glm::vec2(100, 50));
+
   img->SetEnabled(false);
   auto* raw = MakeRect("raw", canvas, {10, 10})->AddComponent<eng::RawImage>();
   raw->texture = tex;
