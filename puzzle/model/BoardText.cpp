@@ -101,11 +101,6 @@ std::optional<CarDataList> BoardText::Parse(std::string_view text, std::string* 
     const std::vector<Cell>& run = cells[ch];
     const std::string name = std::string("car '") + ch + "'";
     const int size = static_cast<int>(run.size());
-    if (size < 2 || size > 3) {
-      Fail(error, name + " covers " + std::to_string(size) + (size == 1 ? " cell" : " cells") +
-                      " from " + At(run.front().x, run.front().y) + "; a car covers 2 or 3 cells");
-      return std::nullopt;
-    }
     // Reading order puts the cells of a straight run first to last.
     bool horizontal = true;
     bool vertical = true;
@@ -116,6 +111,11 @@ std::optional<CarDataList> BoardText::Parse(std::string_view text, std::string* 
     if (!horizontal && !vertical) {
       Fail(error, name + " is not one straight run of cells (from " + At(run.front().x, run.front().y) + " to " +
                       At(run.back().x, run.back().y) + "); every car needs a letter of its own");
+      return std::nullopt;
+    }
+    if (size < 2 || size > 3) {
+      Fail(error, name + " covers " + std::to_string(size) + (size == 1 ? " cell" : " cells") +
+                      " from " + At(run.front().x, run.front().y) + "; a car covers 2 or 3 cells");
       return std::nullopt;
     }
     CarData car;

@@ -12,6 +12,7 @@ struct LevelCluster {
   std::vector<SlideGraph::State> states;  // breadth-first order from the start
   std::vector<int> dist;                  // fewest moves to a win; -1 everywhere without a won board
   int maxDist = -1;                       // -1 when the cluster holds no won board
+  std::size_t hardest = 0;                // index in `states` of a board maxDist from a win
   bool truncated = false;                 // more than `maxStates` boards: nothing else is filled in
 
   // Explores the cluster of `graph`'s start, giving up past `maxStates` boards.

@@ -172,6 +172,7 @@ CatalogueRead LevelCodec::Read(std::string_view text) {
     std::string problem;
     if (!reader.ReadLevel((*cps)[i], "cps[" + std::to_string(i) + "]", level)) {
       problem = reader.error;
+      out.malformed.push_back(static_cast<int>(i));
     } else {
       problem = LevelCheck::LoadProblem(level);
     }
@@ -216,6 +217,17 @@ CatalogueRead LevelCodec::ReadFile(const std::filesystem::path& path) {
 
 bool CatalogueRead::IsRejected(int index) const {
   return std::find(rejected.begin(), rejected.end(), index) != rejected.end();
+}
+
+bool CatalogueRead::IsMalformed(int index) const {
+  return std::find(malformed.begin(), malformed.end(), index) != malformed.end();
+}
+
+std::string CatalogueRead::ProblemOf(int index) const {
+  for (std::size_t i = 0; i < rejected.size(); ++i) {
+    if (rejected[i] == index) return problems[i];
+  }
+  return {};
 }
 
 bool LevelCodec::WriteFile(const std::filesystem::path& path, const ModelList& models, Layout layout,

@@ -17,11 +17,17 @@ struct CatalogueRead {
   ModelList models;
   std::vector<int> rejected;          // indices of levels a loader must refuse, ascending
   std::vector<std::string> problems;  // one line per rejected level: "index 2 (level 3) rejected: ..."
+  // Rejected levels with a member of the wrong kind: they hold only what could be read of them,
+  // so writing the catalogue back would lose the rest.
+  std::vector<int> malformed;
   // The file as a whole is unusable (unreadable, not JSON, root not an object, "cps" not an
   // array); `models` is then empty. A root without "cps" is an empty catalogue, not an error.
   std::string error;
 
   bool IsRejected(int index) const;
+  bool IsMalformed(int index) const;
+  // The problem line of a rejected level; empty for a level that is not rejected.
+  std::string ProblemOf(int index) const;
 };
 
 class LevelCodec {

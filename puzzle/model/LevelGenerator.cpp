@@ -27,12 +27,13 @@ struct Shape {
 Shape ShapeOf(int side) {
   if (side <= 4) return {2, 5, 15};
   if (side == 5) return {4, 9, 25};
-  return {7, 13, 30};
+  return {9, 14, 30};
 }
 
-constexpr std::size_t kMaxClusterStates = 400'000;
+constexpr std::size_t kMaxClusterStates = 40'000;
 constexpr int kClimbSteps = 400;
-constexpr int kRestarts = 400;
+constexpr int kRestarts = 3000;
+constexpr int kStaleSteps = 30;  // climbing steps without a gain before starting afresh
 
 struct Board {
   int side = 6;
@@ -158,28 +159,37 @@ std::optional<CarDataList> LevelGenerator::Next(const GenerateBand& band) {
     return best;
   };
 
+  // The board standing as in a state of its own cluster.
+  auto standAt = [&](Board b, SlideGraph::State state) {
+    for (std::size_t i = 0; i < b.pieces.size(); ++i) {
+      Piece& p = b.pieces[i];
+      const int along = SlideGraph::Offset(state, static_cast<int>(i));
+      (p.horizontal ? p.topLeft.x : p.topLeft.y) = along;
+    }
+    return b;
+  };
+
   for (int restart = 0; restart < kRestarts; ++restart) {
     Board current = randomBoard();
-    int currentScore = score(current, nullptr);
-    for (int step = 0; step <= kClimbSteps; ++step) {
+    LevelCluster cluster;
+    int currentScore = score(current, &cluster);
+    if (currentScore >= 0) current = standAt(current, cluster.states[cluster.hardest]);
+    int stale = 0;
+    for (int step = 0; step <= kClimbSteps && stale <= kStaleSteps; ++step) {
       if (currentScore >= band.minMoves) {
-        LevelCluster cluster;
-        score(current, &cluster);
         const int target = rng_.Between(band.minMoves, std::min(band.maxMoves, cluster.maxDist));
         std::vector<std::size_t> at;
         for (std::size_t i = 0; i < cluster.dist.size(); ++i) {
           if (cluster.dist[i] == target) at.push_back(i);
         }
-        const CarDataList base = current.Level();
-        std::optional<LevelBoard> board = LevelBoard::Make(base, nullptr);
-        std::optional<SlideGraph> graph = SlideGraph::Make(*board, nullptr);
-        CarDataList level = graph->LevelAt(cluster.states[at[static_cast<std::size_t>(rng_.Below(static_cast<int>(at.size())))]]);
+        const std::size_t pick = at[static_cast<std::size_t>(rng_.Below(static_cast<int>(at.size())))];
+        CarDataList level = standAt(current, cluster.states[pick]).Level();
         Dress(level);
         if (static_cast<int>(level.steps.size()) != target) break;  // cannot happen; never ship a doubt
         Remember(level);
         return level;
       }
-      // Climb: one car more, one fewer, or one moved elsewhere.
+      // Climb from the hardest board of the cluster: one car more, one fewer, or one moved.
       Board next = current;
       const int others = static_cast<int>(next.pieces.size()) - 1;
       const int op = rng_.Below(3);
@@ -187,12 +197,15 @@ std::optional<CarDataList> LevelGenerator::Next(const GenerateBand& band) {
         next.pieces.erase(next.pieces.begin() + 1 + rng_.Below(others));
       }
       if ((op == 1 || op == 2) && static_cast<int>(next.pieces.size()) - 1 < shape.maxCars) randomPiece(next);
-      const int nextScore = score(next, nullptr);
-      if (nextScore >= currentScore && nextScore >= 0) {
-        current = std::move(next);
+      LevelCluster nextCluster;
+      const int nextScore = score(next, &nextCluster);
+      if (nextScore >= 0 && nextScore >= currentScore) {
+        stale = nextScore > currentScore ? 0 : stale + 1;
+        current = standAt(next, nextCluster.states[nextCluster.hardest]);
+        cluster = std::move(nextCluster);
         currentScore = nextScore;
-      } else if (currentScore < 0 && step > 20) {
-        break;  // an unsolvable start that does not improve: start afresh
+      } else {
+        ++stale;
       }
     }
   }

@@ -46,7 +46,7 @@ bool Recipe::Parse(const std::string& text, Recipe& out, std::string* error) {
   return true;
 }
 
-bool Recipe::Build(ModelList& out, std::string* error, std::string* progress) const {
+bool Recipe::Build(ModelList& out, std::string* error, const std::function<void(const std::string&)>& progress) const {
   out = ModelList{};
   LevelGenerator generator(seed);
   for (const RecipeEntry& entry : entries) {
@@ -75,9 +75,9 @@ bool Recipe::Build(ModelList& out, std::string* error, std::string* progress) co
       for (CarDataList& level : levels) out.cps.push_back(std::move(level));
     }
     if (progress) {
-      *progress += "line " + std::to_string(entry.line) + ": levels " + std::to_string(first + 1) + " to " +
+      progress("line " + std::to_string(entry.line) + ": levels " + std::to_string(first + 1) + " to " +
                    std::to_string(out.cps.size()) + ", moves " + std::to_string(out.cps[first].steps.size()) + " to " +
-                   std::to_string(out.cps.back().steps.size()) + "\n";
+                   std::to_string(out.cps.back().steps.size()));
     }
   }
   if (error) error->clear();

@@ -6,6 +6,7 @@
 //   board ..../AA../B.../B...        a hand-made level (its side follows from the text)
 //   band 4 1 4 12                    12 levels of side 4 with 1 to 4 moves
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,6 @@ struct Recipe {
 
   static bool Parse(const std::string& text, Recipe& out, std::string* error);
   // The catalogue the recipe makes; false with `error` when a board is bad or a band cannot be
-  // filled. `progress` receives one line per entry when given.
-  bool Build(ModelList& out, std::string* error, std::string* progress = nullptr) const;
+  // filled. `progress` hears of each entry as it is done.
+  bool Build(ModelList& out, std::string* error, const std::function<void(const std::string&)>& progress = {}) const;
 };

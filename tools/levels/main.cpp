@@ -257,19 +257,13 @@ int Verify(int argc, char** argv) {
   int problems = 0;
   for (std::size_t i = 0; i < read.models.cps.size(); ++i) {
     const int index = static_cast<int>(i);
-    const std::vector<LevelIssue> issues = LevelCheck::Verify(read.models.cps[i], index, looks);
-    bool boardJudged = false;
-    for (const LevelIssue& issue : issues) {
-      boardJudged = boardJudged || issue.kind == LevelIssue::Kind::Side ||
-                    (issue.kind >= LevelIssue::Kind::CarSize && issue.kind <= LevelIssue::Kind::CarOverlap);
-    }
-    // A level the reader rejected for its shape has nothing else to show.
-    if (read.IsRejected(index) && !boardJudged) {
-      for (const std::string& line : read.problems) {
-        if (line.rfind(LevelCheck::Prefix(index) + " ", 0) == 0) std::cout << line << "\n";
-      }
+    // A level the reader could not make sense of has nothing else worth saying.
+    if (read.IsMalformed(index)) {
+      std::cout << read.ProblemOf(index) << "\n";
       ++problems;
+      continue;
     }
+    const std::vector<LevelIssue> issues = LevelCheck::Verify(read.models.cps[i], index, looks);
     for (const LevelIssue& issue : issues) std::cout << LevelCheck::Format(issue) << "\n";
     problems += static_cast<int>(issues.size());
   }
@@ -350,12 +344,10 @@ int Catalogue(int argc, char** argv) {
     return kUsage;
   }
   ModelList models;
-  std::string progress;
-  if (!recipe.Build(models, &error, &progress)) {
-    std::cerr << progress << "zemlo-levels: " << error << "\n";
+  if (!recipe.Build(models, &error, [](const std::string& line) { std::cerr << line << std::endl; })) {
+    std::cerr << "zemlo-levels: " << error << "\n";
     return kNo;
   }
-  std::cerr << progress;
   const std::string catalogueText = LevelCodec::Write(models);
   const std::string namesText = LevelNameTable::Write(static_cast<int>(models.cps.size()));
   const fs::path cataloguePath = LevelEditor::CataloguePath(resources);
@@ -394,10 +386,10 @@ int Edit(int argc, char** argv) {
       std::cerr << "zemlo-levels: " << read.error << "\n";
       return kUsage;
     }
-    if (!read.rejected.empty()) {
-      // Saving would write back whatever could be read of them; fix them by hand first.
-      for (const std::string& line : read.problems) std::cerr << line << "\n";
-      std::cerr << "zemlo-levels: the catalogue has rejected levels; not editing it\n";
+    if (!read.malformed.empty()) {
+      // Saving would write back only what could be read of them; fix them by hand first.
+      for (int index : read.malformed) std::cerr << read.ProblemOf(index) << "\n";
+      std::cerr << "zemlo-levels: the catalogue has malformed levels; not editing it\n";
       return kNo;
     }
     cps = std::move(read.models.cps);

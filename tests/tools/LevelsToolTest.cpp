@@ -1,0 +1,193 @@
+// Runs the built zemlo-levels on the shipped catalogue and on small fixtures.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kTool = fs::path(ZEMLO_TOOLS_DIR) / "levels" / "zemlo-levels";
+const fs::path kResources = fs::path(ZEMLO_SOURCE_DIR) / "resources";
+const fs::path kCatalogue = kResources / "Models" / "models.txt";
+
+struct ToolRun {
+  int code = -1;
+  std::string out;  // standard output and standard error together
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+ToolRun Tool(const std::vector<std::string>& args) {
+  std::string command = Quote(kTool.string());
+  for (const auto& a : args) command += " " + Quote(a);
+  command += " 2>&1";
+  ToolRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  std::size_t n = 0;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class LevelsToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(kTool)) << kTool << " is not built";
+    dir_ = fs::temp_directory_path() / ("zemlo-levels-tool-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                        "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(LevelsToolTest, TheShippedCatalogueVerifiesAndItsStoredSolutionsAreOptimal) {
+  const ToolRun verify = Tool({"verify", kCatalogue.string()});
+  EXPECT_EQ(verify.code, 0) << verify.out;
+  EXPECT_NE(verify.out.find("all well"), std::string::npos) << verify.out;
+
+  const ToolRun solve = Tool({"solve", kCatalogue.string(), "--json"});
+  ASSERT_EQ(solve.code, 0) << solve.out;
+  const nlohmann::json answer = nlohmann::json::parse(solve.out);
+  const nlohmann::json catalogue = nlohmann::json::parse(Slurp(kCatalogue));
+  const auto& levels = answer["levels"];
+  const auto& cps = catalogue["cps"];
+  ASSERT_EQ(levels.size(), cps.size());
+  ASSERT_GE(cps.size(), 200u);
+  int previousSide = 4;
+  int previousMoves = 0;
+  for (std::size_t i = 0; i < cps.size(); ++i) {
+    SCOPED_TRACE("index " + std::to_string(i));
+    EXPECT_EQ(levels[i]["index"], i);
+    EXPECT_EQ(levels[i]["wh"], cps[i]["wh"]);
+    EXPECT_EQ(levels[i]["moves"], cps[i]["steps"].size());
+    // The learning curve: sides grow 4, 5, 6 and the optimum never drops.
+    const int side = cps[i]["wh"];
+    const int moves = levels[i]["moves"];
+    EXPECT_GE(side, previousSide);
+    EXPECT_GE(moves, previousMoves);
+    previousSide = side;
+    previousMoves = moves;
+  }
+  EXPECT_EQ(levels[0]["moves"], 1);
+  EXPECT_EQ(cps[0]["list"].size(), 2u);  // the tutorial: the main car and one car out of the way
+  EXPECT_EQ(cps.back()["wh"], 6);
+  EXPECT_GE(levels.back()["moves"].get<int>(), 40);
+
+  // One name row per level.
+  const nlohmann::json names = nlohmann::json::parse(Slurp(kResources / "table" / "LvlNames.json"));
+  ASSERT_EQ(names["list"].size(), cps.size());
+  EXPECT_EQ(names["list"][0]["cn"], "第1关");
+  EXPECT_EQ(names["list"][0]["hant"], "第1關");
+  EXPECT_EQ(names["list"].back()["en"], "Level " + std::to_string(cps.size()));
+}
+
+TEST_F(LevelsToolTest, SolveABoardTextAndRefuseABadOne) {
+  const ToolRun solve = Tool({"solve", "--board", "..B.../..B.../AAB.../..CCCD/.....D/......", "--json"});
+  ASSERT_EQ(solve.code, 0) << solve.out;
+  const nlohmann::json answer = nlohmann::json::parse(solve.out);
+  EXPECT_EQ(answer["levels"][0]["moves"], 4);
+  EXPECT_EQ(answer["levels"][0]["wh"], 6);
+  EXPECT_EQ(answer["levels"][0]["solution"].size(), 4u);
+  EXPECT_EQ(answer["levels"][0]["solution"][3], (nlohmann::json{{"index", 0}, {"targetX", 5}, {"targetY", 2}}));
+
+  const ToolRun stuck = Tool({"solve", "--board", "..../AABB/..../....", "--json"});
+  EXPECT_EQ(nlohmann::json::parse(stuck.out)["levels"][0]["moves"], -1);
+
+  const ToolRun wall = Tool({"solve", "--board", "..x./AA../..../...."});
+  EXPECT_EQ(wall.code, 2);
+  EXPECT_NE(wall.out.find("wall 'x' at (2, 0): the game has no walls"), std::string::npos) << wall.out;
+}
+
+TEST_F(LevelsToolTest, VerifyNamesEveryProblemWithItsLevelIndex) {
+  const fs::path file = dir_ / "bad.txt";
+  std::ofstream(file)
+      << R"({"cps":[)"
+      << R"({"list":[{"size":2,"pos":{"x":1.0,"y":1.0},"id":1,"dir":1}],"steps":[{"index":0,"targetX":3,"targetY":1}],"wh":4},)"
+      << R"({"list":[],"wh":0},)"
+      << R"({"list":[{"size":2,"pos":{"x":1.0,"y":1.0},"id":1,"dir":1}],"steps":[{"index":0,"targetX":2,"targetY":1},{"index":0,"targetX":3,"targetY":1}],"wh":4},)"
+      << R"({"list":[{"size":2,"pos":{"x":1.0,"y":1.0},"id":1,"dir":1}],"wh":"four"})"
+      << "]}";
+  const ToolRun run = Tool({"verify", file.string()});
+  EXPECT_EQ(run.code, 1) << run.out;
+  EXPECT_EQ(run.out.find("index 0 "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("index 1 (level 2): board side 0"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("index 2 (level 3): the stored solution has 2 moves; the fewest possible is 1"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("index 3 (level 4) rejected: cps[3].wh is not a number"), std::string::npos) << run.out;
+
+  std::ofstream(dir_ / "junk.txt") << "not a catalogue";
+  const ToolRun junk = Tool({"verify", (dir_ / "junk.txt").string()});
+  EXPECT_EQ(junk.code, 1);
+  EXPECT_NE(junk.out.find("not valid JSON"), std::string::npos) << junk.out;
+}
+
+TEST_F(LevelsToolTest, CatalogueRebuildsTheSameBytesFromARecipe) {
+  const fs::path recipe = dir_ / "recipe.txt";
+  std::ofstream(recipe) << "seed 11\nboard ..../AA../..../BB..\nband 4 2 3 3\nband 5 3 5 2\n";
+  std::string first;
+  for (int run = 0; run < 2; ++run) {
+    const fs::path out = dir_ / ("out" + std::to_string(run));
+    const ToolRun r = Tool({"catalogue", "--recipe", recipe.string(), "--resources", out.string()});
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::string bytes = Slurp(out / "Models" / "models.txt") + Slurp(out / "table" / "LvlNames.json");
+    if (run == 0) {
+      first = bytes;
+      const ToolRun verify = Tool({"verify", (out / "Models" / "models.txt").string()});
+      EXPECT_EQ(verify.code, 0) << verify.out;
+      EXPECT_EQ(nlohmann::json::parse(Slurp(out / "Models" / "models.txt"))["cps"].size(), 6u);
+    } else {
+      EXPECT_EQ(bytes, first);
+    }
+  }
+  const ToolRun check = Tool({"catalogue", "--recipe", recipe.string(), "--resources", (dir_ / "out0").string(), "--check"});
+  EXPECT_EQ(check.code, 0) << check.out;
+}
+
+TEST_F(LevelsToolTest, GenerateAndEdit) {
+  const fs::path out = dir_ / "gen.txt";
+  const ToolRun gen = Tool({"generate", "--side", "4", "--min-moves", "2", "--max-moves", "3", "--count", "2", "--seed", "5",
+                        "--out", out.string()});
+  ASSERT_EQ(gen.code, 0) << gen.out;
+  EXPECT_EQ(Tool({"verify", out.string()}).code, 0);
+
+  const fs::path res = dir_ / "res";
+  ToolRun edit = Tool({"edit", "--resources", res.string(), "add-board", "..B./AAB./..../....", "add", "5", "add-board",
+                   "..../AA../..../...."});
+  ASSERT_EQ(edit.code, 0) << edit.out;
+  edit = Tool({"edit", "--resources", res.string(), "delete", "1"});
+  ASSERT_EQ(edit.code, 0) << edit.out;
+  const nlohmann::json saved = nlohmann::json::parse(Slurp(res / "Models" / "models.txt"));
+  ASSERT_EQ(saved["cps"].size(), 2u);
+  EXPECT_EQ(saved["cps"][0]["steps"].size(), 2u);
+  EXPECT_EQ(saved["cps"][1]["steps"].size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(Slurp(res / "table" / "LvlNames.json"))["list"].size(), 2u);
+  EXPECT_EQ(Tool({"edit", "--resources", res.string(), "delete", "9"}).code, 2);
+  EXPECT_EQ(Tool({"generate", "--side", "9", "--min-moves", "1", "--max-moves", "2", "--count", "1", "--seed", "1"}).code, 2);
+}
+
+}  // namespace
