@@ -29,6 +29,8 @@ void TweenInOutComponent::Awake() {
 }
 
 void TweenInOutComponent::PlayTweenIn() {
+  // A pooled object comes back as the disappear tween left it (faded out, say): undo that first.
+  if (tw_out && tw_out.get() != tw_in.get() && !tw_out->isPlaying()) tw_out->ResetToBeginning();
   UtilsUGUI::PlayTween(tw_in.get());
   UtilsGameObject::SetActive(maskGo.get(), true);
 }

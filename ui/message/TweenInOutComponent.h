@@ -1,5 +1,6 @@
 #pragma once
-// An appear and a disappear tween with an input mask that is up while either plays.
+// An appear and a disappear tween with an input mask that is up while either plays. Appearing puts
+// the disappear tween back at its start first, so the two may animate different properties.
 #include <functional>
 
 #include "engine/core/Component.h"
