@@ -44,8 +44,10 @@ glm::vec2 CanvasScaler::CanvasSizeFor(const glm::vec2& screen) const {
   glm::vec2 size = screen / s;
   if (uiScaleMode == ScaleMode::ScaleWithScreenSize && screenMatchMode == ScreenMatchMode::MatchWidthOrHeight &&
       referenceResolution.x > 0 && referenceResolution.y > 0 && screen.x > 0 && screen.y > 0) {
-    if (matchWidthOrHeight <= 0.f) size.x = referenceResolution.x;
-    else if (matchWidthOrHeight >= 1.f) size.y = referenceResolution.y;
+    if (matchWidthOrHeight <= 0.f)
+      size.x = referenceResolution.x;
+    else if (matchWidthOrHeight >= 1.f)
+      size.y = referenceResolution.y;
   }
   return size;
 }

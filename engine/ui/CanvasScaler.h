@@ -22,7 +22,7 @@ class CanvasScaler : public Component {
   glm::vec2 referenceResolution{720, 1280};
   ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 0;  // 0 matches width, 1 matches height
-  float scaleFactor = 1;          // ConstantPixelSize only
+  float scaleFactor = 1;         // ConstantPixelSize only
   float referencePixelsPerUnit = 100;
 
   // Pixels per design unit for a screen of that size.

@@ -18,7 +18,8 @@ void ContentSizeFitter::Fit(int axis) {
   if (rt == nullptr) return;
   const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
   if (mode == FitMode::Unconstrained) return;
-  const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
+  const float size =
+      mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
   rt->SetSizeWithCurrentAnchors(axis, size);
 }
 

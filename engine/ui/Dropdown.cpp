@@ -69,15 +69,18 @@ void Dropdown::RefreshShownValue() {
 
 void Dropdown::OnPointerClick(PointerEventData& e) {
   if (e.button != PointerEventData::InputButton::Left || !IsInteractable()) return;
-  if (IsExpanded()) Hide();
-  else Show();
+  if (IsExpanded())
+    Hide();
+  else
+    Show();
 }
 
 namespace {
 // The path from root down to go ("" for root itself); go must lie in root's subtree.
 std::string PathBelow(const GameObject* root, const GameObject* go) {
   std::string path;
-  for (const GameObject* g = go; g && g != root; g = g->parent()) path = path.empty() ? g->name() : g->name() + "/" + path;
+  for (const GameObject* g = go; g && g != root; g = g->parent())
+    path = path.empty() ? g->name() : g->name() + "/" + path;
   return path;
 }
 }  // namespace

@@ -60,10 +60,10 @@ class PointerEventData : public BaseEventData {
   bool useDragThreshold = true;
   glm::vec2 scrollDelta{0, 0};
 
-  Ref<GameObject> pointerEnter;      // the object the pointer is over (the hit, not a parent)
-  Ref<GameObject> rawPointerPress;   // the hit when the pointer went down
-  Ref<GameObject> pointerDrag;       // the object receiving the drag
-  Ref<GameObject> lastPress;         // the previous pointerPress, for click counting
+  Ref<GameObject> pointerEnter;     // the object the pointer is over (the hit, not a parent)
+  Ref<GameObject> rawPointerPress;  // the hit when the pointer went down
+  Ref<GameObject> pointerDrag;      // the object receiving the drag
+  Ref<GameObject> lastPress;        // the previous pointerPress, for click counting
   RaycastResult pointerCurrentRaycast;
   RaycastResult pointerPressRaycast;
   std::vector<Ref<GameObject>> hovered;  // every object that got enter and not yet exit

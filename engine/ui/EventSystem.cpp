@@ -132,8 +132,10 @@ void EventSystem::HandlePointer(const PointerInput& input) {
 
 void EventSystem::Raycast(PointerEventData& d) {
   RaycastAll(d, scratch_);
-  if (scratch_.empty()) d.pointerCurrentRaycast.Clear();
-  else d.pointerCurrentRaycast = scratch_.front();
+  if (scratch_.empty())
+    d.pointerCurrentRaycast.Clear();
+  else
+    d.pointerCurrentRaycast = scratch_.front();
 }
 
 void EventSystem::DeselectIfSelectionChanged(GameObject* current, BaseEventData& data) {
@@ -168,7 +170,9 @@ void EventSystem::ProcessPress(PointerEventData& d) {
   if (GameObject* drag = d.pointerDrag.get()) ExecuteEvents::Execute(drag, d, EventKind::InitializePotentialDrag);
 }
 
-void EventSystem::ProcessMove(PointerEventData& d) { HandlePointerExitAndEnter(d, d.pointerCurrentRaycast.gameObject.get()); }
+void EventSystem::ProcessMove(PointerEventData& d) {
+  HandlePointerExitAndEnter(d, d.pointerCurrentRaycast.gameObject.get());
+}
 
 void EventSystem::ProcessDrag(PointerEventData& d) {
   if (!d.IsPointerMoving() || !d.pointerDrag) return;

@@ -11,22 +11,38 @@ namespace {
 
 bool Handles(Component* c, EventKind kind) {
   switch (kind) {
-    case EventKind::PointerEnter: return dynamic_cast<IPointerEnterHandler*>(c) != nullptr;
-    case EventKind::PointerExit: return dynamic_cast<IPointerExitHandler*>(c) != nullptr;
-    case EventKind::PointerDown: return dynamic_cast<IPointerDownHandler*>(c) != nullptr;
-    case EventKind::PointerUp: return dynamic_cast<IPointerUpHandler*>(c) != nullptr;
-    case EventKind::PointerClick: return dynamic_cast<IPointerClickHandler*>(c) != nullptr;
-    case EventKind::InitializePotentialDrag: return dynamic_cast<IInitializePotentialDragHandler*>(c) != nullptr;
-    case EventKind::BeginDrag: return dynamic_cast<IBeginDragHandler*>(c) != nullptr;
-    case EventKind::Drag: return dynamic_cast<IDragHandler*>(c) != nullptr;
-    case EventKind::EndDrag: return dynamic_cast<IEndDragHandler*>(c) != nullptr;
-    case EventKind::Drop: return dynamic_cast<IDropHandler*>(c) != nullptr;
-    case EventKind::Scroll: return dynamic_cast<IScrollHandler*>(c) != nullptr;
-    case EventKind::UpdateSelected: return dynamic_cast<IUpdateSelectedHandler*>(c) != nullptr;
-    case EventKind::Select: return dynamic_cast<ISelectHandler*>(c) != nullptr;
-    case EventKind::Deselect: return dynamic_cast<IDeselectHandler*>(c) != nullptr;
-    case EventKind::Submit: return dynamic_cast<ISubmitHandler*>(c) != nullptr;
-    case EventKind::Cancel: return dynamic_cast<ICancelHandler*>(c) != nullptr;
+    case EventKind::PointerEnter:
+      return dynamic_cast<IPointerEnterHandler*>(c) != nullptr;
+    case EventKind::PointerExit:
+      return dynamic_cast<IPointerExitHandler*>(c) != nullptr;
+    case EventKind::PointerDown:
+      return dynamic_cast<IPointerDownHandler*>(c) != nullptr;
+    case EventKind::PointerUp:
+      return dynamic_cast<IPointerUpHandler*>(c) != nullptr;
+    case EventKind::PointerClick:
+      return dynamic_cast<IPointerClickHandler*>(c) != nullptr;
+    case EventKind::InitializePotentialDrag:
+      return dynamic_cast<IInitializePotentialDragHandler*>(c) != nullptr;
+    case EventKind::BeginDrag:
+      return dynamic_cast<IBeginDragHandler*>(c) != nullptr;
+    case EventKind::Drag:
+      return dynamic_cast<IDragHandler*>(c) != nullptr;
+    case EventKind::EndDrag:
+      return dynamic_cast<IEndDragHandler*>(c) != nullptr;
+    case EventKind::Drop:
+      return dynamic_cast<IDropHandler*>(c) != nullptr;
+    case EventKind::Scroll:
+      return dynamic_cast<IScrollHandler*>(c) != nullptr;
+    case EventKind::UpdateSelected:
+      return dynamic_cast<IUpdateSelectedHandler*>(c) != nullptr;
+    case EventKind::Select:
+      return dynamic_cast<ISelectHandler*>(c) != nullptr;
+    case EventKind::Deselect:
+      return dynamic_cast<IDeselectHandler*>(c) != nullptr;
+    case EventKind::Submit:
+      return dynamic_cast<ISubmitHandler*>(c) != nullptr;
+    case EventKind::Cancel:
+      return dynamic_cast<ICancelHandler*>(c) != nullptr;
   }
   return false;
 }
@@ -47,24 +63,54 @@ bool IsPointerKind(EventKind kind) {
 void Call(Component* c, BaseEventData& data, EventKind kind) {
   auto* p = static_cast<PointerEventData*>(&data);
   switch (kind) {
-    case EventKind::PointerEnter: dynamic_cast<IPointerEnterHandler*>(c)->OnPointerEnter(*p); break;
-    case EventKind::PointerExit: dynamic_cast<IPointerExitHandler*>(c)->OnPointerExit(*p); break;
-    case EventKind::PointerDown: dynamic_cast<IPointerDownHandler*>(c)->OnPointerDown(*p); break;
-    case EventKind::PointerUp: dynamic_cast<IPointerUpHandler*>(c)->OnPointerUp(*p); break;
-    case EventKind::PointerClick: dynamic_cast<IPointerClickHandler*>(c)->OnPointerClick(*p); break;
+    case EventKind::PointerEnter:
+      dynamic_cast<IPointerEnterHandler*>(c)->OnPointerEnter(*p);
+      break;
+    case EventKind::PointerExit:
+      dynamic_cast<IPointerExitHandler*>(c)->OnPointerExit(*p);
+      break;
+    case EventKind::PointerDown:
+      dynamic_cast<IPointerDownHandler*>(c)->OnPointerDown(*p);
+      break;
+    case EventKind::PointerUp:
+      dynamic_cast<IPointerUpHandler*>(c)->OnPointerUp(*p);
+      break;
+    case EventKind::PointerClick:
+      dynamic_cast<IPointerClickHandler*>(c)->OnPointerClick(*p);
+      break;
     case EventKind::InitializePotentialDrag:
       dynamic_cast<IInitializePotentialDragHandler*>(c)->OnInitializePotentialDrag(*p);
       break;
-    case EventKind::BeginDrag: dynamic_cast<IBeginDragHandler*>(c)->OnBeginDrag(*p); break;
-    case EventKind::Drag: dynamic_cast<IDragHandler*>(c)->OnDrag(*p); break;
-    case EventKind::EndDrag: dynamic_cast<IEndDragHandler*>(c)->OnEndDrag(*p); break;
-    case EventKind::Drop: dynamic_cast<IDropHandler*>(c)->OnDrop(*p); break;
-    case EventKind::Scroll: dynamic_cast<IScrollHandler*>(c)->OnScroll(*p); break;
-    case EventKind::UpdateSelected: dynamic_cast<IUpdateSelectedHandler*>(c)->OnUpdateSelected(data); break;
-    case EventKind::Select: dynamic_cast<ISelectHandler*>(c)->OnSelect(data); break;
-    case EventKind::Deselect: dynamic_cast<IDeselectHandler*>(c)->OnDeselect(data); break;
-    case EventKind::Submit: dynamic_cast<ISubmitHandler*>(c)->OnSubmit(data); break;
-    case EventKind::Cancel: dynamic_cast<ICancelHandler*>(c)->OnCancel(data); break;
+    case EventKind::BeginDrag:
+      dynamic_cast<IBeginDragHandler*>(c)->OnBeginDrag(*p);
+      break;
+    case EventKind::Drag:
+      dynamic_cast<IDragHandler*>(c)->OnDrag(*p);
+      break;
+    case EventKind::EndDrag:
+      dynamic_cast<IEndDragHandler*>(c)->OnEndDrag(*p);
+      break;
+    case EventKind::Drop:
+      dynamic_cast<IDropHandler*>(c)->OnDrop(*p);
+      break;
+    case EventKind::Scroll:
+      dynamic_cast<IScrollHandler*>(c)->OnScroll(*p);
+      break;
+    case EventKind::UpdateSelected:
+      dynamic_cast<IUpdateSelectedHandler*>(c)->OnUpdateSelected(data);
+      break;
+    case EventKind::Select:
+      dynamic_cast<ISelectHandler*>(c)->OnSelect(data);
+      break;
+    case EventKind::Deselect:
+      dynamic_cast<IDeselectHandler*>(c)->OnDeselect(data);
+      break;
+    case EventKind::Submit:
+      dynamic_cast<ISubmitHandler*>(c)->OnSubmit(data);
+      break;
+    case EventKind::Cancel:
+      dynamic_cast<ICancelHandler*>(c)->OnCancel(data);
+      break;
   }
 }
 
@@ -105,10 +151,10 @@ GameObject* ExecuteEvents::ExecuteHierarchy(GameObject* root, BaseEventData& dat
 }
 
 const char* ExecuteEvents::Name(EventKind kind) {
-  static const char* const names[] = {"PointerEnter", "PointerExit", "PointerDown",  "PointerUp",
-                                      "PointerClick", "InitializePotentialDrag", "BeginDrag", "Drag",
-                                      "EndDrag",      "Drop",        "Scroll",       "UpdateSelected",
-                                      "Select",       "Deselect",    "Submit",       "Cancel"};
+  static const char* const names[] = {
+      "PointerEnter", "PointerExit", "PointerDown", "PointerUp", "PointerClick", "InitializePotentialDrag",
+      "BeginDrag",    "Drag",        "EndDrag",     "Drop",      "Scroll",       "UpdateSelected",
+      "Select",       "Deselect",    "Submit",      "Cancel"};
   return names[static_cast<int>(kind)];
 }
 

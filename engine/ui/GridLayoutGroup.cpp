@@ -50,8 +50,8 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
     minRows = k;
   } else {
     const float width = rectTransform()->rect().width;
-    const int cellCountX = std::max(
-        1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+    const int cellCountX = std::max(1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) /
+                                                                   (cellSize.x + spacing.x))));
     minRows = CeilDiv(count, cellCountX);
   }
   const float minSpace = padding.vertical() + (cellSize.y + spacing.y) * minRows - spacing.y;

@@ -17,9 +17,8 @@ void HorizontalOrVerticalLayoutGroup::Fields(FieldVisitor& v) {
   v("childControlHeight", childControlHeight);
 }
 
-void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int axis, bool controlSize,
-                                                    bool forceExpand, float& min, float& preferred,
-                                                    float& flexible) const {
+void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int axis, bool controlSize, bool forceExpand,
+                                                    float& min, float& preferred, float& flexible) const {
   if (!controlSize) {
     min = child->sizeDelta()[axis];
     preferred = min;
@@ -86,12 +85,15 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   float itemFlexibleMultiplier = 0;
   const float surplus = size - GetTotalPreferredSize(axis);
   if (surplus > 0) {
-    if (GetTotalFlexibleSize(axis) == 0) pos = GetStartOffset(axis, GetTotalPreferredSize(axis) - combinedPadding);
-    else if (GetTotalFlexibleSize(axis) > 0) itemFlexibleMultiplier = surplus / GetTotalFlexibleSize(axis);
+    if (GetTotalFlexibleSize(axis) == 0)
+      pos = GetStartOffset(axis, GetTotalPreferredSize(axis) - combinedPadding);
+    else if (GetTotalFlexibleSize(axis) > 0)
+      itemFlexibleMultiplier = surplus / GetTotalFlexibleSize(axis);
   }
   float minMaxLerp = 0;
   if (GetTotalMinSize(axis) != GetTotalPreferredSize(axis))
-    minMaxLerp = std::clamp((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)), 0.f, 1.f);
+    minMaxLerp =
+        std::clamp((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)), 0.f, 1.f);
   for (RectTransform* child : rectChildren_) {
     float min, preferred, flexible;
     GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);

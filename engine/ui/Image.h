@@ -24,7 +24,7 @@ class Image : public Graphic, public ILayoutElement {
   bool preserveAspect = false;
   bool fillCenter = true;  // Sliced: draw the middle part
   FillMethod fillMethod = FillMethod::Horizontal;
-  int fillOrigin = 0;      // 0: from the left / bottom, 1: from the right / top
+  int fillOrigin = 0;  // 0: from the left / bottom, 1: from the right / top
   float fillAmount = 1.f;
   float pixelsPerUnitMultiplier = 1.f;
 

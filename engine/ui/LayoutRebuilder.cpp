@@ -20,8 +20,10 @@ void CalculateInput(GameObject* go, bool vertical) {
   for (auto& c : go->components())
     if (Usable(c.get()))
       if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) {
-        if (vertical) e->CalculateLayoutInputVertical();
-        else e->CalculateLayoutInputHorizontal();
+        if (vertical)
+          e->CalculateLayoutInputVertical();
+        else
+          e->CalculateLayoutInputHorizontal();
       }
 }
 
@@ -34,8 +36,10 @@ void SetLayout(GameObject* go, bool vertical) {
         if (auto* ctl = dynamic_cast<ILayoutController*>(c.get())) {
           const bool self = dynamic_cast<ILayoutSelfController*>(ctl) != nullptr;
           if (self != (pass == 0)) continue;
-          if (vertical) ctl->SetLayoutVertical();
-          else ctl->SetLayoutHorizontal();
+          if (vertical)
+            ctl->SetLayoutVertical();
+          else
+            ctl->SetLayoutHorizontal();
         }
   for (auto& ch : go->children()) SetLayout(ch.get(), vertical);
 }

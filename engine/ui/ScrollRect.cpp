@@ -107,14 +107,18 @@ glm::vec2 ScrollRect::CalculateOffset(const glm::vec2& delta) const {
   if (horizontal) {
     const float maxOffset = viewBounds_.max.x - max.x;
     const float minOffset = viewBounds_.min.x - min.x;
-    if (minOffset < -0.001f) offset.x = minOffset;
-    else if (maxOffset > 0.001f) offset.x = maxOffset;
+    if (minOffset < -0.001f)
+      offset.x = minOffset;
+    else if (maxOffset > 0.001f)
+      offset.x = maxOffset;
   }
   if (vertical) {
     const float maxOffset = viewBounds_.max.y - max.y;
     const float minOffset = viewBounds_.min.y - min.y;
-    if (maxOffset > 0.001f) offset.y = maxOffset;
-    else if (minOffset < -0.001f) offset.y = minOffset;
+    if (maxOffset > 0.001f)
+      offset.y = maxOffset;
+    else if (minOffset < -0.001f)
+      offset.y = minOffset;
   }
   return offset;
 }
@@ -174,8 +178,8 @@ void ScrollRect::LateUpdate() {
     for (int axis = 0; axis < 2; ++axis) {
       if (movementType == MovementType::Elastic && offset[axis] != 0) {
         float speed = velocity_[axis];
-        position[axis] = SmoothDamp(c->anchoredPosition()[axis], c->anchoredPosition()[axis] + offset[axis], speed,
-                                    elasticity, dt);
+        position[axis] =
+            SmoothDamp(c->anchoredPosition()[axis], c->anchoredPosition()[axis] + offset[axis], speed, elasticity, dt);
         if (std::abs(speed) < 1) speed = 0;
         velocity_[axis] = speed;
       } else if (inertia) {

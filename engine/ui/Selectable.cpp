@@ -61,11 +61,21 @@ void Selectable::EvaluateAndTransition(bool instant) {
   if (g == nullptr) return;
   Color c = normalColor;
   switch (state) {
-    case SelectionState::Normal: c = normalColor; break;
-    case SelectionState::Highlighted: c = highlightedColor; break;
-    case SelectionState::Pressed: c = pressedColor; break;
-    case SelectionState::Selected: c = selectedColor; break;
-    case SelectionState::Disabled: c = disabledColor; break;
+    case SelectionState::Normal:
+      c = normalColor;
+      break;
+    case SelectionState::Highlighted:
+      c = highlightedColor;
+      break;
+    case SelectionState::Pressed:
+      c = pressedColor;
+      break;
+    case SelectionState::Selected:
+      c = selectedColor;
+      break;
+    case SelectionState::Disabled:
+      c = disabledColor;
+      break;
   }
   c = c * Color{colorMultiplier, colorMultiplier, colorMultiplier, colorMultiplier};
   g->CrossFadeColor(c, instant ? 0.f : fadeDuration, true, true);

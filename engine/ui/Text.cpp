@@ -120,8 +120,8 @@ void Text::Relayout(float scale) {
     for (int size = resizeTextMaxSize; size >= resizeTextMinSize; --size) {
       const int px = layoutAt(size, candidate);
       const float step = f->LineHeight(px) * lineSpacing;
-      bool fits = FittingLines(static_cast<int>(candidate.size()), heightPx, px, step) ==
-                  static_cast<int>(candidate.size());
+      bool fits =
+          FittingLines(static_cast<int>(candidate.size()), heightPx, px, step) == static_cast<int>(candidate.size());
       for (std::size_t i = 0; fits && i < candidate.size(); ++i)
         if (f->Measure(candidate[i], px) > widthPx + 0.5f) fits = false;
       if (fits || size == resizeTextMinSize) {
@@ -135,8 +135,8 @@ void Text::Relayout(float scale) {
     pixelSize_ = layoutAt(fontSize, lines_);
   }
   if (verticalOverflow == VerticalWrapMode::Truncate) {
-    const int n = FittingLines(static_cast<int>(lines_.size()), heightPx, pixelSize_,
-                               f->LineHeight(pixelSize_) * lineSpacing);
+    const int n =
+        FittingLines(static_cast<int>(lines_.size()), heightPx, pixelSize_, f->LineHeight(pixelSize_) * lineSpacing);
     lines_.resize(static_cast<std::size_t>(n));
   }
 }

@@ -23,21 +23,44 @@ char32_t TextLayout::NextCodepoint(std::string_view s, std::size_t& i) {
 }
 
 bool TextLayout::IsCjk(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) ||   // radicals, CJK punctuation, kana, ideographs
-         (c >= 0xAC00 && c <= 0xD7AF) ||   // hangul
-         (c >= 0xF900 && c <= 0xFAFF) ||   // compatibility ideographs
-         (c >= 0xFE30 && c <= 0xFE4F) ||   // compatibility forms
-         (c >= 0xFF00 && c <= 0xFFEF) ||   // full-width forms
+  return (c >= 0x2E80 && c <= 0x9FFF) ||  // radicals, CJK punctuation, kana, ideographs
+         (c >= 0xAC00 && c <= 0xD7AF) ||  // hangul
+         (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
+         (c >= 0xFE30 && c <= 0xFE4F) ||  // compatibility forms
+         (c >= 0xFF00 && c <= 0xFFEF) ||  // full-width forms
          (c >= 0x20000 && c <= 0x3FFFF);  // supplementary ideographs
 }
 
 bool TextLayout::IsClosingPunctuation(char32_t c) {
   switch (c) {
-    case U',': case U'.': case U'!': case U'?': case U';': case U':': case U')': case U']': case U'}':
-    case U'%': case U'\u2019': case U'\u201D': case U'\u2026':
-    case U'\u3001': case U'\u3002': case U'\u300D': case U'\u300F': case U'\u3011': case U'\u300B':
-    case U'\u3009': case U'\uFF01': case U'\uFF09': case U'\uFF0C': case U'\uFF1A': case U'\uFF1B':
-    case U'\uFF1F': case U'\uFF0E': case U'\u30FC':
+    case U',':
+    case U'.':
+    case U'!':
+    case U'?':
+    case U';':
+    case U':':
+    case U')':
+    case U']':
+    case U'}':
+    case U'%':
+    case U'\u2019':
+    case U'\u201D':
+    case U'\u2026':
+    case U'\u3001':
+    case U'\u3002':
+    case U'\u300D':
+    case U'\u300F':
+    case U'\u3011':
+    case U'\u300B':
+    case U'\u3009':
+    case U'\uFF01':
+    case U'\uFF09':
+    case U'\uFF0C':
+    case U'\uFF1A':
+    case U'\uFF1B':
+    case U'\uFF1F':
+    case U'\uFF0E':
+    case U'\u30FC':
       return true;
     default:
       return false;

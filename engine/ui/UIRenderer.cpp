@@ -63,8 +63,8 @@ void UIDrawContext::ApplyClip() {
   }
 }
 
-void UIDrawContext::DrawQuad(const Texture* texture, const glm::vec2& min, const glm::vec2& max,
-                             const glm::vec2& uvMin, const glm::vec2& uvMax, const Color& color, bool snapToPixels) {
+void UIDrawContext::DrawQuad(const Texture* texture, const glm::vec2& min, const glm::vec2& max, const glm::vec2& uvMin,
+                             const glm::vec2& uvMax, const Color& color, bool snapToPixels) {
   std::vector<Vertex> v = {{{min.x, min.y}, {uvMin.x, uvMin.y}, color},
                            {{min.x, max.y}, {uvMin.x, uvMax.y}, color},
                            {{max.x, max.y}, {uvMax.x, uvMax.y}, color},

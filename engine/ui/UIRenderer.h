@@ -34,7 +34,7 @@ class UIDrawContext {
   float alpha = 1.f;
   float scaleFactor = 1.f;  // screen pixels per design unit
   bool hasClip = false;
-  Rect clip;                // screen pixels, when hasClip
+  Rect clip;  // screen pixels, when hasClip
 
   // A rectangle in local space; uvMin is the texture coordinate at (min.x, min.y), uvMax at
   // (max.x, max.y). Texture coordinates have their origin at the top-left of the texture.

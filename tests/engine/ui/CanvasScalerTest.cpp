@@ -31,15 +31,15 @@ TEST_P(ScalerFormula, ScaleAndCanvasSize) {
   EXPECT_NEAR(size.y, c.canvasH, 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, ScalerFormula,
-    ::testing::Values(ScaleCase{720, 1280, 0, 1, 720, 1280},          // the reference itself
-                      ScaleCase{1080, 2340, 0, 1.5f, 720, 1560},      // tall phone, width matched
-                      ScaleCase{1536, 2048, 0, 2.13333f, 720, 960},   // wide tablet, width matched
-                      ScaleCase{1536, 2048, 1, 1.6f, 960, 1280},      // wide tablet, height matched
-                      ScaleCase{1080, 1920, 0.5f, 1.5f, 720, 1280},   // same aspect: every match agrees
-                      // 0.5 takes the geometric mean of the two ratios: sqrt(1 * 1560/1280).
-                      ScaleCase{720, 1560, 0.5f, 1.103970f, 652.192f, 1413.083f}));
+INSTANTIATE_TEST_SUITE_P(Screens, ScalerFormula,
+                         ::testing::Values(ScaleCase{720, 1280, 0, 1, 720, 1280},         // the reference itself
+                                           ScaleCase{1080, 2340, 0, 1.5f, 720, 1560},     // tall phone, width matched
+                                           ScaleCase{1536, 2048, 0, 2.13333f, 720, 960},  // wide tablet, width matched
+                                           ScaleCase{1536, 2048, 1, 1.6f, 960, 1280},     // wide tablet, height matched
+                                           ScaleCase{1080, 1920, 0.5f, 1.5f, 720,
+                                                     1280},  // same aspect: every match agrees
+                                           // 0.5 takes the geometric mean of the two ratios: sqrt(1 * 1560/1280).
+                                           ScaleCase{720, 1560, 0.5f, 1.103970f, 652.192f, 1413.083f}));
 
 // The design size the game computes (width kept, height = screenH / (screenW / refW), truncated)
 // must be the canvas size bit for bit, on screens whose ratio is not a round number.

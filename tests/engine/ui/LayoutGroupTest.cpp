@@ -112,13 +112,12 @@ TEST_P(GridSizes, MinimumsFollowTheConstraint) {
   EXPECT_FLOAT_EQ(g->minHeight(), c.minHeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Constraints, GridSizes,
-    ::testing::Values(GridCase{GridLayoutGroup::Constraint::FixedColumnCount, 10, 600, 860, 640},
-                      GridCase{GridLayoutGroup::Constraint::FixedColumnCount, 1, 600, 860, 200},
-                      GridCase{GridLayoutGroup::Constraint::FixedRowCount, 10, 600, 640, 860},
-                      // Flexible: one column at least; rows for as many columns as 700 holds (3).
-                      GridCase{GridLayoutGroup::Constraint::Flexible, 10, 700, 200, 860}));
+INSTANTIATE_TEST_SUITE_P(Constraints, GridSizes,
+                         ::testing::Values(GridCase{GridLayoutGroup::Constraint::FixedColumnCount, 10, 600, 860, 640},
+                                           GridCase{GridLayoutGroup::Constraint::FixedColumnCount, 1, 600, 860, 200},
+                                           GridCase{GridLayoutGroup::Constraint::FixedRowCount, 10, 600, 640, 860},
+                                           // Flexible: one column at least; rows for as many columns as 700 holds (3).
+                                           GridCase{GridLayoutGroup::Constraint::Flexible, 10, 700, 200, 860}));
 
 TEST_F(LayoutTest, GridPlacesCellsFromTheStartCornerAlongTheStartAxis) {
   group->rectTransform()->SetSizeDelta({880, 660});

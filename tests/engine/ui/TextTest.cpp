@@ -41,15 +41,14 @@ TEST_P(Wrapping, BreaksWhereTheScriptAllows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Wrapping,
-    ::testing::Values(
-        WrapCase{"EnglishByWord", "the quick brown fox", 100, {"the quick", "brown fox"}},
-        WrapCase{"SpacesAtABreakAreDropped", "one   two", 50, {"one", "two"}},
-        WrapCase{"LongWordByCharacter", "abcdefghijkl", 50, {"abcde", "fghij", "kl"}},
-        WrapCase{"ChineseByCharacter", "我们一起去公园玩吧", 40, {"我们一起", "去公园玩", "吧"}},
-        WrapCase{"ClosingPunctuationStaysBehind", "你好世界，再见", 40, {"你好世界，", "再见"}},
-        WrapCase{"MixedScripts", "Level 12 第一关开始", 100, {"Level 12 第", "一关开始"}},
-        WrapCase{"NewlinesAlwaysBreak", "a\n\nb", 100, {"a", "", "b"}},
-        WrapCase{"NoWrapWidthKeepsLines", "the quick brown fox", 0, {"the quick brown fox"}}),
+    ::testing::Values(WrapCase{"EnglishByWord", "the quick brown fox", 100, {"the quick", "brown fox"}},
+                      WrapCase{"SpacesAtABreakAreDropped", "one   two", 50, {"one", "two"}},
+                      WrapCase{"LongWordByCharacter", "abcdefghijkl", 50, {"abcde", "fghij", "kl"}},
+                      WrapCase{"ChineseByCharacter", "我们一起去公园玩吧", 40, {"我们一起", "去公园玩", "吧"}},
+                      WrapCase{"ClosingPunctuationStaysBehind", "你好世界，再见", 40, {"你好世界，", "再见"}},
+                      WrapCase{"MixedScripts", "Level 12 第一关开始", 100, {"Level 12 第", "一关开始"}},
+                      WrapCase{"NewlinesAlwaysBreak", "a\n\nb", 100, {"a", "", "b"}},
+                      WrapCase{"NoWrapWidthKeepsLines", "the quick brown fox", 0, {"the quick brown fox"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Utf8, InvalidBytesDoNotStall) {

@@ -125,8 +125,9 @@ TEST_F(UIRendererTest, SlicedSpriteKeepsBordersAndShrinksThemWhenTooSmall) {
   ASSERT_EQ(d.vertices.size(), 36u);
   ASSERT_EQ(d.indices.size(), 54u);
   // The bottom-left corner piece: 10 x 10 units showing the sprite's bottom-left third.
-  ExpectRect(test::RecordingRenderer::Draw{nullptr, {d.vertices.begin(), d.vertices.begin() + 4}, {}, false, {}}.Bounds(),
-             310, 610, 320, 620);
+  ExpectRect(
+      test::RecordingRenderer::Draw{nullptr, {d.vertices.begin(), d.vertices.begin() + 4}, {}, false, {}}.Bounds(), 310,
+      610, 320, 620);
   EXPECT_NEAR(d.vertices[0].uv.x, 0, 1e-5);
   EXPECT_NEAR(d.vertices[0].uv.y, 1, 1e-5);
   EXPECT_NEAR(d.vertices[2].uv.x, 1.f / 3, 1e-5);

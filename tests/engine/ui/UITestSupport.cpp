@@ -35,9 +35,8 @@ void RecordingRenderer::SetClipRect(const eng::Rect* rect) {
 }
 
 int RecordingRenderer::CountColor(const eng::Color& c) const {
-  return static_cast<int>(std::count_if(draws.begin(), draws.end(), [&](const Draw& d) {
-    return !d.vertices.empty() && d.vertices[0].color == c;
-  }));
+  return static_cast<int>(std::count_if(
+      draws.begin(), draws.end(), [&](const Draw& d) { return !d.vertices.empty() && d.vertices[0].color == c; }));
 }
 
 void UITest::SetUp() {
@@ -60,7 +59,8 @@ eng::GameObject* UITest::MakeCanvas(const std::string& name) {
   return go;
 }
 
-eng::GameObject* UITest::MakeRect(const std::string& name, eng::GameObject* parent, glm::vec2 size, glm::vec2 position) {
+eng::GameObject* UITest::MakeRect(const std::string& name, eng::GameObject* parent, glm::vec2 size,
+                                  glm::vec2 position) {
   auto* go = eng::GameObject::Create(name, parent->transform(), true);
   go->rectTransform()->SetSizeDelta(size);
   go->rectTransform()->SetAnchoredPosition(position);
