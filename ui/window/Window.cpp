@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "services/AssetsManager.h"
 #include "ui/input/UtilsUGUI.h"
 #include "ui/list/KelPanel.h"
 #include "ui/window/WindowManager.h"
@@ -102,8 +103,15 @@ eng::GameObject* Window::InstantiateTemplate(const std::string& uiPath) {
     return nullptr;
   }
   eng::GameObject* parent = WindowManager::inst().parent;
-  return eng::Instantiate(prefab->root(), parent ? parent->transform() : nullptr, false);
+  eng::GameObject* go = eng::Instantiate(prefab->root(), parent ? parent->transform() : nullptr, false);
+  if (go != nullptr) {
+    const auto slash = uiPath.rfind('/');
+    go->SetName(slash == std::string::npos ? uiPath : uiPath.substr(slash + 1));
+  }
+  return go;
 }
+
+void Window::PreloadTemplate(const std::string& uiPath) { AssetsManager::inst().LoadObject(uiPath, false); }
 
 void Window::LogMissingComponent(const std::string& uiPath) {
   eng::Log::Error("Window template " + uiPath + " carries no window component");
