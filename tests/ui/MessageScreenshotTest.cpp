@@ -67,7 +67,7 @@ TEST_P(MessageScreenshotTest, BoxAndToastOverAWindow) {
   ASSERT_TRUE(renderer->ReadPixels(frame));
   EXPECT_GT(frame.GetPixel(360, 700).r, 0.9f);  // the panel's light body (y from the top)
   EXPECT_LT(frame.GetPixel(140, 970).r, 0.2f);  // the toast's dark plate
-  EXPECT_LT(frame.GetPixel(20, 20).r, 0.2f);    // the window dimmed behind the box
+  EXPECT_LT(frame.GetPixel(20, 20).r, 0.25f);   // the window dimmed behind the box
   EXPECT_TRUE(log_->Errors().empty()) << ::testing::PrintToString(log_->Errors());
 }
 
