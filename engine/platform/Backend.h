@@ -1,6 +1,11 @@
 #pragma once
 // What a front end gives the engine: a clock, input pumping, a surface to draw on, and screenshots.
 // The desktop window and the headless runner both implement it; nothing above app/ picks one.
+//
+// Init installs what the backend provides as the current renderer, audio device and platform
+// (CurrentRenderer(), Audio(), Device()) and sets Input's screen size; the destructor takes them
+// back. PumpEvents turns window events into Input pushes (pointers with y up, the back key) and
+// background/foreground changes into Input::SetApplicationPaused, which tells the engine.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,7 +16,16 @@ struct BackendOptions {
   int width = 720;
   int height = 1280;
   std::string title = "Zemlo";
+  bool vsync = true;
+  // Shrinks the window (keeping its shape) when the display cannot show it whole.
+  bool fitToDisplay = true;
+  // Opens the sound device (the window only); without it, sound goes to the silent recorder.
+  bool audio = true;
 };
+
+class Renderer;
+class AudioDevice;
+class Platform;
 
 class Backend {
  public:
@@ -24,8 +38,15 @@ class Backend {
   // Shows the frame just rendered and waits as the target frame rate asks.
   virtual void EndFrame(int targetFrameRate) = 0;
   virtual bool headless() const = 0;
+  // Screen size in pixels (a window's drawable size, which high-DPI displays make larger than its
+  // size in points).
   virtual int width() const = 0;
   virtual int height() const = 0;
+  // Where frames are drawn; null when the backend has none.
+  virtual Renderer* renderer() = 0;
+  // The devices the backend installed; null where it left the silent defaults.
+  virtual AudioDevice* audio() { return nullptr; }
+  virtual Platform* platform() { return nullptr; }
 };
 
 }  // namespace eng

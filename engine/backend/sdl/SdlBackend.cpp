@@ -2,42 +2,206 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/sdl/SdlMixerDevice.h"
+#include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AudioDevice.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlRenderer.h"
 
 namespace eng {
 
+SdlBackend::SdlBackend() = default;
+
 SdlBackend::~SdlBackend() {
+  if (renderer_ && CurrentRenderer() == renderer_.get()) SetCurrentRenderer(nullptr);
+  if (audio_ && &Audio() == audio_.get()) SetAudioDevice(nullptr);
+  if (platform_ && &Device() == platform_.get()) SetPlatform(nullptr);
+  renderer_.reset();
+  audio_.reset();
+  platform_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  SDL_Quit();
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 bool SdlBackend::Init(const BackendOptions& options) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  // A touch is a finger, not also a mouse click; keep our own pointer per finger.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error(std::string("SDL could not start: ") + SDL_GetError());
     return false;
   }
-  width_ = options.width;
-  height_ = options.height;
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
-                             height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  videoStarted_ = true;
+
+  int w = std::max(1, options.width);
+  int h = std::max(1, options.height);
+  SDL_Rect usable;
+  if (options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    // Leave room for the title bar; keep the shape.
+    const double scale = std::min({1.0, 0.92 * usable.h / h, 0.95 * usable.w / w});
+    w = std::max(1, static_cast<int>(std::lround(w * scale)));
+    h = std::max(1, static_cast<int>(std::lround(h * scale)));
+  }
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     Log::Error(std::string("SDL could not open a window: ") + SDL_GetError());
     return false;
   }
+  renderer_ = SdlRenderer::ForWindow(window_, options.vsync);
+  if (!renderer_) return false;
+  SetCurrentRenderer(renderer_.get());
+  RefreshSize();
+
+  if (options.audio) {
+    audio_ = SdlMixerDevice::Open();
+    if (audio_) SetAudioDevice(audio_.get());
+  }
+  platform_ = std::make_unique<SdlPlatform>();
+  SetPlatform(platform_.get());
+
   lastCounter_ = SDL_GetPerformanceCounter();
+  return true;
+}
+
+Renderer* SdlBackend::renderer() { return renderer_.get(); }
+AudioDevice* SdlBackend::audio() { return audio_.get(); }
+Platform* SdlBackend::platform() { return platform_.get(); }
+
+void SdlBackend::RefreshSize() {
+  int pw = 0, ph = 0, ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (renderer_) {
+    pw = renderer_->width();
+    ph = renderer_->height();
+  }
+  if (pw <= 0 || ph <= 0) {
+    pw = ww;
+    ph = wh;
+  }
+  width_ = pw;
+  height_ = ph;
+  pixelsPerPointX_ = ww > 0 ? static_cast<float>(pw) / ww : 1.f;
+  pixelsPerPointY_ = wh > 0 ? static_cast<float>(ph) / wh : 1.f;
+  Input::SetScreenSize(width_, height_);
+}
+
+void SdlBackend::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (audio_) audio_->PauseAll(paused);
+  Input::SetApplicationPaused(paused);
+}
+
+int SdlBackend::FingerPointer(long long fingerId, bool allocate) {
+  auto it = fingers_.find(fingerId);
+  if (it != fingers_.end()) return it->second;
+  if (!allocate) return -1;
+  // The lowest id no finger holds, so the first finger is pointer 0 as on a phone.
+  int id = 0;
+  for (bool taken = true; taken; ) {
+    taken = false;
+    for (auto& [f, p] : fingers_)
+      if (p == id) {
+        taken = true;
+        ++id;
+        break;
+      }
+  }
+  fingers_[fingerId] = id;
+  return id;
+}
+
+bool SdlBackend::Handle(const SDL_Event& e) {
+  auto pushMouse = [&](PointerPhase phase, int x, int y) {
+    PointerInput p;
+    p.pointerId = 0;
+    p.phase = phase;
+    p.position = {static_cast<float>(x) * pixelsPerPointX_, static_cast<float>(height_) - static_cast<float>(y) * pixelsPerPointY_};
+    Input::PushPointer(p);
+  };
+  auto pushFinger = [&](PointerPhase phase, const SDL_TouchFingerEvent& f) {
+    const int id = FingerPointer(static_cast<long long>(f.fingerId), phase == PointerPhase::Down);
+    if (id < 0) return;
+    PointerInput p;
+    p.pointerId = id;
+    p.phase = phase;
+    p.position = {f.x * static_cast<float>(width_), (1.f - f.y) * static_cast<float>(height_)};
+    Input::PushPointer(p);
+    if (phase == PointerPhase::Up) fingers_.erase(static_cast<long long>(f.fingerId));
+  };
+
+  switch (e.type) {
+    case SDL_QUIT:
+      return false;
+    case SDL_APP_WILLENTERBACKGROUND:
+      SetPaused(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      SetPaused(false);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          RefreshSize();
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          SetPaused(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          SetPaused(false);
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+        Input::PushKey(KeyInput::Back);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouseDown_ = true;
+      pushMouse(PointerPhase::Down, e.button.x, e.button.y);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+      mouseDown_ = false;
+      pushMouse(PointerPhase::Up, e.button.x, e.button.y);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      pushMouse(PointerPhase::Move, e.motion.x, e.motion.y);
+      break;
+    case SDL_FINGERDOWN:
+      pushFinger(PointerPhase::Down, e.tfinger);
+      break;
+    case SDL_FINGERMOTION:
+      pushFinger(PointerPhase::Move, e.tfinger);
+      break;
+    case SDL_FINGERUP:
+      pushFinger(PointerPhase::Up, e.tfinger);
+      break;
+    default:
+      break;
+  }
   return true;
 }
 
 bool SdlBackend::PumpEvents() {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT) return false;
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-      width_ = e.window.data1;
-      height_ = e.window.data2;
-    }
-  }
-  return true;
+  bool running = true;
+  while (SDL_PollEvent(&e))
+    if (!Handle(e)) running = false;
+  return running;
 }
 
 double SdlBackend::NextFrameDelta() {
@@ -49,6 +213,7 @@ double SdlBackend::NextFrameDelta() {
 }
 
 void SdlBackend::EndFrame(int targetFrameRate) {
+  // Vsync paces presenting already; this only holds back a rate below the display's.
   if (targetFrameRate <= 0) return;
   const double budget = 1.0 / targetFrameRate;
   const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /

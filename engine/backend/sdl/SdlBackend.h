@@ -1,13 +1,26 @@
 #pragma once
-// The desktop window on SDL2.
+// The desktop window on SDL2: a resizable, high-DPI window (portrait by default, shrunk to fit the
+// display), the SDL renderer with vsync, mouse and touch as pointers (y up, in drawable pixels),
+// Escape and the Android back key as the back key, minimising, focus loss and the mobile
+// background events as the app going to the background. Sound through SDL_mixer when a device
+// opens, device services (language, links, vibration) from SdlPlatform.
+#include <map>
+#include <memory>
+
 #include "engine/platform/Backend.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace eng {
 
+class SdlRenderer;
+class SdlMixerDevice;
+class SdlPlatform;
+
 class SdlBackend : public Backend {
  public:
+  SdlBackend();
   ~SdlBackend() override;
   bool Init(const BackendOptions& options) override;
   bool PumpEvents() override;
@@ -16,13 +29,32 @@ class SdlBackend : public Backend {
   bool headless() const override { return false; }
   int width() const override { return width_; }
   int height() const override { return height_; }
+  Renderer* renderer() override;
+  AudioDevice* audio() override;
+  Platform* platform() override;
+
+  // Turns one SDL event into engine input; false for a quit request. Public for tests.
+  bool Handle(const SDL_Event& e);
 
  private:
+  void RefreshSize();
+  void SetPaused(bool paused);
+  int FingerPointer(long long fingerId, bool allocate);
+
   SDL_Window* window_ = nullptr;
-  int width_ = 0;
+  std::unique_ptr<SdlRenderer> renderer_;
+  std::unique_ptr<SdlMixerDevice> audio_;
+  std::unique_ptr<SdlPlatform> platform_;
+  int width_ = 0;   // drawable pixels
   int height_ = 0;
+  float pixelsPerPointX_ = 1;
+  float pixelsPerPointY_ = 1;
+  bool paused_ = false;
+  bool mouseDown_ = false;
+  std::map<long long, int> fingers_;  // SDL finger id -> pointer id
   unsigned long long lastCounter_ = 0;
   unsigned long long frameStart_ = 0;
+  bool videoStarted_ = false;
 };
 
 std::unique_ptr<Backend> MakeSdlBackend();

@@ -1,0 +1,101 @@
+#pragma once
+// Replays an input script, one command a line ('#' starts a comment):
+//   wait SECONDS            the following commands run that many seconds (frames of 1/60 s) later
+//   tap X Y                 press, release a frame later
+//   down X Y / move X Y / up X Y
+//   drag X1 Y1 X2 Y2 [SECONDS]   press, move evenly over SECONDS (0.25 by default), release
+//   key back                the back key
+//   background / foreground the app leaves for the background and comes back
+//   shot FILE / dump FILE   screenshot / state dump (the app supplies them)
+//   drag-car INDEX CELLX CELLY   a drag of the level's car onto a cell (the game supplies the path)
+//   quit                    ends the run
+// Coordinates are screen pixels from the top-left corner, as in a screenshot; the player turns them
+// into the engine's bottom-left pixels with the screen height of the moment.
+//
+// Step() runs once a frame, at the input stage before the event system reads the pointers: it
+// performs every command due in this frame through eng::Input. Commands without duration follow one
+// another in the same frame; tap, drag and drag-car end the frame they finish in, so the next
+// command runs on the frame after the release; wait N resumes N frames later. The script is
+// finished on the frame its last command ran (after a final wait, on the frame that wait ends).
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace eng {
+
+class ScriptPlayer {
+ public:
+  static constexpr double kFrameSeconds = 1.0 / 60.0;
+  static constexpr float kDefaultDragSeconds = 0.25f;
+
+  // A drag the game works out for drag-car, in the engine's screen pixels (origin bottom-left).
+  struct DragPath {
+    glm::vec2 from{0, 0};
+    glm::vec2 to{0, 0};
+    float seconds = kDefaultDragSeconds;
+  };
+
+  std::function<void(const std::string& file)> onShot;
+  std::function<void(const std::string& file)> onDump;
+  // None when there is no such car; the script then fails at that line.
+  std::function<std::optional<DragPath>(int index, int cellX, int cellY)> onDragCar;
+  std::function<void()> onQuit;
+
+  // Reads and checks the whole script first; on a malformed line, false and error() reads
+  // "FILE:LINE: what is wrong".
+  bool Load(const std::filesystem::path& file);
+  bool Parse(const std::string& text, const std::string& name);
+
+  void Step();
+
+  bool finished() const { return finished_; }
+  bool quitRequested() const { return quit_; }
+  // A run-time failure (drag-car without a car) also finishes the script.
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+  // Frames the script takes when nothing fails (drag-car counted at its default length).
+  int plannedFrames() const;
+  std::size_t commandCount() const { return commands_.size(); }
+
+ private:
+  enum class Op { Wait, Tap, Down, Move, Up, Drag, KeyBack, Background, Foreground, Shot, Dump, DragCar, Quit };
+  struct Command {
+    Op op = Op::Wait;
+    int line = 0;
+    glm::vec2 a{0, 0};  // top-left pixels
+    glm::vec2 b{0, 0};
+    double seconds = 0;
+    int index = 0, cellX = 0, cellY = 0;
+    std::string file;
+  };
+  struct Scheduled {
+    int frame;  // relative to the gesture's first frame
+    int phase;  // PointerPhase
+    glm::vec2 position;  // bottom-left pixels
+  };
+
+  bool ParseLines(const std::string& text, const std::string& name);
+  bool Fail(const std::string& name, int line, const std::string& message);
+  static int Frames(double seconds);
+  glm::vec2 ToScreen(const glm::vec2& topLeft) const;
+  void StartDrag(const glm::vec2& from, const glm::vec2& to, double seconds);
+  bool RunGesture();
+
+  std::string name_;
+  std::vector<Command> commands_;
+  std::size_t next_ = 0;
+  int frame_ = 0;        // Step calls so far
+  int resumeFrame_ = 0;  // after a wait
+  std::vector<Scheduled> gesture_;
+  std::size_t gestureNext_ = 0;
+  int gestureStart_ = 0;
+  bool finished_ = false;
+  bool quit_ = false;
+  std::string error_;
+};
+
+}  // namespace eng

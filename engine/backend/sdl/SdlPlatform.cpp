@@ -1,0 +1,70 @@
+#include "engine/backend/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+SdlPlatform::SdlPlatform() : locale_(PreferredLocale()) {}
+
+SdlPlatform::~SdlPlatform() {
+  if (haptic_ != nullptr) SDL_HapticClose(haptic_);
+  if (hapticTried_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+}
+
+std::string SdlPlatform::PreferredLocale() {
+  SDL_Locale* locales = SDL_GetPreferredLocales();
+  if (locales == nullptr) return {};
+  std::string tag;
+  if (locales[0].language != nullptr) {
+    tag = locales[0].language;
+    if (locales[0].country != nullptr && locales[0].country[0] != '\0') tag += std::string("-") + locales[0].country;
+  }
+  SDL_free(locales);
+  return tag;
+}
+
+std::string SdlPlatform::SystemLanguage() const {
+  if (!SystemLanguageOverride().empty()) return SystemLanguageOverride();
+  return locale_.empty() ? "en-US" : locale_;
+}
+
+void SdlPlatform::Vibrate(int milliseconds) {
+  RecordingPlatform::Vibrate(milliseconds);
+  if (milliseconds <= 0) return;
+  if (!hapticTried_) {
+    hapticTried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0 && SDL_NumHaptics() > 0) {
+      haptic_ = SDL_HapticOpen(0);
+      if (haptic_ != nullptr && SDL_HapticRumbleInit(haptic_) != 0) {
+        SDL_HapticClose(haptic_);
+        haptic_ = nullptr;
+      }
+    }
+  }
+  // No device: vibration is a no-op on this machine.
+  if (haptic_ != nullptr) SDL_HapticRumblePlay(haptic_, 0.6f, static_cast<Uint32>(std::min(milliseconds, 5000)));
+}
+
+bool SdlPlatform::OpenURL(const std::string& url) {
+  RecordingPlatform::OpenURL(url);
+  if (!IsWebUrl(url)) {
+    Log::Warning("Not opening '" + url + "': only http and https links open on the desktop");
+    return false;
+  }
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    Log::Warning("Could not open " + url + ": " + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void SdlPlatform::Share(const std::string& text, const std::string& url) {
+  RecordingPlatform::Share(text, url);
+  Log::Info("Share: " + text + " " + url);
+}
+
+}  // namespace eng

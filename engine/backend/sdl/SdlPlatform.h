@@ -1,0 +1,31 @@
+#pragma once
+// Device services on the desktop: the system language from SDL's preferred locales (--lang wins),
+// links opened in the browser (http and https only), vibration as a rumble of the first haptic
+// device when there is one. Sharing only logs. Every request is recorded as on the default platform.
+#include <string>
+
+#include "engine/platform/Platform.h"
+
+struct _SDL_Haptic;
+
+namespace eng {
+
+class SdlPlatform : public RecordingPlatform {
+ public:
+  SdlPlatform();
+  ~SdlPlatform() override;
+  std::string SystemLanguage() const override;
+  void Vibrate(int milliseconds) override;
+  bool OpenURL(const std::string& url) override;
+  void Share(const std::string& text, const std::string& url) override;
+
+  // "zh-CN" style tag of SDL's first preferred locale; empty when SDL knows none.
+  static std::string PreferredLocale();
+
+ private:
+  std::string locale_;
+  _SDL_Haptic* haptic_ = nullptr;
+  bool hapticTried_ = false;
+};
+
+}  // namespace eng
