@@ -1,0 +1,153 @@
+#include "app/AppRun.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/StateDump.h"
+#include "engine/assets/Texture.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/headless/ScriptPlayer.h"
+#include "engine/backend/headless/ScriptRecorder.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Renderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIRenderer.h"
+#include "shell/ZemloStart.h"
+
+namespace {
+
+// Behind every screen: the colour a frame starts from.
+constexpr eng::Color kClearColor{0.13f, 0.17f, 0.28f, 1.f};
+
+bool SaveScreenshot(eng::Renderer* r, const std::string& file) {
+  if (r == nullptr) {
+    eng::Log::Error("no renderer: cannot write the screenshot " + file);
+    return false;
+  }
+  eng::Texture frame;
+  if (!r->ReadPixels(frame) || !frame.SavePng(file)) {
+    eng::Log::Error("could not write the screenshot " + file);
+    return false;
+  }
+  return true;
+}
+
+std::filesystem::path ResourcesRoot(const AppOptions& opt) {
+  if (!opt.resources.empty()) return opt.resources;
+  return std::filesystem::path(ZEMLO_SOURCE_DIR) / "resources";
+}
+
+}  // namespace
+
+std::filesystem::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
+    return std::filesystem::path(xdg) / "zemlo";
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+    return std::filesystem::path(home) / ".local/share/zemlo";
+  return std::filesystem::path("zemlo-data");
+}
+
+int RunApp(const AppOptions& opt) {
+  const std::filesystem::path dataDir = opt.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(opt.dataDir);
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "zemlo: cannot create the data folder %s: %s\n", dataDir.string().c_str(),
+                 ec.message().c_str());
+    return 1;
+  }
+  eng::Resources::SetRoot(ResourcesRoot(opt));
+  if (!opt.lang.empty()) eng::SetSystemLanguageOverride(opt.lang);
+  if (opt.seed) eng::Random::Seed(*opt.seed);
+
+  if (!opt.dev.empty()) {
+    eng::Engine engine;
+    engine.SetDataDir(dataDir);
+    return RunDevCommand(opt.dev, std::cout);
+  }
+
+  // The script is read whole before anything starts, so a bad line costs nothing.
+  std::optional<eng::ScriptPlayer> script;
+  if (!opt.script.empty()) {
+    script.emplace();
+    if (!script->Load(opt.script)) {
+      std::fprintf(stderr, "zemlo: %s\n", script->error().c_str());
+      return 2;
+    }
+  }
+
+  std::unique_ptr<eng::Backend> backend = opt.headless ? eng::MakeHeadlessBackend() : eng::MakeSdlBackend();
+  eng::BackendOptions bo;
+  bo.width = opt.width;
+  bo.height = opt.height;
+  if (!backend->Init(bo)) {
+    std::fprintf(stderr, "zemlo: the %s backend could not start\n", opt.headless ? "headless" : "window");
+    return 1;
+  }
+
+  eng::Engine engine;
+  engine.SetDataDir(dataDir);
+
+  eng::ScriptRecorder recorder;
+  if (!opt.record.empty() && !recorder.Start(opt.record)) return 1;
+
+  int exitCode = 0;
+  if (script) {
+    script->onShot = [&](const std::string& file) {
+      if (!SaveScreenshot(backend->renderer(), file)) exitCode = 1;
+    };
+    script->onDump = [&](const std::string& file) {
+      if (!eng::WriteStateDump(file)) exitCode = 1;
+    };
+    script->onQuit = [&] { engine.Quit(); };
+  }
+  engine.SetInputHook([&] {
+    if (script && !script->finished()) script->Step();
+    eng::EventSystem::ProcessCurrent();
+  });
+  engine.SetRenderHook([&] {
+    eng::Renderer* r = backend->renderer();
+    if (r == nullptr) return;
+    r->BeginFrame(kClearColor);
+    eng::UIRenderer::Render(*r);
+    r->EndFrame();
+  });
+  eng::AddStateWriter([](nlohmann::json& dump) { ZemloDumpGame(dump["game"]); });
+
+  if (!ZemloStart()) return 1;
+
+  // Headless runs end with their script, after --frames, or after two seconds of start-up.
+  int frames = opt.frames;
+  if (frames < 0 && opt.headless && !script) frames = 120;
+  for (int i = 0; frames < 0 || i < frames; ++i) {
+    const double dt = backend->NextFrameDelta();
+    if (recorder.recording()) recorder.BeginFrame(dt);
+    if (!backend->PumpEvents() || engine.quitRequested()) break;
+    eng::Input::BeginFrame();
+    engine.Frame(dt);
+    backend->EndFrame(engine.targetFrameRate);
+    if (script && script->failed()) {
+      std::fprintf(stderr, "zemlo: %s\n", script->error().c_str());
+      exitCode = 1;
+      break;
+    }
+    if (script && script->finished() && opt.frames < 0) {
+      if (opt.headless || script->quitRequested()) break;
+    }
+    if (engine.quitRequested()) break;
+  }
+  if (recorder.recording()) recorder.Finish();
+  if (!opt.screenshot.empty() && !SaveScreenshot(backend->renderer(), opt.screenshot)) exitCode = 1;
+  if (!opt.dumpState.empty() && !eng::WriteStateDump(opt.dumpState)) exitCode = 1;
+  return exitCode;
+}
