@@ -20,6 +20,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Renderer.h"
+#include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
 #include "shell/ZemloStart.h"
@@ -98,6 +99,10 @@ int RunApp(const AppOptions& opt) {
   eng::Engine engine;
   engine.SetDataDir(dataDir);
 
+  // A window's frame is gone once presented; keep a copy when something will ask for screenshots.
+  if (!opt.headless && (!opt.screenshot.empty() || script))
+    if (auto* sdl = dynamic_cast<eng::SdlRenderer*>(backend->renderer())) sdl->SetCaptureFrames(true);
+
   eng::ScriptRecorder recorder;
   if (!opt.record.empty() && !recorder.Start(opt.record)) return 1;
 
@@ -112,7 +117,9 @@ int RunApp(const AppOptions& opt) {
     script->onQuit = [&] { engine.Quit(); };
   }
   engine.SetInputHook([&] {
+    // Script input first, then this frame's keys (the window's and the script's) become visible.
     if (script && !script->finished()) script->Step();
+    eng::Input::BeginFrame();
     eng::EventSystem::ProcessCurrent();
   });
   engine.SetRenderHook([&] {
@@ -133,7 +140,6 @@ int RunApp(const AppOptions& opt) {
     const double dt = backend->NextFrameDelta();
     if (recorder.recording()) recorder.BeginFrame(dt);
     if (!backend->PumpEvents() || engine.quitRequested()) break;
-    eng::Input::BeginFrame();
     engine.Frame(dt);
     backend->EndFrame(engine.targetFrameRate);
     if (script && script->failed()) {
