@@ -41,6 +41,7 @@ void Car::Load(const CarData* data) {
   pos = data->pos;
   id = data->id;
   dir = static_cast<DirType>(data->dir);
+  restPos = {pos.x, pos.y, 0};
   if (headLight) headLight->SetActive(false);
   if (endLight) endLight->SetActive(false);
   DisplayFresh();
@@ -86,6 +87,10 @@ void Car::OnMove(bool forward) {
 }
 
 void Car::OnMoveEnd(Car* car, glm::vec3 p) {
+  if (p.x != restPos.x || p.y != restPos.y) {
+    restPos = p;
+    if (tGame) tGame->CountMove();
+  }
   Zemlo_TipManager* tips = tGame ? tGame->tipManager.get() : nullptr;
   if (tips && tips->isTiping() && tips->curTip && tips->curCar.get() == this) {
     if (p == tips->curTip->dataPos) {

@@ -42,4 +42,5 @@ class Car : public GameElement {
   void AttachMoveController();
 
   eng::Ref<CarMoveController> moveCon;
+  glm::vec3 restPos{0, 0, 0};  // the cell the car last came to rest on
 };

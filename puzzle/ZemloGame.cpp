@@ -7,6 +7,7 @@
 #include "puzzle/CarManager.h"
 #include "puzzle/GridManager.h"
 #include "puzzle/ModelManager.h"
+#include "puzzle/ZemloScriptHooks.h"
 #include "puzzle/Zemlo_TipManager.h"
 
 ENG_REGISTER_COMPONENT(ZemloGame)
@@ -44,11 +45,15 @@ void ZemloGame::Init(int cpIndex) {
 void ZemloGame::DoInit() {
   KelGame::DoInit();
   dragingCar = nullptr;
+  moves = 0;
+  won = false;
   if (tipManager) tipManager->Init(this);
+  ZemloRegisterStateDump(this);
 }
 
 void ZemloGame::DoStartGame() {
   KelGame::DoStartGame();
+  won = false;
   if (tipManager) tipManager->HideTip();
 }
 
@@ -68,9 +73,13 @@ void ZemloGame::ShowTip() {
   if (tipManager && curCp) tipManager->ShowTips(curCp->steps);
 }
 
-void ZemloGame::Win() { Over(); }
+void ZemloGame::Win() {
+  won = true;
+  Over();
+}
 
 void ZemloGame::ResetCar() {
+  moves = 0;
   if (resetCar) resetCar();
   else SpawnCars();
 }

@@ -43,6 +43,13 @@ class ZemloGame : public KelGame {
   // Returns every car to the pool and spawns the loaded level's cars at their start cells.
   void SpawnCars();
 
+  // Play so far, for the state dump: drags that left a car on another cell since the cars were
+  // last put at their start, and whether the loaded level has been won since its start.
+  int MoveCount() const { return moves; }
+  bool IsWon() const { return won; }
+  // A car's drag ended on a cell other than the one it rested on before.
+  void CountMove() { ++moves; }
+
  protected:
   void DoInit() override;
   void DoStartGame() override;
@@ -52,4 +59,7 @@ class ZemloGame : public KelGame {
   void ResetCar();
   // Fits lb/tr to the anchor cells of the board and the walls to its edges.
   void FitBounds();
+
+  int moves = 0;
+  bool won = false;
 };

@@ -1,0 +1,77 @@
+#include "tests/puzzle/PuzzleScreenFixture.h"
+
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "puzzle/CarManager.h"
+#include "puzzle/GridManager.h"
+#include "puzzle/ModelManager.h"
+#include "shell/GameSettings.h"
+#include "ui/window/UIManager.h"
+#include "ui/window/WindowManager.h"
+
+namespace test {
+
+void PuzzleScreenTest::SetUp() {
+  EngineTest::SetUp();
+  GameSettingsValues settings;
+  settings.productName = "Zemlo";
+  settings.packageName = "com.example.zemlo";
+  GameSettings::Set(settings);
+  eng::Input::Reset();
+  eng::Input::SetScreenSize(kScreenWidth, kScreenHeight);
+  eng::Resources::SetRoot(SourceResources());
+  eng::GameObject::Create("uicamera")->AddComponent<eng::Camera>();
+  UIManager::inst().Init();
+  ASSERT_TRUE(UIManager::inst().root) << ::testing::PrintToString(log_->Errors());
+  eng::GameObject::Create("events")->AddComponent<eng::EventSystem>();
+  // As in the app: the backend queues the frame's input, then the event system reads it.
+  engine().SetInputHook([] { eng::EventSystem::ProcessCurrent(); });
+
+  auto prefab = eng::Resources::Load<eng::Prefab>("game/board");
+  ASSERT_TRUE(prefab) << ::testing::PrintToString(log_->Errors());
+  board_ = eng::Instantiate(prefab->root(), WindowManager::inst().parent->transform());
+  game_ = board_->GetComponent<ZemloGame>();
+  ASSERT_NE(game_, nullptr);
+  CarManager::inst().Init(board_->FindChild("cars")->transform(), game_);
+  ModelManager::inst().Init();
+  RunFrames(1);
+  // What the tests look at is play; whatever the UI root logged while it was built is its own affair.
+  log_->Clear();
+}
+
+void PuzzleScreenTest::TearDown() {
+  eng::Input::Reset();
+  EngineTest::TearDown();
+}
+
+void PuzzleScreenTest::Open(int index) {
+  game_->Init(index);
+  game_->SpawnCars();
+  game_->StartGame();
+  RunFrames(1);
+}
+
+Car* PuzzleScreenTest::CarAt(int index) const { return CarManager::inst().GetGameCarByIndex(index); }
+
+glm::vec3 PuzzleScreenTest::CellOf(const Car* car) const {
+  const GridManager* grid = game_->gridManager.get();
+  return grid->AmendDataPos(car->transform()->localPosition());
+}
+
+void PuzzleScreenTest::Drag(const eng::ScriptPlayer::DragPath& path, int moves) {
+  eng::Input::PushPointer({0, eng::PointerPhase::Down, path.from});
+  RunFrames(1);
+  for (int i = 1; i <= moves; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(moves);
+    eng::Input::PushPointer({0, eng::PointerPhase::Move, path.from + (path.to - path.from) * t});
+    RunFrames(1);
+  }
+  eng::Input::PushPointer({0, eng::PointerPhase::Up, path.to});
+  RunFrames(1);
+}
+
+}  // namespace test
