@@ -26,25 +26,26 @@ SolveResult LevelSolver::Solve(const CarDataList& level, const SolveOptions& opt
   if (!graph) return result;
 
   std::vector<Node> nodes;
-  nodes.reserve(4096);
-  StateTable seen(4096);
+  nodes.reserve(1 << 14);
+  StateSet seen(1 << 14);
   nodes.push_back({graph->start(), StateTable::kNone, 0, 0});
-  seen.Insert(graph->start(), 0);
+  seen.Insert(graph->start());
   std::uint32_t goal = graph->IsGoal(graph->start()) ? 0 : StateTable::kNone;
   bool gaveUp = false;
 
   // Nodes are appended in breadth-first order, so the node list is its own queue.
   for (std::size_t head = 0; head < nodes.size() && goal == StateTable::kNone && !gaveUp; ++head) {
     const SlideGraph::State from = nodes[head].state;
+    const int lastCar = head == 0 ? -1 : nodes[head].car;
     graph->ForEachMove(from, [&](SlideGraph::State next, int car, int offset) {
       if (goal != StateTable::kNone || gaveUp) return;
       const auto index = static_cast<std::uint32_t>(nodes.size());
-      if (!seen.Insert(next, index).second) return;
+      if (!seen.Insert(next)) return;
       nodes.push_back({next, static_cast<std::uint32_t>(head), static_cast<std::uint8_t>(car),
                        static_cast<std::uint8_t>(offset)});
       if (graph->IsGoal(next)) goal = index;
       if (nodes.size() >= options.maxStates) gaveUp = true;
-    });
+    }, lastCar);
   }
   result.states = nodes.size();
   if (goal == StateTable::kNone) {

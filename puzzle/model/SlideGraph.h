@@ -32,9 +32,10 @@ class SlideGraph {
     return false;
   }
 
-  // Calls f(State next, int car, int offset) for every move from `s`.
+  // Calls f(State next, int car, int offset) for every move from `s`, leaving out the moves of
+  // car `skip` (a search need not move the car it has just moved: two slides make one).
   template <class F>
-  void ForEachMove(State s, F&& f) const {
+  void ForEachMove(State s, F&& f, int skip = -1) const {
     std::uint64_t occupied = 0;
     int offset[kMaxCars];
     for (int i = 0; i < n_; ++i) {
@@ -42,6 +43,7 @@ class SlideGraph {
       occupied |= masks_[i][offset[i]];
     }
     for (int i = 0; i < n_; ++i) {
+      if (i == skip) continue;
       const std::uint64_t others = occupied & ~masks_[i][offset[i]];
       const State rest = s & ~(State{7} << (3 * i));
       for (int p = offset[i] - 1; p >= 0 && !(masks_[i][p] & others); --p) {

@@ -2,63 +2,81 @@
 
 #include <algorithm>
 
-StateTable::StateTable(std::size_t expected) {
+namespace {
+
+std::size_t CapacityFor(std::size_t expected) {
   std::size_t capacity = 16;
   while (capacity < expected * 2) capacity <<= 1;
-  keys_.assign(capacity, kEmpty);
-  values_.assign(capacity, kNone);
-  mask_ = capacity - 1;
+  return capacity;
 }
 
-std::uint64_t StateTable::Hash(std::uint64_t key) {
-  // The finaliser of splitmix64: packed states differ in a few low bits, so mix them all.
-  key ^= key >> 30;
-  key *= 0xbf58476d1ce4e5b9ull;
-  key ^= key >> 27;
-  key *= 0x94d049bb133111ebull;
-  key ^= key >> 31;
-  return key;
+}  // namespace
+
+StateTable::StateTable(std::size_t expected) {
+  slots_.assign(CapacityFor(expected), Slot{kEmpty, kNone});
+  mask_ = slots_.size() - 1;
 }
 
 std::pair<std::uint32_t, bool> StateTable::Insert(std::uint64_t key, std::uint32_t value) {
-  if ((size_ + 1) * 2 > keys_.size()) Grow();
+  if ((size_ + 1) * 2 > slots_.size()) Grow();
   std::size_t slot = static_cast<std::size_t>(Hash(key)) & mask_;
-  while (keys_[slot] != kEmpty) {
-    if (keys_[slot] == key) return {values_[slot], false};
+  while (slots_[slot].key != kEmpty) {
+    if (slots_[slot].key == key) return {slots_[slot].value, false};
     slot = (slot + 1) & mask_;
   }
-  keys_[slot] = key;
-  values_[slot] = value;
+  slots_[slot] = Slot{key, value};
   ++size_;
   return {value, true};
 }
 
 std::uint32_t StateTable::Find(std::uint64_t key) const {
   std::size_t slot = static_cast<std::size_t>(Hash(key)) & mask_;
-  while (keys_[slot] != kEmpty) {
-    if (keys_[slot] == key) return values_[slot];
+  while (slots_[slot].key != kEmpty) {
+    if (slots_[slot].key == key) return slots_[slot].value;
     slot = (slot + 1) & mask_;
   }
   return kNone;
 }
 
 void StateTable::Clear() {
-  std::fill(keys_.begin(), keys_.end(), kEmpty);
-  std::fill(values_.begin(), values_.end(), kNone);
+  std::fill(slots_.begin(), slots_.end(), Slot{kEmpty, kNone});
   size_ = 0;
 }
 
 void StateTable::Grow() {
-  std::vector<std::uint64_t> oldKeys = std::move(keys_);
-  std::vector<std::uint32_t> oldValues = std::move(values_);
-  keys_.assign(oldKeys.size() * 2, kEmpty);
-  values_.assign(oldKeys.size() * 2, kNone);
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(old.size() * 2, Slot{kEmpty, kNone});
+  mask_ = slots_.size() - 1;
+  for (const Slot& s : old) {
+    if (s.key == kEmpty) continue;
+    std::size_t slot = static_cast<std::size_t>(Hash(s.key)) & mask_;
+    while (slots_[slot].key != kEmpty) slot = (slot + 1) & mask_;
+    slots_[slot] = s;
+  }
+}
+
+StateSet::StateSet(std::size_t expected) {
+  keys_.assign(CapacityFor(expected), StateTable::kEmpty);
   mask_ = keys_.size() - 1;
-  for (std::size_t i = 0; i < oldKeys.size(); ++i) {
-    if (oldKeys[i] == kEmpty) continue;
-    std::size_t slot = static_cast<std::size_t>(Hash(oldKeys[i])) & mask_;
-    while (keys_[slot] != kEmpty) slot = (slot + 1) & mask_;
-    keys_[slot] = oldKeys[i];
-    values_[slot] = oldValues[i];
+}
+
+bool StateSet::Contains(std::uint64_t key) const {
+  std::size_t slot = static_cast<std::size_t>(StateTable::Hash(key)) & mask_;
+  while (keys_[slot] != StateTable::kEmpty) {
+    if (keys_[slot] == key) return true;
+    slot = (slot + 1) & mask_;
+  }
+  return false;
+}
+
+void StateSet::Grow() {
+  std::vector<std::uint64_t> old = std::move(keys_);
+  keys_.assign(old.size() * 2, StateTable::kEmpty);
+  mask_ = keys_.size() - 1;
+  for (std::uint64_t key : old) {
+    if (key == StateTable::kEmpty) continue;
+    std::size_t slot = static_cast<std::size_t>(StateTable::Hash(key)) & mask_;
+    while (keys_[slot] != StateTable::kEmpty) slot = (slot + 1) & mask_;
+    keys_[slot] = key;
   }
 }

@@ -1,8 +1,10 @@
 #pragma once
-// A set of packed board states with one number per state (the state's node in a search), kept in
-// one flat open-addressing table: no allocation per state, which is what makes a breadth-first
-// search over hundreds of thousands of boards cheap.
+// Sets of packed board states kept in one flat open-addressing table each: no allocation per
+// state, which is what makes a breadth-first search over hundreds of thousands of boards cheap.
+// StateTable keeps one number per state (its node in a search); StateSet only whether it was seen,
+// in half the memory, so that a whole 6x6 search stays in the processor's cache.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class StateTable {
@@ -19,13 +21,52 @@ class StateTable {
   std::size_t size() const { return size_; }
   void Clear();
 
- private:
   static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
-  static std::uint64_t Hash(std::uint64_t key);
+  static std::uint64_t Hash(std::uint64_t key) {
+    // The finaliser of splitmix64: packed states differ in a few low bits, so mix them all.
+    key ^= key >> 30;
+    key *= 0xbf58476d1ce4e5b9ull;
+    key ^= key >> 27;
+    key *= 0x94d049bb133111ebull;
+    key ^= key >> 31;
+    return key;
+  }
+
+ private:
+  // Key and value side by side: one cache line read per probe.
+  struct Slot {
+    std::uint64_t key;
+    std::uint32_t value;
+  };
+  void Grow();
+
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+  std::size_t size_ = 0;
+};
+
+class StateSet {
+ public:
+  explicit StateSet(std::size_t expected = 1024);
+  // Adds `key`; false when it was there already. `key` must not be all ones.
+  bool Insert(std::uint64_t key) {
+    if ((size_ + 1) * 2 > keys_.size()) Grow();
+    std::size_t slot = static_cast<std::size_t>(StateTable::Hash(key)) & mask_;
+    while (keys_[slot] != StateTable::kEmpty) {
+      if (keys_[slot] == key) return false;
+      slot = (slot + 1) & mask_;
+    }
+    keys_[slot] = key;
+    ++size_;
+    return true;
+  }
+  bool Contains(std::uint64_t key) const;
+  std::size_t size() const { return size_; }
+
+ private:
   void Grow();
 
   std::vector<std::uint64_t> keys_;
-  std::vector<std::uint32_t> values_;
   std::size_t mask_ = 0;
   std::size_t size_ = 0;
 };
