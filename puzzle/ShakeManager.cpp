@@ -4,6 +4,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "shell/GameSettings.h"
+#include "shell/StartupSteps.h"
+
+ZEMLO_STARTUP_STEP(StartupStep::ShakeManager, [](ProjectEntry&) { ShakeManager::inst().Init(); })
 
 std::string ShakeManager::Key() const { return GameSettings::Key("_IsOpenShake"); }
 
