@@ -17,7 +17,8 @@ struct PointerInput {
   glm::vec2 position{0, 0};
 };
 
-enum class KeyInput { Back };
+// DebugOverlay toggles the diagnostic overlays of test builds (F2 on desktop).
+enum class KeyInput { Back, DebugOverlay };
 
 // One thing a front end (or an input script) delivered, as a session recorder sees it.
 struct InputEvent {

@@ -166,6 +166,8 @@ bool SdlBackend::Handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
       if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
         Input::PushKey(KeyInput::Back);
+      else if (!e.key.repeat && e.key.keysym.sym == SDLK_F2)
+        Input::PushKey(KeyInput::DebugOverlay);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
