@@ -6,6 +6,7 @@
 #include "engine/platform/Input.h"
 #include "engine/storage/KeyValueStore.h"
 #include "services/ErrorCatch.h"
+#include "services/UGUIColliderShow.h"
 #include "services/LanguageManager.h"
 #include "services/MoneyManager.h"
 #include "services/SoundManager.h"
@@ -54,8 +55,10 @@ void ProjectEntry::RunStartup() {
   StartupSteps::Run(StartupStep::ShakeManager, *this);
   MoneyManager::inst().Init();
   LanguageManager::inst().Init();
-  if (IsTest)
+  if (IsTest) {
     if (ErrorCatch* e = ErrorCatch::inst()) e->Init();
+    UGUIColliderShow::inst();  // the hit-area overlay, on its debug key
+  }
   DoInit();
 }
 

@@ -79,6 +79,8 @@ void ScriptRecorder::Observe(const InputEvent& e) {
       break;
     }
     case InputEvent::Kind::Key:
+      // Scripts know only the back key; a debug key is the tester's, not the session's.
+      if (e.key != KeyInput::Back) break;
       WaitUntilNow();
       Line("key back");
       break;
