@@ -23,7 +23,7 @@ class SoundSource : public eng::Component {
   void Stop();
   bool isPlaying() const;
 
-  // Length of an encoded clip in seconds (Ogg Vorbis or WAV), 0 when it cannot be told.
+  // Length of an encoded clip in seconds (Ogg Vorbis or WAV), 0 when it cannot be told; the clip's own measure.
   static double ClipLength(const eng::AudioClip& clip);
 
  private:

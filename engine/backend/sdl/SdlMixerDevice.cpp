@@ -13,6 +13,7 @@ namespace eng {
 
 namespace {
 constexpr int kChannels = 16;
+constexpr int kMaxChannels = 64;
 int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
@@ -43,13 +44,15 @@ std::unique_ptr<SdlMixerDevice> SdlMixerDevice::Open() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  Mix_AllocateChannels(kChannels);
   return std::unique_ptr<SdlMixerDevice>(new SdlMixerDevice());
 }
+
+SdlMixerDevice::SdlMixerDevice() { channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kChannels))); }
 
 SdlMixerDevice::~SdlMixerDevice() {
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
+  channels_.clear();
   music_.reset();
   state_->open = false;
   state_->decoded.clear();
@@ -69,9 +72,8 @@ SdlMixerDevice::Decoded* SdlMixerDevice::DecodedFor(const AudioClip& clip) {
   return raw;
 }
 
-void SdlMixerDevice::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume) {
-  RecordingAudioDevice::PlayOneShot(clip, volume);
-  if (!clip || clip->bytes().empty()) return;
+int SdlMixerDevice::StartChannel(const std::shared_ptr<AudioClip>& clip, int loops, float volume) {
+  if (!clip || clip->bytes().empty()) return -1;
   Decoded* d = DecodedFor(*clip);
   if (d->chunk == nullptr && !d->chunkFailed) {
     const auto& b = clip->bytes();
@@ -81,9 +83,68 @@ void SdlMixerDevice::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float v
       Log::Error("Sound " + clip->path() + " cannot be decoded: " + Mix_GetError());
     }
   }
-  if (d->chunk == nullptr) return;
-  const int channel = Mix_PlayChannel(-1, d->chunk, 0);
-  if (channel >= 0) Mix_Volume(channel, MixVolume(volume));  // all channels busy: this one is dropped
+  if (d->chunk == nullptr) return -1;
+  int channel = Mix_PlayChannel(-1, d->chunk, loops);
+  if (channel < 0 && static_cast<int>(channels_.size()) < kMaxChannels) {
+    // Every channel busy: more channels, the playing ones carry on.
+    channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(static_cast<int>(channels_.size()) * 2)));
+    channel = Mix_PlayChannel(-1, d->chunk, loops);
+  }
+  if (channel < 0 || channel >= static_cast<int>(channels_.size())) return -1;  // dropped
+  Mix_Volume(channel, MixVolume(volume));
+  if (pausedAll_) Mix_Pause(channel);  // started in the background: heard on return
+  channels_[static_cast<std::size_t>(channel)] = Channel{0, clip, false};
+  return channel;
+}
+
+int SdlMixerDevice::ChannelOf(VoiceId voice) const {
+  if (voice == 0) return -1;
+  for (std::size_t i = 0; i < channels_.size(); ++i)
+    if (channels_[i].voice == voice) return static_cast<int>(i);
+  return -1;
+}
+
+void SdlMixerDevice::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volume) {
+  RecordingAudioDevice::PlayOneShot(clip, volume);
+  StartChannel(clip, 0, volume);
+}
+
+VoiceId SdlMixerDevice::PlayVoice(const std::shared_ptr<AudioClip>& clip, bool loop, float volume) {
+  const VoiceId voice = RecordingAudioDevice::PlayVoice(clip, loop, volume);
+  const int channel = StartChannel(clip, loop ? -1 : 0, volume);
+  if (channel >= 0) channels_[static_cast<std::size_t>(channel)].voice = voice;
+  return voice;
+}
+
+void SdlMixerDevice::StopVoice(VoiceId voice) {
+  RecordingAudioDevice::StopVoice(voice);
+  const int channel = ChannelOf(voice);
+  if (channel < 0) return;
+  Mix_HaltChannel(channel);
+  channels_[static_cast<std::size_t>(channel)] = Channel{};
+}
+
+void SdlMixerDevice::PauseVoice(VoiceId voice, bool paused) {
+  RecordingAudioDevice::PauseVoice(voice, paused);
+  const int channel = ChannelOf(voice);
+  if (channel < 0) return;
+  channels_[static_cast<std::size_t>(channel)].pausedSelf = paused;
+  if (paused)
+    Mix_Pause(channel);
+  else if (!pausedAll_)
+    Mix_Resume(channel);
+}
+
+void SdlMixerDevice::SetVoiceVolume(VoiceId voice, float volume) {
+  RecordingAudioDevice::SetVoiceVolume(voice, volume);
+  const int channel = ChannelOf(voice);
+  if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
+}
+
+bool SdlMixerDevice::IsVoicePlaying(VoiceId voice) const {
+  // The mixer knows when a clip ends; a paused channel counts as playing.
+  const int channel = ChannelOf(voice);
+  return channel >= 0 && Mix_Playing(channel) != 0;
 }
 
 void SdlMixerDevice::PlayMusic(const std::shared_ptr<AudioClip>& clip, bool loop, float volume) {
@@ -118,11 +179,14 @@ void SdlMixerDevice::SetMusicVolume(float volume) {
 
 void SdlMixerDevice::PauseAll(bool paused) {
   RecordingAudioDevice::PauseAll(paused);
+  pausedAll_ = paused;
   if (paused) {
     Mix_Pause(-1);
     Mix_PauseMusic();
   } else {
-    Mix_Resume(-1);
+    // Voices paused on their own stay paused.
+    for (std::size_t i = 0; i < channels_.size(); ++i)
+      if (!channels_[i].pausedSelf) Mix_Resume(static_cast<int>(i));
     Mix_ResumeMusic();
   }
 }
