@@ -23,6 +23,7 @@
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
+#include "puzzle/ModelManager.h"
 #include "shell/ZemloStart.h"
 
 namespace {
@@ -98,6 +99,7 @@ int RunApp(const AppOptions& opt) {
 
   eng::Engine engine;
   engine.SetDataDir(dataDir);
+  if (!opt.catalogue.empty()) ModelManager::SetCatalogueOverride(std::filesystem::absolute(opt.catalogue));
 
   // A window's frame is gone once presented; keep a copy when something will ask for screenshots.
   if (!opt.headless && (!opt.screenshot.empty() || script))

@@ -4,6 +4,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/storage/KeyValueStore.h"
 #include "puzzle/model/LevelCheck.h"
 #include "puzzle/model/LevelCodec.h"
@@ -13,8 +14,25 @@
 #include "services/UtilsTableData.h"
 #include "shell/GameSettings.h"
 
-std::string ModelManager::RecordCpKey() const { return GameSettings::Key("_record"); }
-std::string ModelManager::PrevCpKey() const { return GameSettings::Key("_prev"); }
+namespace {
+std::filesystem::path& OverrideFile() {
+  static std::filesystem::path file;
+  static const bool reset = [] {
+    eng::RegisterProcessReset([] { OverrideFile().clear(); });
+    return true;
+  }();
+  (void)reset;
+  return file;
+}
+// Progress of a catalogue tried from the command line lives beside the player's, never in it.
+std::string OverrideSuffix() { return OverrideFile().empty() ? std::string() : std::string("_custom"); }
+}  // namespace
+
+void ModelManager::SetCatalogueOverride(std::filesystem::path file) { OverrideFile() = std::move(file); }
+const std::filesystem::path& ModelManager::CatalogueOverride() { return OverrideFile(); }
+
+std::string ModelManager::RecordCpKey() const { return GameSettings::Key("_record" + OverrideSuffix()); }
+std::string ModelManager::PrevCpKey() const { return GameSettings::Key("_prev" + OverrideSuffix()); }
 
 void ModelManager::Init() {
   LoadCatalogue();
@@ -23,15 +41,26 @@ void ModelManager::Init() {
 
 void ModelManager::LoadCatalogue() {
   cps.clear();
-  auto text = eng::Resources::Load<eng::TextAsset>(LoadPath);
-  if (!text) return;  // no catalogue shipped: every lookup finds no level
-  CatalogueRead read = LevelCodec::Read(text->text());
+  std::string source = LoadPath;
+  std::string content;
+  if (!OverrideFile().empty()) {
+    source = OverrideFile().string();
+    if (!eng::Resources::ReadFile(OverrideFile(), content)) {
+      eng::Log::Error("level catalogue " + source + ": cannot be read");
+      return;
+    }
+  } else {
+    auto text = eng::Resources::Load<eng::TextAsset>(LoadPath);
+    if (!text) return;  // no catalogue shipped: every lookup finds no level
+    content = text->text();
+  }
+  CatalogueRead read = LevelCodec::Read(content);
   if (!read.error.empty()) {
-    eng::Log::Error("level catalogue " + std::string(LoadPath) + ": " + read.error);
+    eng::Log::Error("level catalogue " + source + ": " + read.error);
     return;
   }
   cps = std::move(read.models.cps);
-  for (const auto& problem : read.problems) eng::Log::Error("level catalogue " + std::string(LoadPath) + ": " + problem);
+  for (const auto& problem : read.problems) eng::Log::Error("level catalogue " + source + ": " + problem);
 }
 
 void ModelManager::LoadProgress() {

@@ -26,6 +26,10 @@ class ModelManager : public SingerObject<ModelManager> {
 
   // Loads the catalogue, then the progress.
   void Init();
+  // Plays a catalogue file instead of the shipped resource (the --catalogue option of a test run).
+  // Its progress is kept under keys of its own, so trying a catalogue never touches the player's.
+  static void SetCatalogueOverride(std::filesystem::path file);
+  static const std::filesystem::path& CatalogueOverride();
   // Catalogue half.
   const CarDataList* GetCp(int ind) const;
   int GetCpIndex(const CarDataList* cp) const;

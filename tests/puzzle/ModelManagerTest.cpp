@@ -250,3 +250,24 @@ TEST_F(ModelManagerTest, EditorOperationsWriteOnlyTheSourceTreeCatalogue) {
 }
 
 }  // namespace
+
+TEST_F(ModelManagerTest, CatalogueOverridePlaysAFileAndKeepsItsProgressApart) {
+  WriteCatalogue(kThreeLevels);
+  Store("1");  // the player's own progress on the shipped catalogue
+  const auto file = resources_ / "custom.txt";
+  std::ofstream(file) << R"({"cps":[{"list":[{"size":2,"pos":{"x":1.0,"y":2.0},"id":1,"dir":1}],"wh":5}]})";
+  ModelManager::SetCatalogueOverride(file);
+  auto& mm = ModelManager::inst();
+  mm.Init();
+  ASSERT_EQ(mm.cps.size(), 1u);
+  EXPECT_EQ(mm.GetCp(0)->wh, 5);
+  mm.PassCp(0);
+  mm.Save();
+  EXPECT_EQ(StoredRecord(), "1") << "the player's record is untouched";
+  EXPECT_NE(mm.RecordCpKey(), "Zemlo_record");
+
+  ModelManager::SetCatalogueOverride(resources_ / "missing.txt");
+  mm.Init();
+  EXPECT_TRUE(mm.cps.empty());
+  EXPECT_TRUE(log_->HasError("missing.txt"));
+}
