@@ -59,7 +59,8 @@ void BM_Raycast16Boxes(benchmark::State& state) {
     car->SetLayer(eng::Layers::Car);
     const bool horizontal = i % 2 == 0;
     const float length = i % 3 == 0 ? 3.f : 2.f;
-    car->transform()->SetLocalPosition({-2.5f + static_cast<float>(i % 6), -2.5f + static_cast<float>(i / 3) * 0.9f, 0});
+    car->transform()->SetLocalPosition(
+        {-2.5f + static_cast<float>(i % 6), -2.5f + static_cast<float>(i / 3) * 0.9f, 0});
     if (i % 4 == 0) car->transform()->SetLocalEulerAngles({0, 0, 7.f});
     auto* box = car->AddComponent<eng::BoxCollider2D>();
     box->SetSize(horizontal ? glm::vec2{length * 0.9f, 0.9f} : glm::vec2{0.9f, length * 0.9f});
@@ -93,7 +94,8 @@ void BM_Raycast16Boxes(benchmark::State& state) {
   state.counters["allocs_per_query"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   state.counters["hit_rate"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
-  if (allocations != 0) state.SkipWithError(("ray queries allocated " + std::to_string(allocations) + " times").c_str());
+  if (allocations != 0)
+    state.SkipWithError(("ray queries allocated " + std::to_string(allocations) + " times").c_str());
 }
 BENCHMARK(BM_Raycast16Boxes);
 

@@ -122,8 +122,10 @@ TEST_F(AppRunTest, HeadlessScriptWritesItsShotsAndTheFinalScreenshot) {
             "wait 0.2\n"
             "tap 360 640\n"
             "drag 100 300 600 900 0.3\n"
-            "shot " + Path("mid.png").string() + "\n"
-            "wait 0.2\n");
+            "shot " +
+                Path("mid.png").string() +
+                "\n"
+                "wait 0.2\n");
   const RunResult r = Run({"--headless", "--script", Path("s.txt").string(), "--screenshot", Path("final.png").string(),
                            "--data-dir", Path("data").string()});
   ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -152,19 +154,15 @@ struct BadLine {
 
 TEST_F(AppRunTest, MalformedScriptLineStopsWithFileAndLine) {
   const BadLine cases[] = {
-      {"tap 10", "tap"},
-      {"jump 1 2", "jump"},
-      {"drag 1 2 3", "drag"},
-      {"wait soon", "wait"},
-      {"key home", "key"},
+      {"tap 10", "tap"}, {"jump 1 2", "jump"}, {"drag 1 2 3", "drag"}, {"wait soon", "wait"}, {"key home", "key"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     const fs::path script = Path("bad.txt");
     // The bad line is the third: a comment and a good command come first.
     WriteText(script, std::string("# start\nwait 0.1\n") + c.line + "\nshot " + Path("never.png").string() + "\n");
-    const RunResult r = Run({"--headless", "--script", script.string(), "--screenshot", Path("never-final.png").string(),
-                             "--data-dir", Path("data").string()});
+    const RunResult r = Run({"--headless", "--script", script.string(), "--screenshot",
+                             Path("never-final.png").string(), "--data-dir", Path("data").string()});
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_NE(r.output.find(script.string() + ":3"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(c.why), std::string::npos) << r.output;
@@ -208,9 +206,9 @@ TEST_F(AppRunTest, RecordingAScriptedRunReplaysToTheSameScreenAndState) {
     EXPECT_NE(rec.find(cmd), std::string::npos) << "no \"" << cmd + 1 << "\" in\n" << rec;
 
   // Replayed on a fresh data folder, and recorded again while it plays.
-  const RunResult second =
-      Run({"--headless", "--script", Path("r.txt").string(), "--record", Path("r2.txt").string(), "--screenshot",
-           Path("second.png").string(), "--dump-state", Path("second.json").string(), "--data-dir", Path("d2").string()});
+  const RunResult second = Run({"--headless", "--script", Path("r.txt").string(), "--record", Path("r2.txt").string(),
+                                "--screenshot", Path("second.png").string(), "--dump-state",
+                                Path("second.json").string(), "--data-dir", Path("d2").string()});
   ASSERT_EQ(second.exitCode, 0) << second.output;
   EXPECT_TRUE(SamePixels(Path("first.png"), Path("second.png")));
   const nlohmann::json a = ComparableDump(Path("first.json"));

@@ -34,8 +34,8 @@ eng::Color Hex(unsigned rgb) {
   if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << where << ": got (" << got.r * 255 << ", " << got.g * 255 << ", "
-                                       << got.b * 255 << "), want (" << want.r * 255 << ", " << want.g * 255
-                                       << ", " << want.b * 255 << ")";
+                                       << got.b * 255 << "), want (" << want.r * 255 << ", " << want.g * 255 << ", "
+                                       << want.b * 255 << ")";
 }
 
 class SampleRenderTest : public test::EngineTest {
