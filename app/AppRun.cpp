@@ -24,6 +24,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
 #include "puzzle/ModelManager.h"
+#include "puzzle/ZemloScriptHooks.h"
 #include "shell/ZemloStart.h"
 
 namespace {
@@ -117,6 +118,7 @@ int RunApp(const AppOptions& opt) {
       if (!eng::WriteStateDump(file)) exitCode = 1;
     };
     script->onQuit = [&] { engine.Quit(); };
+    script->onDragCar = ZemloDragCarPath;
   }
   engine.SetInputHook([&] {
     // Script input first, then this frame's keys (the window's and the script's) become visible.

@@ -10,6 +10,9 @@
 #include "ui/message/MessageBoxManager.h"
 #include "ui/transition/WindowTransformManager.h"
 #include "ui/window/WindowManager.h"
+#include "shell/StartupSteps.h"
+
+ZEMLO_STARTUP_STEP(StartupStep::UIManager, [](ProjectEntry&) { UIManager::inst().Init(); })
 
 void UIManager::Init() {
   if (root) return;
