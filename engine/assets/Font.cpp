@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/assets/Resources.h"
+#include "engine/assets/SdlSurface.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
 
@@ -74,19 +75,8 @@ std::shared_ptr<Texture> Font::RenderLine(std::string_view utf8, int pixelSize) 
   const std::string s(utf8);
   SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
   if (surf == nullptr) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
+  auto t = TextureFromSurface(surf);
   SDL_FreeSurface(surf);
-  if (rgba == nullptr) return nullptr;
-  std::vector<std::uint8_t> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
-    std::copy(row, row + rgba->w * 4, px.begin() + static_cast<ptrdiff_t>(y) * rgba->w * 4);
-  }
-  SDL_UnlockSurface(rgba);
-  auto t = std::make_shared<Texture>();
-  t->SetPixels(rgba->w, rgba->h, std::move(px));
-  SDL_FreeSurface(rgba);
   return t;
 }
 

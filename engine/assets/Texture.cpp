@@ -1,5 +1,7 @@
 #include "engine/assets/Texture.h"
 
+#include "engine/assets/SdlSurface.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -15,8 +17,10 @@ namespace eng {
 namespace {
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
+}  // namespace
+
 // Copies any SDL surface into straight RGBA bytes.
-std::shared_ptr<Texture> FromSurface(SDL_Surface* s) {
+std::shared_ptr<Texture> TextureFromSurface(SDL_Surface* s) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
   if (rgba == nullptr) return nullptr;
   std::vector<std::uint8_t> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
@@ -31,7 +35,6 @@ std::shared_ptr<Texture> FromSurface(SDL_Surface* s) {
   SDL_FreeSurface(rgba);
   return t;
 }
-}  // namespace
 
 Texture::Texture(int width, int height)
     : width_(std::max(0, width)), height_(std::max(0, height)), pixels_(static_cast<size_t>(width_) * height_ * 4, 0) {}
@@ -81,7 +84,7 @@ std::shared_ptr<Texture> Texture::Decode(const std::vector<std::uint8_t>& bytes,
     Log::Error("image " + what + ": not a PNG or JPEG image (" + IMG_GetError() + ")");
     return nullptr;
   }
-  auto t = FromSurface(s);
+  auto t = TextureFromSurface(s);
   SDL_FreeSurface(s);
   if (!t) Log::Error("image " + what + ": could not convert to RGBA");
   return t;

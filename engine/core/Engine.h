@@ -102,6 +102,7 @@ class Engine {
   void FlushDestroys();
   void DestroyObjectNow(GameObject* go);
   void DestroyComponentNow(Component* c);
+  void EndComponent(Component* c);
   void RunDestroyHooks(GameObject* go, std::vector<Component*>& doomed);
   bool Resume(const std::shared_ptr<RoutineState>& s);
   void File(const std::shared_ptr<RoutineState>& s);

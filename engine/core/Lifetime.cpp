@@ -68,19 +68,25 @@ bool HasDoomedAncestor(GameObject* go) {
 }
 }  // namespace
 
+// The last calls a component gets: OnDisable if enabled, OnDestroy if it ever woke; its routines
+// and delayed calls stop with it.
+void Engine::EndComponent(Component* c) {
+  if (c->enableCalled_) {
+    c->enableCalled_ = false;
+    c->OnDisable();
+  }
+  if (c->awoken_ && !c->destroyCalled_) {
+    c->destroyCalled_ = true;
+    c->OnDestroy();
+  }
+  StopRoutines(c);
+  CancelDelayedCalls(c);
+}
+
 void Engine::RunDestroyHooks(GameObject* go, std::vector<Component*>& doomed) {
   for (size_t i = 0; i < go->components_.size(); ++i) {
     Component* c = go->components_[i].get();
-    if (c->enableCalled_) {
-      c->enableCalled_ = false;
-      c->OnDisable();
-    }
-    if (c->awoken_ && !c->destroyCalled_) {
-      c->destroyCalled_ = true;
-      c->OnDestroy();
-    }
-    StopRoutines(c);
-    CancelDelayedCalls(c);
+    EndComponent(c);
     doomed.push_back(c);
   }
   for (size_t i = 0; i < go->children_.size(); ++i) RunDestroyHooks(go->children_[i].get(), doomed);
@@ -99,16 +105,7 @@ void Engine::DestroyObjectNow(GameObject* go) {
 }
 
 void Engine::DestroyComponentNow(Component* c) {
-  if (c->enableCalled_) {
-    c->enableCalled_ = false;
-    c->OnDisable();
-  }
-  if (c->awoken_ && !c->destroyCalled_) {
-    c->destroyCalled_ = true;
-    c->OnDestroy();
-  }
-  StopRoutines(c);
-  CancelDelayedCalls(c);
+  EndComponent(c);
   for (auto& l : live_)
     if (l == c) l = nullptr;
   liveDirty_ = true;
