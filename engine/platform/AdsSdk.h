@@ -60,6 +60,8 @@ class SimulatedAdsSdk : public AdsSdk {
     bool showing = false;  // banner on screen, or interstitial / video playing
     float playLeft = 0;
     bool earned = false;
+    bool openPending = false;  // "opened" goes out on the next tick
+    bool skipped = false;      // closes on the next tick without the reward
   };
 
   SimulatedAdsSdk();
