@@ -1,0 +1,406 @@
+#include "engine/net/HttpRequest.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "engine/assets/Texture.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+
+// Shared between the request (owner thread) and the worker. The worker writes everything but
+// `aborted` until it sets `done`; the owner reads only after seeing `done`.
+struct HttpRequest::State {
+  // Copied at Send.
+  Method method = Method::Get;
+  std::string url;
+  std::string body;
+  std::vector<std::string> headerLines;
+  long timeoutMs = 0;
+  long connectTimeoutMs = 0;
+  std::size_t maxBodyBytes = 0;
+  int maxRedirects = 0;
+
+  // Results.
+  std::string error;
+  long code = 0;
+  std::vector<std::uint8_t> data;
+  std::multimap<std::string, std::string> headers;  // lower-case names
+  bool tooLarge = false;
+
+  CURL* easy = nullptr;
+  curl_slist* slist = nullptr;
+  char errbuf[CURL_ERROR_SIZE] = {};
+  std::atomic<bool> aborted{false};
+  std::atomic<bool> done{false};
+  mutable std::mutex doneMutex;
+  mutable std::condition_variable doneCv;
+
+  void Finish() {
+    {
+      std::lock_guard<std::mutex> lock(doneMutex);
+      done.store(true, std::memory_order_release);
+    }
+    doneCv.notify_all();
+  }
+};
+
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::string Trim(const std::string& s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  return s.substr(b, e - b);
+}
+
+const char* ReasonPhrase(long code) {
+  switch (code) {
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
+    case 409: return "Conflict";
+    case 410: return "Gone";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
+    default: return code < 500 ? "Client Error" : "Server Error";
+  }
+}
+
+size_t OnBody(char* ptr, size_t size, size_t nmemb, void* user) {
+  auto* s = static_cast<HttpRequest::State*>(user);
+  const size_t n = size * nmemb;
+  if (s->aborted.load(std::memory_order_relaxed)) return 0;
+  if (s->data.size() + n > s->maxBodyBytes) {
+    s->tooLarge = true;
+    return 0;  // libcurl stops with a write error
+  }
+  s->data.insert(s->data.end(), reinterpret_cast<std::uint8_t*>(ptr), reinterpret_cast<std::uint8_t*>(ptr) + n);
+  return n;
+}
+
+size_t OnHeader(char* ptr, size_t size, size_t nmemb, void* user) {
+  auto* s = static_cast<HttpRequest::State*>(user);
+  const size_t n = size * nmemb;
+  std::string line(ptr, n);
+  if (line.rfind("HTTP/", 0) == 0) {
+    s->headers.clear();  // a new response (after a redirect or 100-continue)
+    return n;
+  }
+  const auto colon = line.find(':');
+  if (colon != std::string::npos && s->headers.size() < 200)
+    s->headers.emplace(Lower(Trim(line.substr(0, colon))), Trim(line.substr(colon + 1)));
+  return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* s = static_cast<HttpRequest::State*>(user);
+  return s->aborted.load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+// One worker thread drives every transfer through a curl multi handle.
+class HttpClient {
+ public:
+  static HttpClient& Get() {
+    static HttpClient client;
+    return client;
+  }
+
+  void Submit(std::shared_ptr<HttpRequest::State> s) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      incoming_.push_back(std::move(s));
+      if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+    }
+    curl_multi_wakeup(multi_);
+  }
+
+  void Wake() { curl_multi_wakeup(multi_); }
+
+ private:
+  HttpClient() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+  }
+  ~HttpClient() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    if (worker_.joinable()) {
+      curl_multi_wakeup(multi_);
+      worker_.join();
+    }
+    curl_multi_cleanup(multi_);
+  }
+
+  void Start(const std::shared_ptr<HttpRequest::State>& s) {
+    CURL* e = curl_easy_init();
+    if (e == nullptr) {
+      s->error = "could not create a transfer";
+      s->Finish();
+      return;
+    }
+    s->easy = e;
+    curl_easy_setopt(e, CURLOPT_URL, s->url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, s->maxRedirects > 0 ? 1L : 0L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(s->maxRedirects));
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, s->timeoutMs);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, s->connectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s->maxBodyBytes));
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, s.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, s.get());
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, s.get());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s->errbuf);
+    curl_easy_setopt(e, CURLOPT_PRIVATE, s.get());
+    if (s->method == HttpRequest::Method::Post) {
+      curl_easy_setopt(e, CURLOPT_POST, 1L);
+      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s->body.size()));
+      curl_easy_setopt(e, CURLOPT_POSTFIELDS, s->body.c_str());
+    }
+    for (const std::string& h : s->headerLines) s->slist = curl_slist_append(s->slist, h.c_str());
+    if (s->slist) curl_easy_setopt(e, CURLOPT_HTTPHEADER, s->slist);
+    curl_multi_add_handle(multi_, e);
+    running_.push_back(s);
+  }
+
+  void Complete(const std::shared_ptr<HttpRequest::State>& s, CURLcode rc) {
+    curl_easy_getinfo(s->easy, CURLINFO_RESPONSE_CODE, &s->code);
+    if (s->aborted.load()) {
+      s->error = "aborted";
+    } else if (rc == CURLE_FILESIZE_EXCEEDED || (rc == CURLE_WRITE_ERROR && s->tooLarge)) {
+      s->error = "response body larger than " + std::to_string(s->maxBodyBytes) + " bytes";
+      s->data.clear();
+    } else if (rc != CURLE_OK) {
+      s->error = s->errbuf[0] != '\0' ? std::string(s->errbuf) : std::string(curl_easy_strerror(rc));
+    } else if (s->code >= 400) {
+      s->error = "HTTP/1.1 " + std::to_string(s->code) + " " + ReasonPhrase(s->code);
+    }
+    curl_multi_remove_handle(multi_, s->easy);
+    curl_easy_cleanup(s->easy);
+    s->easy = nullptr;
+    curl_slist_free_all(s->slist);
+    s->slist = nullptr;
+    s->Finish();
+  }
+
+  void Run() {
+    while (true) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (stop_) break;
+        while (!incoming_.empty()) {
+          auto s = std::move(incoming_.front());
+          incoming_.pop_front();
+          lock.unlock();
+          Start(s);
+          lock.lock();
+        }
+      }
+      int still = 0;
+      curl_multi_perform(multi_, &still);
+      int left = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        HttpRequest::State* raw = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+        const CURLcode rc = msg->data.result;
+        auto it = std::find_if(running_.begin(), running_.end(), [raw](const auto& p) { return p.get() == raw; });
+        if (it == running_.end()) continue;
+        auto s = *it;
+        running_.erase(it);
+        Complete(s, rc);
+      }
+      curl_multi_poll(multi_, nullptr, 0, 100, nullptr);
+    }
+    // Shutting down: whatever still runs ends as aborted.
+    for (auto& s : running_) {
+      s->aborted = true;
+      Complete(s, CURLE_ABORTED_BY_CALLBACK);
+    }
+    running_.clear();
+  }
+
+  CURLM* multi_ = nullptr;
+  std::mutex mutex_;
+  std::deque<std::shared_ptr<HttpRequest::State>> incoming_;
+  std::vector<std::shared_ptr<HttpRequest::State>> running_;  // worker only
+  bool stop_ = false;
+  std::thread worker_;
+};
+
+long Millis(double seconds) { return seconds <= 0 ? 0L : static_cast<long>(seconds * 1000.0 + 0.5); }
+
+}  // namespace
+
+std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url) {
+  return std::make_shared<HttpRequest>(Method::Get, url);
+}
+
+std::shared_ptr<HttpRequest> HttpRequest::Post(const std::string& url, const std::string& body) {
+  auto r = std::make_shared<HttpRequest>(Method::Post, url);
+  r->SetBody(body);
+  r->SetRequestHeader("Content-Type", "application/x-www-form-urlencoded");
+  return r;
+}
+
+std::shared_ptr<HttpRequest> HttpRequest::PostForm(const std::string& url, const Fields& fields) {
+  std::string body;
+  for (const auto& [name, value] : fields) {
+    if (!body.empty()) body += '&';
+    body += UrlEncode(name) + "=" + UrlEncode(value);
+  }
+  return Post(url, body);
+}
+
+HttpRequest::HttpRequest(Method method, std::string url)
+    : method_(method), url_(std::move(url)), state_(std::make_shared<State>()) {}
+
+HttpRequest::~HttpRequest() {
+  if (sent_ && !state_->done.load()) {
+    state_->aborted = true;
+    HttpClient::Get().Wake();
+  }
+}
+
+void HttpRequest::SetRequestHeader(const std::string& name, const std::string& value) {
+  // Header injection: a name or value carrying a line break is dropped.
+  auto bad = [](const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; };
+  if (name.empty() || bad(name) || bad(value) || name.find(':') != std::string::npos) {
+    Log::Error("http: header " + name + " refused");
+    return;
+  }
+  for (auto& h : headers_) {
+    if (Lower(h.first) == Lower(name)) {
+      h.second = value;
+      return;
+    }
+  }
+  headers_.emplace_back(name, value);
+}
+
+void HttpRequest::Send() {
+  if (sent_) return;
+  sent_ = true;
+  State& s = *state_;
+  if (!IsHttpUrl(url_)) {
+    s.error = "unsupported URL (only http and https): " + url_;
+    s.Finish();
+    return;
+  }
+  s.method = method_;
+  s.url = url_;
+  s.body = body_;
+  for (const auto& [n, v] : headers_) s.headerLines.push_back(n + ": " + v);
+  s.timeoutMs = Millis(timeoutSeconds);
+  s.connectTimeoutMs = Millis(connectTimeoutSeconds);
+  s.maxBodyBytes = maxBodyBytes;
+  s.maxRedirects = std::max(0, maxRedirects);
+  HttpClient::Get().Submit(state_);
+}
+
+void HttpRequest::Abort() {
+  if (!sent_ || state_->done.load()) return;
+  state_->aborted = true;
+  HttpClient::Get().Wake();
+}
+
+bool HttpRequest::IsDone() const { return state_->done.load(std::memory_order_acquire); }
+
+bool HttpRequest::Wait(double seconds) const {
+  std::unique_lock<std::mutex> lock(state_->doneMutex);
+  return state_->doneCv.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return state_->done.load(); });
+}
+
+const std::string& HttpRequest::error() const { return state_->error; }
+long HttpRequest::responseCode() const { return state_->code; }
+const std::vector<std::uint8_t>& HttpRequest::data() const { return state_->data; }
+std::string HttpRequest::text() const { return std::string(state_->data.begin(), state_->data.end()); }
+
+std::string HttpRequest::responseHeader(const std::string& name) const {
+  if (!IsDone()) return {};
+  auto it = state_->headers.find(Lower(name));
+  return it == state_->headers.end() ? std::string() : it->second;
+}
+
+std::shared_ptr<Texture> HttpRequest::texture() {
+  if (!decoded_ && IsDone()) {
+    decoded_ = true;
+    if (!state_->data.empty()) texture_ = Texture::Decode(state_->data, url_);
+  }
+  return texture_;
+}
+
+std::string UrlEncode(const std::string& text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+bool IsHttpUrl(const std::string& url) {
+  std::string lower = Lower(url.substr(0, 8));
+  std::size_t rest;
+  if (lower.rfind("http://", 0) == 0) rest = 7;
+  else if (lower.rfind("https://", 0) == 0) rest = 8;
+  else return false;
+  if (url.size() <= rest || url.size() > 4096) return false;
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7f) return false;
+  const char first = url[rest];
+  return first != '/' && first != '?' && first != '#' && first != ':' && first != '@';
+}
+
+std::string CacheFileName(const std::string& url, const std::string& extension) {
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a, 64 bits
+  for (unsigned char c : url) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  std::string ext;
+  for (char c : extension)
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '.') ext += c;
+  return std::string(buf) + ext;
+}
+
+}  // namespace eng
