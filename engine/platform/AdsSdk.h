@@ -66,7 +66,7 @@ class SimulatedAdsSdk : public AdsSdk {
 
   SimulatedAdsSdk();
 
-  float loadDelay = 0.5f;
+  float loadDelay = 1.5f;  // longer than the game's grace period after an early close
   float interstitialSeconds = 2.0f;
   float rewardedSeconds = 3.0f;
 
