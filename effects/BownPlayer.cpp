@@ -37,8 +37,10 @@ void BownPlayer::Replay() {
 
 void BownPlayer::Finish() {
   pending_ = 0;
-  if (BownEffect* ef = GetComponent<BownEffect>()) BownManager::inst().ReturnPool(ef);
-  else gameObject()->SetActive(false);
+  if (BownEffect* ef = GetComponent<BownEffect>())
+    BownManager::inst().ReturnPool(ef);
+  else
+    gameObject()->SetActive(false);
 }
 
 void BownSpin::Fields(eng::FieldVisitor& v) {

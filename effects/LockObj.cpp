@@ -16,7 +16,9 @@ void LockObj::Fields(eng::FieldVisitor& v) {
 void LockObj::LateUpdate() {
   eng::Transform* t = target.get();
   if (t == nullptr || t->destroyed()) return;
-  if (isLocalPosition) transform()->SetLocalPosition(t->localPosition() + distance);
-  else transform()->SetPosition(t->position() + distance);
+  if (isLocalPosition)
+    transform()->SetLocalPosition(t->localPosition() + distance);
+  else
+    transform()->SetPosition(t->position() + distance);
   if (isLookAt) effects::LookAt(transform(), t->position());
 }

@@ -209,11 +209,14 @@ TEST_F(DemoScriptTest, EachToggleShowsItsLookAndFlipsTheOthers) {
   demo->objGlow = g;
   demo->objOutline = l;
   demo->ToggleGlow(true);
-  EXPECT_EQ(std::vector<bool>({o->activeSelf(), g->activeSelf(), l->activeSelf()}), std::vector<bool>({false, true, false}));
+  EXPECT_EQ(std::vector<bool>({o->activeSelf(), g->activeSelf(), l->activeSelf()}),
+            std::vector<bool>({false, true, false}));
   demo->ToggleOutline(false);
-  EXPECT_EQ(std::vector<bool>({o->activeSelf(), g->activeSelf(), l->activeSelf()}), std::vector<bool>({true, true, false}));
+  EXPECT_EQ(std::vector<bool>({o->activeSelf(), g->activeSelf(), l->activeSelf()}),
+            std::vector<bool>({true, true, false}));
   demo->ToggleOriginal(true);
-  EXPECT_EQ(std::vector<bool>({o->activeSelf(), g->activeSelf(), l->activeSelf()}), std::vector<bool>({true, false, false}));
+  EXPECT_EQ(std::vector<bool>({o->activeSelf(), g->activeSelf(), l->activeSelf()}),
+            std::vector<bool>({true, false, false}));
   demo->objGlow = eng::Ref<eng::GameObject>();
   demo->ToggleOutline(true);  // a missing look is skipped
   EXPECT_EQ(std::vector<bool>({o->activeSelf(), l->activeSelf()}), std::vector<bool>({false, true}));

@@ -23,7 +23,7 @@ class PathMoveTest : public test::EngineTest {
     mover_->speed = speed;
     mover_->moveType = type;
     mover_->OnMoveEnd = [this] { ends_.push_back(steps_ + 1); };  // the step running now
-    Step(1);  // Start: the path is taken in before the first frame
+    Step(1);                                                      // Start: the path is taken in before the first frame
     return mover_;
   }
   void Step(int n) {

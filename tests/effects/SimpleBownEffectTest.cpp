@@ -69,8 +69,8 @@ TEST_F(SimpleBownEffectTest, RandomDrawsStayInTheirRanges) {
       auto* scale = s->GetComponent<eng::TweenScale>();
       ASSERT_TRUE(move && colour && scale);
       ASSERT_EQ(s->GetComponents<eng::TweenPosition>().size(), 1u) << "a clone reuses its template's tweens";
-      for (eng::Tweener* tw : {static_cast<eng::Tweener*>(move), static_cast<eng::Tweener*>(colour),
-                               static_cast<eng::Tweener*>(scale)})
+      for (eng::Tweener* tw :
+           {static_cast<eng::Tweener*>(move), static_cast<eng::Tweener*>(colour), static_cast<eng::Tweener*>(scale)})
         EXPECT_FLOAT_EQ(tw->duration, 0.5f);
       // Start offsets are whole numbers: [0, radius) for the template, [-radius, radius) for clones.
       const float lo = i == 0 ? 0.f : -30.f;
