@@ -3,6 +3,7 @@
 #include "effects/BownEffect.h"
 #include "effects/BownManager.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -12,6 +13,13 @@
 ENG_REGISTER_COMPONENT(BownPlayer)
 ENG_REGISTER_COMPONENT(BownSpin)
 
+namespace {
+double Clock() {
+  eng::Engine* e = eng::Engine::Current();
+  return e ? e->clock().unscaledTime : 0;
+}
+}  // namespace
+
 void BownPlayer::Fields(eng::FieldVisitor& v) {
   eng::Component::Fields(v);
   v("lifeTime", lifeTime);
@@ -19,28 +27,22 @@ void BownPlayer::Fields(eng::FieldVisitor& v) {
 }
 
 void BownPlayer::OnEnable() {
+  shownAt_ = Clock();
   Replay();
-  if (pending_ != 0) CancelInvoke(pending_);
-  pending_ = autoReturn ? Invoke(lifeTime, [this] { Finish(); }) : 0;
 }
 
-void BownPlayer::OnDisable() {
-  if (pending_ != 0) CancelInvoke(pending_);
-  pending_ = 0;
+void BownPlayer::LateUpdate() {
+  if (!autoReturn || Clock() - shownAt_ < lifeTime) return;
+  if (BownEffect* ef = GetComponent<BownEffect>())
+    BownManager::inst().ReturnPool(ef);
+  else
+    gameObject()->SetActive(false);
 }
 
 void BownPlayer::Replay() {
   // Children may still be inactive while this object is being shown: their tweens are reset and
   // marked playing now, and their clocks start when they become active.
   for (eng::Tweener* tw : gameObject()->GetComponentsInChildren<eng::Tweener>(true)) UtilsUGUI::PlayTween(tw);
-}
-
-void BownPlayer::Finish() {
-  pending_ = 0;
-  if (BownEffect* ef = GetComponent<BownEffect>())
-    BownManager::inst().ReturnPool(ef);
-  else
-    gameObject()->SetActive(false);
 }
 
 void BownSpin::Fields(eng::FieldVisitor& v) {

@@ -1,10 +1,9 @@
 #pragma once
 // Drives a pooled effect template: each time the effect is shown every tween below it starts over
 // from its beginning, and after lifeTime seconds the effect goes back to its pool (through its
-// BownEffect marker; an effect without one is only hidden). Tweens in the template are left disabled
+// BownEffect marker; an effect without one is only hidden). The time is counted on the same
+// unscaled clock as the tweens, so a paused game still clears its effects. Tweens in the template are left disabled
 // so that nothing plays before the effect is shown.
-#include <cstdint>
-
 #include "engine/core/Component.h"
 
 class BownPlayer : public eng::Component {
@@ -14,13 +13,13 @@ class BownPlayer : public eng::Component {
 
   void Fields(eng::FieldVisitor& v) override;
   void OnEnable() override;
-  void OnDisable() override;
+  // After the frame's tweens, so their last frame is drawn before the effect is put away.
+  void LateUpdate() override;
   // Restarts every tween of the effect; OnEnable does this by itself.
   void Replay();
 
  private:
-  void Finish();
-  std::uint64_t pending_ = 0;
+  double shownAt_ = 0;
 };
 
 // Turns its object about z at `speed` degrees per second (unscaled time, as tweens run).

@@ -11,6 +11,7 @@
 #include "effects/BownPlayer.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenScale.h"
 #include "services/AssetsManager.h"
@@ -122,6 +123,16 @@ TEST_F(BownManagerTest, AnEffectGoesBackToItsPoolAfterItsTime) {
   EXPECT_FALSE(a->activeSelf());
   EXPECT_EQ(pools().ParkedCount("bown3"), 1);
   EXPECT_EQ(pools().UsedCount("bown3"), 0);
+}
+
+TEST_F(BownManagerTest, APausedGameStillClearsItsEffects) {
+  eng::Time::SetTimeScale(0);
+  eng::GameObject* a = BownManager::inst().GetBown(3, {0, 0, 0}, true);
+  RunSeconds(0.3);
+  EXPECT_NEAR(a->transform()->localScale().x, 0.6f, 0.05f) << "tweens run on real time";
+  RunSeconds(0.3);
+  EXPECT_FALSE(a->activeSelf());
+  eng::Time::SetTimeScale(1);
 }
 
 TEST_F(BownManagerTest, AReusedEffectPlaysAgainFromTheStartWithAFreshTimer) {
