@@ -8,6 +8,7 @@
 #include <string>
 
 #include "effects/BownManager.h"
+#include "effects/SimpleBownEffect.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRenderer.h"
+#include "services/AssetsManager.h"
 #include "shell/GameObjectPoolManager.h"
 #include "tests/support/EngineFixture.h"
 
@@ -61,7 +63,8 @@ class BownRenderTest : public test::EngineTest {
     Draw(out);
     const auto dir = std::filesystem::path(ZEMLO_BINARY_DIR) / "temp";
     std::filesystem::create_directories(dir);
-    EXPECT_TRUE(eng::SaveScreenshot(*renderer_, dir / ("bowns_" + std::to_string(ms) + ".png")));
+    EXPECT_TRUE(
+        eng::SaveScreenshot(*renderer_, dir / (ms < 0 ? "bowns_simple.png" : "bowns_" + std::to_string(ms) + ".png")));
   }
   // Pixels of the 360 x 560 cell around a slot that differ clearly from the bare background.
   int Changed(const eng::Texture& frame, const Slot& s) const {
@@ -115,6 +118,31 @@ TEST_F(BownRenderTest, EffectsPopSpreadAndClearAway) {
     EXPECT_EQ(Changed(frame, s), 0) << "nothing left once the effect is back in its pool";
     EXPECT_EQ(GameObjectPoolManager::inst()->ParkedCount(BownManager::PoolKey(s.id)), 1);
   }
+  EXPECT_TRUE(log_->Errors().empty()) << ::testing::PrintToString(log_->Errors());
+}
+
+TEST_F(BownRenderTest, TheSparkBurstTemplateThrowsColouredSparksAndFades) {
+  eng::GameObject* layer = BownManager::inst().parent->gameObject();
+  eng::GameObject* go = AssetsManager::inst().LoadObject("Bowns/simpleBown", true, layer->transform());
+  ASSERT_NE(go, nullptr) << ::testing::PrintToString(log_->Errors());
+  auto* fx = go->GetComponent<SimpleBownEffect>();
+  ASSERT_NE(fx, nullptr);
+  EXPECT_FALSE(go->activeSelf());
+  EXPECT_EQ(fx->effs.size(), 25u * 3);
+  int ends = 0;
+  fx->OnPlayEnd = [&ends] { ++ends; };
+  fx->PlayEff({0, 0, 0});
+  eng::Texture frame;
+  RunSeconds(0.2);
+  Shot(-1, frame);
+  const Slot centre{0, 0, 0};
+  EXPECT_GT(Changed(frame, centre), 600);
+  RunSeconds(0.5);
+  EXPECT_EQ(ends, 1);
+  Draw(frame);
+  // Faded to alpha 0: only the bare background is left, although the effect stays shown.
+  EXPECT_TRUE(go->activeSelf());
+  EXPECT_EQ(Changed(frame, centre), 0);
   EXPECT_TRUE(log_->Errors().empty()) << ::testing::PrintToString(log_->Errors());
 }
 
