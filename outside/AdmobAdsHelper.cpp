@@ -8,6 +8,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/AdsSdk.h"
+#include "outside/AdOverlay.h"
 
 ENG_REGISTER_COMPONENT(AdmobAdsHelper)
 
@@ -85,6 +86,7 @@ AdmobAdsHelper* AdmobAdsHelper::CreateInScene() {
   }
   AdmobAdsHelper* h = root->GetComponent<AdmobAdsHelper>();
   if (h == nullptr) h = root->AddComponent<AdmobAdsHelper>();
+  if (root->GetComponent<AdOverlay>() == nullptr) root->AddComponent<AdOverlay>();
   Instance() = h;
   return h;
 }
