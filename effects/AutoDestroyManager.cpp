@@ -47,5 +47,4 @@ void AutoDestroyManager::FixedUpdate() {
     sec_dic.erase(sec_dic.begin() + static_cast<std::ptrdiff_t>(i));
     if (go != nullptr && !go->destroyed()) eng::Destroy(go);
   }
-  waitToAutoDestroy.clear();
 }

@@ -12,7 +12,7 @@ class AutoDestroyManager : public SingerMonoObject<AutoDestroyManager> {
   eng::Ref<KelGame> gameEngine;
   std::vector<eng::Ref<eng::GameObject>> go_dic;
   std::vector<float> sec_dic;
-  std::vector<int> waitToAutoDestroy;
+  std::vector<int> waitToAutoDestroy;  // indexes that ran out in the last step
 
   void Fields(eng::FieldVisitor& v) override;
   // Destroys go after second seconds; a go already waiting gets the new time instead.
