@@ -20,6 +20,7 @@
 #include "puzzle/ModelManager.h"
 #include "puzzle/ZemloGame.h"
 #include "puzzle/Zemlo_TipManager.h"
+#include "screens/StarManager.h"
 #include "services/LanguageManager.h"
 #include "services/MoneyManager.h"
 #include "services/SoundManager.h"
@@ -36,7 +37,7 @@ constexpr int kTipPrice = 1;
 constexpr float kToastSeconds = 1.5f;
 constexpr float kDialogDelay = 2.0f;
 constexpr float kEmojiSeconds = 2.0f;
-constexpr int kFreeLevels = 3;           // no advert or prompt after the first three levels
+constexpr int kFreeLevels = 3;  // no advert or prompt after the first three levels
 constexpr float kInterstitialRate = 0.25f;
 
 std::string Tr(const std::string& key) { return LanguageManager::inst().GetTxt(key); }
@@ -44,11 +45,16 @@ std::string Tr(const std::string& key) { return LanguageManager::inst().GetTxt(k
 
 const char* Zemlo_GameWindow::PhaseName(Phase p) {
   switch (p) {
-    case Phase::Hidden: return "hidden";
-    case Phase::Intro: return "intro";
-    case Phase::Playing: return "playing";
-    case Phase::Won: return "won";
-    case Phase::Dialog: return "dialog";
+    case Phase::Hidden:
+      return "hidden";
+    case Phase::Intro:
+      return "intro";
+    case Phase::Playing:
+      return "playing";
+    case Phase::Won:
+      return "won";
+    case Phase::Dialog:
+      return "dialog";
   }
   return "hidden";
 }
@@ -65,30 +71,36 @@ void Zemlo_GameWindow::DoInit() {
   if (car_parent && game) CarManager::inst().Init(car_parent->transform(), game.get());
 
   eng::Ref<Zemlo_GameWindow> self(this);
-  if (game) game->resetCar = [self] {
-    if (self) self->ResetCar();
-  };
-  if (btn_close) btn_close->OnClick = [self](eng::GameObject*) {
-    if (self) self->Exit();
-  };
-  if (btn_restart) btn_restart->OnClick = [self](eng::GameObject*) {
-    if (!self || !self->game) return;
-    self->SetActive(self->eff.get(), false);
-    self->game->RestartGame();
-    if (self->phase_ == Phase::Won || self->phase_ == Phase::Dialog) self->phase_ = Phase::Playing;
-  };
-  if (btn_tip) btn_tip->OnClick = [self](eng::GameObject*) {
-    if (self) self->BuyTip();
-  };
+  if (game)
+    game->resetCar = [self] {
+      if (self) self->ResetCar();
+    };
+  if (btn_close)
+    btn_close->OnClick = [self](eng::GameObject*) {
+      if (self) self->Exit();
+    };
+  if (btn_restart)
+    btn_restart->OnClick = [self](eng::GameObject*) {
+      if (!self || !self->game) return;
+      self->SetActive(self->eff.get(), false);
+      self->game->RestartGame();
+      if (self->phase_ == Phase::Won || self->phase_ == Phase::Dialog) self->phase_ = Phase::Playing;
+    };
+  if (btn_tip)
+    btn_tip->OnClick = [self](eng::GameObject*) {
+      if (self) self->BuyTip();
+    };
   AdsManager::inst().OnVedioAdsEvent += [self](const std::string& result, int videoType) {
     if (self && self->game && result == "finished" && videoType == 0) self->game->ShowTip();
   };
-  if (btn_tip_tw) btn_tip_tw->SetOnFinished([self] {
-    if (self) self->PlayStart();
-  });
-  if (game) game->OnOver = [self] {
-    if (self) self->OnWin();
-  };
+  if (btn_tip_tw)
+    btn_tip_tw->SetOnFinished([self] {
+      if (self) self->PlayStart();
+    });
+  if (game)
+    game->OnOver = [self] {
+      if (self) self->OnWin();
+    };
   MoneyManager::inst().OnMoneyChange += [self](MoneyManager::MoneyType, int) {
     if (self) self->FreshMoney();
   };
@@ -260,9 +272,7 @@ void Zemlo_GameWindow::showInter(int index) {
     return;
   }
   const int starLvl = ZemloEntry::inst ? ZemloEntry::inst->starLvl : 3;
-  if (index >= starLvl) {
-    // The rating prompt is requested here once it is built.
-  }
+  if (index >= starLvl) StarManager::inst().ShowStarPanel();  // it rolls its own dice
 }
 
 void Zemlo_GameWindow::Exit() {
@@ -284,18 +294,30 @@ void Zemlo_GameWindow::FitLayout() {
   const float w = static_cast<float>(ui.ScreenWidth > 0 ? ui.ScreenWidth : 720);
   const float h = static_cast<float>(ui.ScreenHeight > 0 ? ui.ScreenHeight : 1280);
   const bool wide = w > h;
-  auto rectOf = [](auto& ref) -> eng::RectTransform* {
-    return ref ? ref->gameObject()->rectTransform() : nullptr;
-  };
+  auto rectOf = [](auto& ref) -> eng::RectTransform* { return ref ? ref->gameObject()->rectTransform() : nullptr; };
 
+  // A wide window has little height in design units: the bar and the buttons shrink with it.
+  const float chrome = wide ? 0.72f : 1.0f;
   eng::RectTransform* top = rectOf(top_tw);
-  const float topH = top ? top->sizeDelta().y : 120.0f;
+  const float topH = (top ? top->sizeDelta().y : 128.0f) * chrome;
+  if (top) {
+    top->SetLocalScale({chrome, chrome, 1});
+    top->SetSizeDelta({w / chrome - w, top->sizeDelta().y});
+  }
+  if (auto* close = rectOf(btn_close)) {
+    close->SetAnchoredPosition({70.0f * chrome, -62.0f * chrome});
+  }
+  for (auto* tw : {btn_close_tw.get(), btn_restart_tw.get(), btn_tip_tw.get()})
+    if (tw) tw->to = {chrome, chrome, 1};
+
+  // The board keeps its design size on a phone (cars are drawn for it); only a window too short
+  // for it shrinks it.
   const float boardSide = 560.0f;  // the board prefab with its frame
   const float buttonsH = wide ? 0.0f : 230.0f;
-  const float sideRoom = wide ? 2.0f * 150.0f : 24.0f;
+  const float sideRoom = wide ? 2.0f * 170.0f * chrome : 24.0f;
   const float availH = h - topH - buttonsH - 24.0f;
   const float availW = w - sideRoom;
-  const float scale = std::clamp(std::min(availH, availW) / boardSide, 0.3f, 1.15f);
+  const float scale = std::clamp(std::min(availH, availW) / boardSide, 0.3f, 1.0f);
   const float boardY = (buttonsH - topH) * 0.5f;
   if (game) {
     if (auto* rt = game->gameObject()->rectTransform()) {
@@ -312,6 +334,13 @@ void Zemlo_GameWindow::FitLayout() {
     back->rectTransform()->SetAnchoredPosition({0, boardY});
     back->rectTransform()->SetLocalScale({scale, scale, 1});
   }
+  const float boardTop = boardY + boardSide * scale * 0.5f;
+  if (eng::GameObject* banner = BindChild("eff/banner")) {
+    // Between the bar and the board on a phone; over the board's top edge in a wide window.
+    const float barBottom = h * 0.5f - topH;
+    const float y = wide ? boardTop - 20.0f : (barBottom + boardTop) * 0.5f;
+    banner->rectTransform()->SetAnchoredPosition({0, y});
+  }
   if (eng::GameObject* goal = BindChild("goal")) {
     goal->SetActive(!wide);
     goal->rectTransform()->SetAnchoredPosition({0, boardY - boardSide * scale * 0.5f - 24.0f});
@@ -320,9 +349,9 @@ void Zemlo_GameWindow::FitLayout() {
   eng::RectTransform* restart = rectOf(btn_restart);
   eng::RectTransform* tip = rectOf(btn_tip);
   if (wide) {
-    const float x = std::min(w * 0.5f - 90.0f, boardSide * scale * 0.5f + 100.0f);
-    if (restart) restart->SetAnchoredPosition({-x, boardY});
-    if (tip) tip->SetAnchoredPosition({x, boardY});
+    const float x = std::min(w * 0.5f - 90.0f * chrome, boardSide * scale * 0.5f + 110.0f * chrome);
+    if (restart) restart->SetAnchoredPosition({-x, boardY + 16.0f});
+    if (tip) tip->SetAnchoredPosition({x, boardY + 16.0f});
   } else {
     const float y = -h * 0.5f + 130.0f;
     if (restart) restart->SetAnchoredPosition({-130, y});

@@ -13,7 +13,7 @@ class GameTipBtn;
 class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
  public:
   static Zemlo_GameWindow* inst() { return Produce(instance_, UIPath()); }
-  static std::string UIPath() { return "zemlo_gamewindow"; }
+  static std::string UIPath() { return "UI/zemlo_gamewindow"; }
 
   int allWH = 480;   // side of the board's background, UI units (the board prefab's own value wins)
   float unitWH = 0;  // side of one background cell

@@ -13,6 +13,7 @@ class Zemlo_WinEffect : public eng::Component {
   // it is shown and hidden with this object.
   eng::Ref<eng::GameObject> backdrop;
   eng::Ref<eng::RectTransform> rays;
+  eng::Ref<eng::RectTransform> banner;  // pops in with the rays
   std::vector<eng::Ref<eng::RectTransform>> sparkles;
   std::vector<eng::Ref<eng::RectTransform>> confetti;
   float raysSpeed = 30;     // degrees a second
