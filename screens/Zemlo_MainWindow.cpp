@@ -18,6 +18,12 @@
 ENG_REGISTER_COMPONENT(Zemlo_MainWindow)
 
 ZEMLO_STARTUP_STEP(StartupStep::MainWindow, [](ProjectEntry&) {
+  // The back key goes to whichever window is on top (the menu at the bottom takes it last).
+  if (!ProjectEntry::BackKeyRoute()) {
+    ProjectEntry::BackKeyRoute() = [] {
+      if (Window* top = WindowManager::exists() ? WindowManager::inst().topWindow() : nullptr) top->DoPauseKey();
+    };
+  }
   // Scripts and tests read which screen is in front from the state dump.
   GameStateDump::Set("window", [](nlohmann::json& v) {
     Window* top = WindowManager::exists() ? WindowManager::inst().topWindow() : nullptr;
