@@ -82,7 +82,8 @@ AdmobAdsHelper* AdmobAdsHelper::CreateInScene() {
   eng::GameObject* root = eng::GameObject::Find(kRoot, true);
   if (root == nullptr) {
     root = eng::GameObject::Create(kRoot);
-    for (const char* name : {kBannerName, kInterstitialName, kRewardedName}) eng::GameObject::Create(name, root->transform());
+    for (const char* name : {kBannerName, kInterstitialName, kRewardedName})
+      eng::GameObject::Create(name, root->transform());
   }
   AdmobAdsHelper* h = root->GetComponent<AdmobAdsHelper>();
   if (h == nullptr) h = root->AddComponent<AdmobAdsHelper>();

@@ -48,8 +48,10 @@ void AdmobAdsManager::HandleRewardedAdOpening() {
 void AdmobAdsManager::HandleRewardedAdFailedToShow() { addCallBack(OnVideoShow, false); }
 
 void AdmobAdsManager::HandleRewardAdEarnEvent() {
-  if (isClosedVideo) isClosedVideo = false;
-  else isEarn = true;
+  if (isClosedVideo)
+    isClosedVideo = false;
+  else
+    isEarn = true;
   addCallBack(OnVideoClose, true);
 }
 

@@ -29,8 +29,10 @@ void AdsManager::Init(AdsType type, bool children, bool test) {
     // -1: a failed rewarded-video load is not retried; the next load follows the next close.
     admob.Init("", -1);
     admob.OnVideoClose += AdmobAdsManager::AdEvent::Handler::Bind(this, 1, [this](bool rewarded, int videoType) {
-      if (rewarded) OnFinshAdsVedio(videoType);
-      else OnSkipAdsVedio(videoType);
+      if (rewarded)
+        OnFinshAdsVedio(videoType);
+      else
+        OnSkipAdsVedio(videoType);
     });
   }
   isInits[t] = true;
@@ -63,10 +65,18 @@ void WithType(AdsManager& m, AdsManager::AdsType type, F&& f) {
 }
 }  // namespace
 
-void AdsManager::ShowBanner(AdsType type) { WithType(*this, type, [this] { ShowBanner(); }); }
-void AdsManager::HideBanner(AdsType type) { WithType(*this, type, [this] { HideBanner(); }); }
-void AdsManager::LoadInterstitial(AdsType type) { WithType(*this, type, [this] { LoadInterstitial(); }); }
-void AdsManager::ShowIntersAds(AdsType type) { WithType(*this, type, [this] { ShowIntersAds(); }); }
+void AdsManager::ShowBanner(AdsType type) {
+  WithType(*this, type, [this] { ShowBanner(); });
+}
+void AdsManager::HideBanner(AdsType type) {
+  WithType(*this, type, [this] { HideBanner(); });
+}
+void AdsManager::LoadInterstitial(AdsType type) {
+  WithType(*this, type, [this] { LoadInterstitial(); });
+}
+void AdsManager::ShowIntersAds(AdsType type) {
+  WithType(*this, type, [this] { ShowIntersAds(); });
+}
 
 void AdsManager::LoadVedio(bool) {}
 

@@ -28,8 +28,10 @@ void DefaultSend(const AndroidIntent& intent) {
 }
 
 void StartActivity(const AndroidIntent& intent) {
-  if (S().sender) S().sender(intent);
-  else DefaultSend(intent);
+  if (S().sender)
+    S().sender(intent);
+  else
+    DefaultSend(intent);
 }
 
 }  // namespace
@@ -43,14 +45,21 @@ void StoreLinks::SetTapTapHost(const std::string& host) { S().tapTapHost = host;
 
 std::string StoreLinks::StorePackage(AndroidPlatform platform) {
   switch (platform) {
-    case AndroidPlatform::HuaWei: return "com.huawei.appmarket";
-    case AndroidPlatform::Vivo: return "com.bbk.appstore";
-    case AndroidPlatform::C360: return "com.qihoo.appstore";
-    case AndroidPlatform::XiaoMi: return "com.xiaomi.market";
-    case AndroidPlatform::SamSung: return "com.sec.android.app.samsungapps";
-    case AndroidPlatform::MeiZu: return "com.meizu.mstore";
+    case AndroidPlatform::HuaWei:
+      return "com.huawei.appmarket";
+    case AndroidPlatform::Vivo:
+      return "com.bbk.appstore";
+    case AndroidPlatform::C360:
+      return "com.qihoo.appstore";
+    case AndroidPlatform::XiaoMi:
+      return "com.xiaomi.market";
+    case AndroidPlatform::SamSung:
+      return "com.sec.android.app.samsungapps";
+    case AndroidPlatform::MeiZu:
+      return "com.meizu.mstore";
     case AndroidPlatform::Google:
-    case AndroidPlatform::TapTap: break;
+    case AndroidPlatform::TapTap:
+      break;
   }
   return "";
 }
@@ -66,14 +75,20 @@ void StoreLinks::RateToShop(const ProjectEntry& entry) {
 
 void StoreLinks::RateToShop(AndroidPlatform platform, const std::string& googleAppLink, int tapTapId) {
   switch (platform) {
-    case AndroidPlatform::Google: eng::Device().OpenURL(googleAppLink); return;
-    case AndroidPlatform::TapTap: RateToTapTap(tapTapId); return;
+    case AndroidPlatform::Google:
+      eng::Device().OpenURL(googleAppLink);
+      return;
+    case AndroidPlatform::TapTap:
+      RateToTapTap(tapTapId);
+      return;
     case AndroidPlatform::HuaWei:
     case AndroidPlatform::Vivo:
     case AndroidPlatform::C360:
     case AndroidPlatform::XiaoMi:
     case AndroidPlatform::SamSung:
-    case AndroidPlatform::MeiZu: RateToOther(PackageName(), StorePackage(platform)); return;
+    case AndroidPlatform::MeiZu:
+      RateToOther(PackageName(), StorePackage(platform));
+      return;
   }
   // Any other number: no store of ours.
 }

@@ -39,14 +39,16 @@ void StarUI::Fields(eng::FieldVisitor& v) {
 
 void StarUI::DoInit() {
   eng::Ref<StarUI> self(this);
-  if (btnClose) btnClose->OnClick = [self](eng::GameObject*) {
-    if (self) self->Close();
-  };
-  if (btnRate) btnRate->OnClick = [self](eng::GameObject*) {
-    if (!self) return;
-    self->Close();
-    GoToAppStore();
-  };
+  if (btnClose)
+    btnClose->OnClick = [self](eng::GameObject*) {
+      if (self) self->Close();
+    };
+  if (btnRate)
+    btnRate->OnClick = [self](eng::GameObject*) {
+      if (!self) return;
+      self->Close();
+      GoToAppStore();
+    };
   gameObject()->SetActive(false);
   for (std::size_t i = 0; i < stars.size(); ++i) {
     StarItem* star = stars[i].get();

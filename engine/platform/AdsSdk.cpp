@@ -45,9 +45,9 @@ void Raise(const F& fn, A&&... a) {
 }  // namespace
 
 SimulatedAdsSdk::SimulatedAdsSdk() {
-  for (auto [name, kind] : {std::pair{"Banner Ad", AdPlacementKind::Banner},
-                            std::pair{"Interstitial Ad", AdPlacementKind::Interstitial},
-                            std::pair{"Rewarded Ad", AdPlacementKind::Rewarded}}) {
+  for (auto [name, kind] :
+       {std::pair{"Banner Ad", AdPlacementKind::Banner}, std::pair{"Interstitial Ad", AdPlacementKind::Interstitial},
+        std::pair{"Rewarded Ad", AdPlacementKind::Rewarded}}) {
     Placement p;
     p.name = name;
     p.kind = kind;
@@ -67,7 +67,9 @@ void SimulatedAdsSdk::Initialize(std::function<void()> onComplete) {
   if (onComplete) onComplete();
 }
 
-void SimulatedAdsSdk::SetiOSAppPauseOnBackground(bool pause) { Record(std::string("pause-on-ad ") + (pause ? "1" : "0")); }
+void SimulatedAdsSdk::SetiOSAppPauseOnBackground(bool pause) {
+  Record(std::string("pause-on-ad ") + (pause ? "1" : "0"));
+}
 
 const SimulatedAdsSdk::Placement* SimulatedAdsSdk::Find(const std::string& name) const {
   for (const auto& p : placements_)

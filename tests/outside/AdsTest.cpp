@@ -124,13 +124,12 @@ TEST_P(AdsEventOrderTest, OneOutcomePerVideo) {
   EXPECT_EQ(outcomes_, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, AdsEventOrderTest,
-    ::testing::Values(EventOrder{"EarnedThenClosed", true, -1, {{"finished", 0}}},
-                      EventOrder{"ClosedThenEarnedWithinGrace", false, 20, {{"finished", 0}}},
-                      EventOrder{"ClosedWithoutReward", false, -1, {{"skip", 0}}},
-                      EventOrder{"RewardAfterGrace", false, 60, {{"skip", 0}, {"finished", 0}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Orders, AdsEventOrderTest,
+                         ::testing::Values(EventOrder{"EarnedThenClosed", true, -1, {{"finished", 0}}},
+                                           EventOrder{"ClosedThenEarnedWithinGrace", false, 20, {{"finished", 0}}},
+                                           EventOrder{"ClosedWithoutReward", false, -1, {{"skip", 0}}},
+                                           EventOrder{"RewardAfterGrace", false, 60, {{"skip", 0}, {"finished", 0}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsTest, OutcomesCarryTheLatestRequestedVideoType) {
   StartAdsReady();

@@ -74,8 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FlavourCase{4, std::nullopt, kMarket, "com.qihoo.appstore"},
                       FlavourCase{5, std::nullopt, kMarket, "com.xiaomi.market"},
                       FlavourCase{6, std::nullopt, kMarket, "com.sec.android.app.samsungapps"},
-                      FlavourCase{7, std::nullopt, kMarket, "com.meizu.mstore"},
-                      FlavourCase{8, std::nullopt, "", ""}));
+                      FlavourCase{7, std::nullopt, kMarket, "com.meizu.mstore"}, FlavourCase{8, std::nullopt, "", ""}));
 
 TEST_F(StoreLinksTest, TheEntrysOwnFieldsChooseThePage) {
   ProjectEntry entry;  // not in a scene: only its fields are read
@@ -89,8 +88,8 @@ TEST_F(StoreLinksTest, TheEntrysOwnFieldsChooseThePage) {
   StoreLinks::GoToAppStore(entry);
   entry.google_appLink.clear();  // left empty on the scene: the build's link
   StoreLinks::GoToAppStore(entry);
-  EXPECT_EQ(Urls(), std::vector<std::string>({"https://scene.example.com/zemlo",
-                                               "https://play.example.com/details?id=com.example.zemlo"}));
+  EXPECT_EQ(Urls(), std::vector<std::string>(
+                        {"https://scene.example.com/zemlo", "https://play.example.com/details?id=com.example.zemlo"}));
 }
 
 TEST_F(StoreLinksTest, InsideAnEditorNoIntentIsSentButWebLinksStillOpen) {
@@ -106,8 +105,9 @@ TEST_F(StoreLinksTest, WithoutABridgeTheIntentIsLoggedAndItsLinkOpened) {
   StoreLinks::SetIntentSender(nullptr);
   StoreLinks::RateToOther("com.other.app", "com.meizu.mstore");
   EXPECT_EQ(Urls(), std::vector<std::string>({"market://details?id=com.other.app"}));
-  EXPECT_TRUE(log_->Has(eng::LogType::Info,
-                        "startActivity android.intent.action.VIEW market://details?id=com.other.app package com.meizu.mstore"));
+  EXPECT_TRUE(
+      log_->Has(eng::LogType::Info,
+                "startActivity android.intent.action.VIEW market://details?id=com.other.app package com.meizu.mstore"));
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_P(StarScreenshotTest, PromptWithThreeStarsLit) {
   eng::Texture frame;
   ASSERT_TRUE(renderer->ReadPixels(frame));
   EXPECT_LT(frame.GetPixel(20, 20).r, 0.4f);    // dimmed behind the prompt
-  EXPECT_GT(frame.GetPixel(90, 700).r, 0.9f);  // the panel's light body (y from the top)
+  EXPECT_GT(frame.GetPixel(90, 700).r, 0.9f);   // the panel's light body (y from the top)
   const auto lit = frame.GetPixel(360, 665);    // star 3 at the centre of the row
   const auto unlit = frame.GetPixel(560, 665);  // star 5
   EXPECT_GT(lit.r - lit.b, 0.3f) << "a lit star is yellow";
