@@ -21,6 +21,7 @@
 #include "puzzle/ZemloGame.h"
 #include "puzzle/Zemlo_TipManager.h"
 #include "screens/StarManager.h"
+#include "screens/Zemlo_WinEffect.h"
 #include "services/LanguageManager.h"
 #include "services/MoneyManager.h"
 #include "services/SoundManager.h"
@@ -311,14 +312,21 @@ void Zemlo_GameWindow::FitLayout() {
     if (tw) tw->to = {chrome, chrome, 1};
 
   // The board keeps its design size on a phone (cars are drawn for it); only a window too short
-  // for it shrinks it.
+  // for it shrinks it. On a phone the board, the goal line and the button row make one block,
+  // centred below the bar; in a wide window the buttons stand beside the board.
   const float boardSide = 560.0f;  // the board prefab with its frame
-  const float buttonsH = wide ? 0.0f : 230.0f;
+  const float goalH = 70.0f;
+  const float buttonsH = 200.0f;  // a round button and its caption
+  const float below = wide ? 0.0f : goalH + buttonsH;
   const float sideRoom = wide ? 2.0f * 170.0f * chrome : 24.0f;
-  const float availH = h - topH - buttonsH - 24.0f;
+  const float regionTop = h * 0.5f - topH;
+  const float regionBottom = -h * 0.5f + 16.0f;
+  const float availH = regionTop - regionBottom - below - 16.0f;
   const float availW = w - sideRoom;
   const float scale = std::clamp(std::min(availH, availW) / boardSide, 0.3f, 1.0f);
-  const float boardY = (buttonsH - topH) * 0.5f;
+  const float boardH = boardSide * scale;
+  const float blockTop = (regionTop + regionBottom) * 0.5f + (boardH + below) * 0.5f;
+  const float boardY = blockTop - boardH * 0.5f;
   if (game) {
     if (auto* rt = game->gameObject()->rectTransform()) {
       rt->SetAnchoredPosition({0, boardY});
@@ -338,12 +346,13 @@ void Zemlo_GameWindow::FitLayout() {
   if (eng::GameObject* banner = BindChild("eff/banner")) {
     // Between the bar and the board on a phone; over the board's top edge in a wide window.
     const float barBottom = h * 0.5f - topH;
-    const float y = wide ? boardTop - 20.0f : (barBottom + boardTop) * 0.5f;
+    const float y = wide ? boardTop - 6.0f : (barBottom + boardTop) * 0.5f;
     banner->rectTransform()->SetAnchoredPosition({0, y});
+    if (auto* fx = eff ? eff->GetComponent<Zemlo_WinEffect>() : nullptr) fx->bannerScale = wide ? 0.62f : 1.0f;
   }
   if (eng::GameObject* goal = BindChild("goal")) {
     goal->SetActive(!wide);
-    goal->rectTransform()->SetAnchoredPosition({0, boardY - boardSide * scale * 0.5f - 24.0f});
+    goal->rectTransform()->SetAnchoredPosition({0, boardY - boardH * 0.5f - goalH * 0.5f + 6.0f});
   }
 
   eng::RectTransform* restart = rectOf(btn_restart);
@@ -353,7 +362,7 @@ void Zemlo_GameWindow::FitLayout() {
     if (restart) restart->SetAnchoredPosition({-x, boardY + 16.0f});
     if (tip) tip->SetAnchoredPosition({x, boardY + 16.0f});
   } else {
-    const float y = -h * 0.5f + 130.0f;
+    const float y = boardY - boardH * 0.5f - goalH - 72.0f;
     if (restart) restart->SetAnchoredPosition({-130, y});
     if (tip) tip->SetAnchoredPosition({130, y});
   }

@@ -14,6 +14,7 @@ void Zemlo_WinEffect::Fields(eng::FieldVisitor& v) {
   v("backdrop", backdrop);
   v("rays", rays);
   v("banner", banner);
+  v("bannerScale", bannerScale);
   v("sparkles", sparkles);
   v("confetti", confetti);
   v("raysSpeed", raysSpeed);
@@ -63,7 +64,7 @@ void Zemlo_WinEffect::Update() {
     rays->SetLocalEulerAngles({0, 0, -raysSpeed * t_});
     rays->SetLocalScale({grow, grow, 1});
   }
-  if (banner) banner->SetLocalScale({grow, grow, 1});
+  if (banner) banner->SetLocalScale({grow * bannerScale, grow * bannerScale, 1});
   for (std::size_t i = 0; i < sparkles.size(); ++i) {
     if (!sparkles[i]) continue;
     const float s = grow * (0.75f + 0.35f * std::sin(t_ * 5.0f + static_cast<float>(i) * 1.7f));

@@ -14,6 +14,7 @@ class Zemlo_WinEffect : public eng::Component {
   eng::Ref<eng::GameObject> backdrop;
   eng::Ref<eng::RectTransform> rays;
   eng::Ref<eng::RectTransform> banner;  // pops in with the rays
+  float bannerScale = 1;                // its size once popped (the screen's layout sets it)
   std::vector<eng::Ref<eng::RectTransform>> sparkles;
   std::vector<eng::Ref<eng::RectTransform>> confetti;
   float raysSpeed = 30;     // degrees a second
