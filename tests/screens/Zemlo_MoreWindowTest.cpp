@@ -3,12 +3,18 @@
 // both screens in every language (zemlo-shots/<screen>_<lang>.png under the temporary folder).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
 #include "engine/assets/Resources.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
 #include "outside/InterpolateNewComponent.h"
@@ -17,6 +23,7 @@
 #include "screens/Zemlo_AboutUsWindow.h"
 #include "screens/Zemlo_MoreWindow.h"
 #include "services/LanguageManager.h"
+#include "tests/engine/net/LoopbackServer.h"
 #include "tests/support/EngineFixture.h"
 #include "ui/message/MessageBoxManager.h"
 #include "ui/message/MessageTip.h"
@@ -143,6 +150,16 @@ class MoreAboutShotTest : public MoreAboutTest, public ::testing::WithParamInter
     EXPECT_TRUE(renderer_->ReadPixels(frame));
     return frame;
   }
+  static bool IconsLoaded(Zemlo_MoreWindow* w) {
+    int n = 0;
+    for (auto& item : w->sv->items)
+      if (auto* more = dynamic_cast<MoreGameItem*>(item.get()); more && more->interCom && more->interCom->rawImg &&
+                                                                more->interCom->rawImg->texture &&
+                                                                more->interCom->rawImg->texture->width() == 64)
+        ++n;
+    return n == 3;
+  }
+  test::LoopbackServer server_;
   std::unique_ptr<eng::SdlRenderer> renderer_ = eng::SdlRenderer::Offscreen(720, 1280);
 };
 
@@ -156,18 +173,36 @@ TEST_P(MoreAboutShotTest, MoreGamesAndAbout) {
   EXPECT_GT(empty.GetPixel(360, 600).r, 0.9f);  // the notice card
 
   more->Hide();
+  // Icons come from a loopback server, through the download and the cache.
+  server_.http.Get(R"(/InterpolateIcon/(\d+)\.jpg)", [](const httplib::Request& req, httplib::Response& res) {
+    const int id = std::stoi(req.matches[1]);
+    eng::Texture t(64, 64);
+    t.Fill(id == 1 ? eng::Color(0.95f, 0.35f, 0.3f, 1) : id == 2 ? eng::Color(0.3f, 0.75f, 0.4f, 1) : eng::Color(0.6f, 0.4f, 0.9f, 1));
+    for (int y = 16; y < 48; ++y)
+      for (int x = 16; x < 48; ++x) t.SetPixel(x, y, eng::Color(1, 1, 1, 1));
+    const auto file = std::filesystem::temp_directory_path() / ("zemlo-shot-icon-" + std::to_string(id) + ".png");
+    t.SavePng(file);
+    std::ifstream in(file, std::ios::binary);
+    res.set_content(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "image/png");
+  });
+  server_.Start();
+  InterpolateNewMgr::inst().serverUrl = server_.Url("/");
   InterpolateNewMgr::inst().appList = {App(1, "停车大师", "Parking Master", {2}, 1),
                                        App(2, "方块消消乐", "Block Blast", {2}, 2, 1),
                                        App(3, "数字谜题", "Number Puzzle", {2})};
   more->Show();
-  RunSeconds(0.5);
+  for (int i = 0; i < 400 && !IconsLoaded(more); ++i) {
+    RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(IconsLoaded(more));
+  RunSeconds(0.3);
   eng::Texture list = Shoot("more");
   EXPECT_GT(list.GetPixel(360, 300).r, 0.9f);  // the first card's light body
 
   more->Hide();
   Zemlo_AboutUsWindow* about = Zemlo_AboutUsWindow::inst();
   about->Show();
-  about->CopyWeChat();
   RunSeconds(0.5);
   Shoot("about");
   EXPECT_TRUE(log_->Errors().empty()) << ::testing::PrintToString(log_->Errors());
