@@ -148,7 +148,7 @@ TEST_F(InterpolateNewMgrTest, MalformedDocumentsNeverBreakTheCatalogue) {
   }
   EXPECT_EQ(inits, 1);
   // Valid JSON of the wrong shape: an empty catalogue, completion signalled.
-  for (const std::string& body : {"null", "[1,2]", "{\"list\": 5}", "{}"}) {
+  for (const char* body : {"null", "[1,2]", "{\"list\": 5}", "{}"}) {
     Load(Doc({Entry(1, 0, {}, {2})}));
     const int before = inits;
     mgr().OnLoaded(true, body);
