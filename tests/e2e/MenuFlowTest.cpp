@@ -1,0 +1,127 @@
+// The menu flow through the real game binary, headless, as a player taps it: the game opens on the
+// main menu, the start button slides the level select in, the back key slides back, and a tap on
+// the new level opens the puzzle on it. Each step is read from the state dump and a screenshot.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Texture.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBinary = fs::path(ZEMLO_BINARY_DIR) / "app" / "zemlo";
+
+// Screen pixels (from the top-left) of the buttons on a 720 x 1280 screen, where one design unit is
+// one pixel: the start button, and the first cell of the level grid.
+constexpr const char* kTapStart = "tap 360 965";
+constexpr const char* kTapFirstLevel = "tap 105 245";
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class MenuFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::is_regular_file(kBinary)) << "the game binary " << kBinary << " is missing: build every target";
+    dir_ = test::MakeTempDir("menu-e2e");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path Path(const std::string& name) const { return dir_ / name; }
+
+  // Runs the script (one command a line) on a fresh data folder; the output on failure.
+  void Play(const std::vector<std::string>& lines, const std::string& lang = "en") {
+    {
+      std::ofstream out(Path("script.txt"));
+      for (const auto& l : lines) out << l << "\n";
+    }
+    std::string cmd = Quote(kBinary.string());
+    for (const std::string& a : {std::string("--headless"), std::string("--size"), std::string("720x1280"),
+                                 std::string("--lang"), lang, std::string("--script"), Path("script.txt").string(),
+                                 std::string("--data-dir"), Path("data").string()})
+      cmd += " " + Quote(a);
+    cmd += " 2>&1";
+    std::FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string output;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
+    const int status = ::pclose(p);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  }
+  nlohmann::json Game(const std::string& dump) const {
+    std::ifstream in(Path(dump));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.contains("game")) return nlohmann::json::object();
+    return j["game"];
+  }
+  std::string Shot(const std::string& name) const { return "shot " + Path(name).string(); }
+  std::string Dump(const std::string& name) const { return "dump " + Path(name).string(); }
+
+  fs::path dir_;
+};
+
+// The share of pixels of a screenshot close to a colour.
+double Share(const eng::Texture& t, int r, int g, int b) {
+  const auto& px = t.pixels();
+  std::size_t hits = 0;
+  for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+    if (std::abs(px[i] - r) < 24 && std::abs(px[i + 1] - g) < 24 && std::abs(px[i + 2] - b) < 24) ++hits;
+  return static_cast<double>(hits) / static_cast<double>(px.size() / 4);
+}
+
+TEST_F(MenuFlowTest, StartOpensTheLevelSelectAndBackReturnsToTheMenu) {
+  Play({"wait 1", Shot("menu.png"), Dump("menu.json"), kTapStart, "wait 1", Shot("levels.png"), Dump("levels.json"),
+        "key back", "wait 1", Dump("back.json"), "key back", "wait 0.5", Dump("back2.json"), "quit"});
+  EXPECT_EQ(Game("menu.json").value("window", ""), "Zemlo_MainWindow");
+  EXPECT_EQ(Game("levels.json").value("window", ""), "Zemlo_CPWindow");
+  EXPECT_EQ(Game("back.json").value("window", ""), "Zemlo_MainWindow");
+  // The back key never closes the menu.
+  EXPECT_EQ(Game("back2.json").value("window", ""), "Zemlo_MainWindow");
+
+  auto menu = eng::Texture::LoadFile(Path("menu.png"));
+  auto levels = eng::Texture::LoadFile(Path("levels.png"));
+  ASSERT_TRUE(menu && levels);
+  EXPECT_EQ(levels->width(), 720);
+  EXPECT_EQ(levels->height(), 1280);
+  // The menu is mostly sky, road and grass; the level select mostly grey locked cells on blue.
+  const double menuRoad = Share(*menu, 0x4A, 0x54, 0x70);
+  const double levelsRoad = Share(*levels, 0x4A, 0x54, 0x70);
+  EXPECT_GT(menuRoad, 0.2);
+  EXPECT_LT(levelsRoad, 0.02);
+  EXPECT_GT(Share(*levels, 0xC8, 0xD0, 0xDB), 0.1) << "no locked cells drawn";
+}
+
+TEST_F(MenuFlowTest, TheNewLevelOpensThePuzzleOnIt) {
+  Play({"wait 1", kTapStart, "wait 1", kTapFirstLevel, "wait 2", Dump("play.json"), "quit"});
+  const nlohmann::json game = Game("play.json");
+  EXPECT_EQ(game.value("window", ""), "Zemlo_GameWindow");
+  EXPECT_EQ(game.value("level", -2), 0);
+}
+
+TEST_F(MenuFlowTest, ALockedLevelStaysOnTheLevelSelect) {
+  // The second cell of the first row, locked on a fresh install.
+  Play({"wait 1", kTapStart, "wait 1", "tap 275 245", "wait 1", Dump("locked.json"), "quit"});
+  EXPECT_EQ(Game("locked.json").value("window", ""), "Zemlo_CPWindow");
+}
+
+}  // namespace
