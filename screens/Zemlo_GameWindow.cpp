@@ -83,6 +83,9 @@ void Zemlo_GameWindow::DoInit() {
   if (btn_restart)
     btn_restart->OnClick = [self](eng::GameObject*) {
       if (!self || !self->game) return;
+      // A replay from the start drops the win that was waiting for its dialog.
+      self->CancelInvoke(self->winCall_);
+      self->winCall_ = 0;
       self->SetActive(self->eff.get(), false);
       self->game->RestartGame();
       if (self->phase_ == Phase::Won || self->phase_ == Phase::Dialog) self->phase_ = Phase::Playing;

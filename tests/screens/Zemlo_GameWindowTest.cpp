@@ -59,10 +59,15 @@ class Zemlo_GameWindowTest : public test::GameWindowTest {
 };
 
 TEST_F(Zemlo_GameWindowTest, IntroKeepsHandsOffThenPlayStarts) {
+  SetCoins(1);
   win_->ShowCp(4);
   RunFrames(2);
   EXPECT_EQ(win_->phase(), Phase::Intro);
   EXPECT_TRUE(Blocked());
+  RunSeconds(0.3);
+  Tap(win_->btn_tip.get());  // the overlay takes it
+  EXPECT_EQ(Coins(), 1);
+  EXPECT_FALSE(win_->game->isTiping());
   EXPECT_EQ(win_->game->status, Status::UnStart);
   EXPECT_EQ(CarManager::inst().UseCarCount(), static_cast<int>(win_->game->curCp->list.size()));
   RunSeconds(1.0);
@@ -153,6 +158,22 @@ TEST_F(Zemlo_GameWindowTest, WithoutCoinsTheHintComesOnlyFromAFinishedVideo) {
   RunSeconds(sdk.rewardedSeconds + 0.5);
   EXPECT_TRUE(win_->game->isTiping());
   EXPECT_EQ(Coins(), 0);
+}
+
+TEST_F(Zemlo_GameWindowTest, RestartDuringTheCelebrationDropsTheDialog) {
+  Open(0);
+  PlaySolution();
+  ASSERT_EQ(win_->phase(), Phase::Won);
+  RunSeconds(0.5);
+  Tap(win_->btn_restart.get());
+  RunSeconds(2.5);
+  EXPECT_TRUE(OpenBoxes().empty());
+  EXPECT_EQ(win_->game->status, Status::Gaming);
+  EXPECT_EQ(win_->phase(), Phase::Playing);
+  EXPECT_FALSE(win_->eff->activeSelf());
+  PlaySolution();  // and it can be won again
+  RunSeconds(2.6);
+  EXPECT_EQ(OpenBoxes().size(), 1u);
 }
 
 TEST_F(Zemlo_GameWindowTest, RestartPutsTheCarsBack) {
