@@ -39,13 +39,20 @@ bool IsPackageName(const std::string& s) {
 const char* MarketPackage(InterpolateNewMgr::AndroidPlatform p) {
   using P = InterpolateNewMgr::AndroidPlatform;
   switch (p) {
-    case P::HuaWei: return "com.huawei.appmarket";
-    case P::Vivo: return "com.bbk.appstore";
-    case P::C360: return "com.qihoo.appstore";
-    case P::XiaoMi: return "com.xiaomi.market";
-    case P::SamSung: return "com.sec.android.app.samsungapps";
-    case P::MeiZu: return "com.meizu.mstore";
-    default: return nullptr;
+    case P::HuaWei:
+      return "com.huawei.appmarket";
+    case P::Vivo:
+      return "com.bbk.appstore";
+    case P::C360:
+      return "com.qihoo.appstore";
+    case P::XiaoMi:
+      return "com.xiaomi.market";
+    case P::SamSung:
+      return "com.sec.android.app.samsungapps";
+    case P::MeiZu:
+      return "com.meizu.mstore";
+    default:
+      return nullptr;
   }
 }
 
@@ -161,9 +168,12 @@ void InterpolateNewComponent::OnInstall() {
   }
   using P = InterpolateNewMgr::AndroidPlatform;
   const P platform = InterpolateNewMgr::inst().platformAndroid;
-  if (platform == P::TapTap) RateToShop(data->tapId);
-  else if (platform == P::Google) RateToShop(data->web_and);
-  else RateToShop(data->andID);
+  if (platform == P::TapTap)
+    RateToShop(data->tapId);
+  else if (platform == P::Google)
+    RateToShop(data->web_and);
+  else
+    RateToShop(data->andID);
 }
 
 void InterpolateNewComponent::RateToShop(const std::string& appLink_android) {
@@ -172,8 +182,10 @@ void InterpolateNewComponent::RateToShop(const std::string& appLink_android) {
   const P platform = InterpolateNewMgr::inst().platformAndroid;
   if (platform == P::Google) {
     // A link from the catalogue is outside input: only web pages are handed to the system.
-    if (eng::IsHttpUrl(appLink_android)) eng::Device().OpenURL(appLink_android);
-    else eng::Log::Error("cross-promotion: store link refused: " + appLink_android);
+    if (eng::IsHttpUrl(appLink_android))
+      eng::Device().OpenURL(appLink_android);
+    else
+      eng::Log::Error("cross-promotion: store link refused: " + appLink_android);
     return;
   }
   if (platform == P::TapTap) {

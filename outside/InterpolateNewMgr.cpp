@@ -35,7 +35,9 @@ std::string InterpolateNewMgr::CatalogueUrl() const {
   return serverUrl + "table/Android/" + PlatformName(static_cast<int>(platformAndroid)) + "/InterpolateNew.txt";
 }
 
-std::string InterpolateNewMgr::IconUrl(int id) const { return serverUrl + "InterpolateIcon/" + std::to_string(id) + ".jpg"; }
+std::string InterpolateNewMgr::IconUrl(int id) const {
+  return serverUrl + "InterpolateIcon/" + std::to_string(id) + ".jpg";
+}
 
 void InterpolateNewMgr::loadNetTable(const std::string& resServer, bool isAutoCall) {
   curLoadTimes = isAutoCall ? curLoadTimes + 1 : 0;
@@ -65,9 +67,16 @@ void InterpolateNewMgr::OnLoaded(bool ok, const std::string& body) {
   }
   InterpolateNewList decoded;
   switch (InterpolateNewList::Decode(body, decoded)) {
-    case InterpolateNewList::DecodeResult::NotJson: return;  // abandoned: the old catalogue stays
-    case InterpolateNewList::DecodeResult::NoList: ilist = decoded; Finish({}); return;
-    case InterpolateNewList::DecodeResult::Ok: ilist = decoded; Finish(decoded.list); return;
+    case InterpolateNewList::DecodeResult::NotJson:
+      return;  // abandoned: the old catalogue stays
+    case InterpolateNewList::DecodeResult::NoList:
+      ilist = decoded;
+      Finish({});
+      return;
+    case InterpolateNewList::DecodeResult::Ok:
+      ilist = decoded;
+      Finish(decoded.list);
+      return;
   }
 }
 

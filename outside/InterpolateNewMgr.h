@@ -13,7 +13,16 @@ class InterpolateNewMgr : public SingerObject<InterpolateNewMgr> {
  public:
   enum class State : int { None = 0, New = 1, Hot = 2 };
   enum class PosType : int { All = 0, Parent = 1, MainPage = 2 };
-  enum class AndroidPlatform : int { Google = 0, HuaWei = 1, Vivo = 2, TapTap = 3, C360 = 4, XiaoMi = 5, SamSung = 6, MeiZu = 7 };
+  enum class AndroidPlatform : int {
+    Google = 0,
+    HuaWei = 1,
+    Vivo = 2,
+    TapTap = 3,
+    C360 = 4,
+    XiaoMi = 5,
+    SamSung = 6,
+    MeiZu = 7
+  };
   struct ListInt {
     std::vector<int> listInt;
   };

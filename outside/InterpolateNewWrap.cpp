@@ -9,9 +9,8 @@
 #include "shell/ProjectEntry.h"
 #include "shell/StartupSteps.h"
 
-ZEMLO_STARTUP_STEP(StartupStep::InterpolateNewWrap, [](ProjectEntry& entry) {
-  InterpolateNewWrap::inst().Init(static_cast<int>(entry.platform));
-})
+ZEMLO_STARTUP_STEP(StartupStep::InterpolateNewWrap,
+                   [](ProjectEntry& entry) { InterpolateNewWrap::inst().Init(static_cast<int>(entry.platform)); })
 
 InterpolateNewWrap::InterpolateNewWrap() {
   const GameSettingsValues& s = GameSettings::values();
@@ -35,7 +34,8 @@ void InterpolateNewWrap::Init(int androidPlatform) {
     eng::Log::Error("cross-promotion: server URL is not http or https, catalogue not fetched: " + serverUrl);
     return;
   }
-  mgr.Init(appId, [] {}, serverUrl, androidPlatform);
+  mgr.Init(
+      appId, [] {}, serverUrl, androidPlatform);
 }
 
 void InterpolateNewWrap::Init(int appID, int androidPlatform) {

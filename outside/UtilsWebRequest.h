@@ -17,7 +17,8 @@ class UtilsWebRequest {
 
   static void Get(const std::string& url, ResultCallback callback, BeforeSend beforeSend = {});
   // A string body sent as form data.
-  static void Post(const std::string& url, const std::string& form, ResultCallback callback, BeforeSend beforeSend = {});
+  static void Post(const std::string& url, const std::string& form, ResultCallback callback,
+                   BeforeSend beforeSend = {});
   // Named form fields.
   static void PostForm(const std::string& url, const eng::HttpRequest::Fields& form, ResultCallback callback,
                        BeforeSend beforeSend = {});

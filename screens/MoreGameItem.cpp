@@ -18,6 +18,8 @@ void MoreGameItem::DoInit(ListView* view) {
 void MoreGameItem::OnDisplay(const std::any& _data) {
   ListItem::OnDisplay(_data);
   if (!interCom) return;
-  if (const auto* entry = std::any_cast<Kel::Extends::InterpolateNew>(&_data)) interCom->SetData(*entry);
-  else interCom->SetData(nullptr);
+  if (const auto* entry = std::any_cast<Kel::Extends::InterpolateNew>(&_data))
+    interCom->SetData(*entry);
+  else
+    interCom->SetData(nullptr);
 }

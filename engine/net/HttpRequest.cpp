@@ -71,21 +71,36 @@ std::string Trim(const std::string& s) {
 
 const char* ReasonPhrase(long code) {
   switch (code) {
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 409: return "Conflict";
-    case 410: return "Gone";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return code < 500 ? "Client Error" : "Server Error";
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 408:
+      return "Request Timeout";
+    case 409:
+      return "Conflict";
+    case 410:
+      return "Gone";
+    case 429:
+      return "Too Many Requests";
+    case 500:
+      return "Internal Server Error";
+    case 501:
+      return "Not Implemented";
+    case 502:
+      return "Bad Gateway";
+    case 503:
+      return "Service Unavailable";
+    case 504:
+      return "Gateway Timeout";
+    default:
+      return code < 500 ? "Client Error" : "Server Error";
   }
 }
 
@@ -379,9 +394,12 @@ std::string UrlEncode(const std::string& text) {
 bool IsHttpUrl(const std::string& url) {
   std::string lower = Lower(url.substr(0, 8));
   std::size_t rest;
-  if (lower.rfind("http://", 0) == 0) rest = 7;
-  else if (lower.rfind("https://", 0) == 0) rest = 8;
-  else return false;
+  if (lower.rfind("http://", 0) == 0)
+    rest = 7;
+  else if (lower.rfind("https://", 0) == 0)
+    rest = 8;
+  else
+    return false;
   if (url.size() <= rest || url.size() > 4096) return false;
   for (unsigned char c : url)
     if (c <= 0x20 || c == 0x7f) return false;

@@ -39,7 +39,7 @@ class HttpRequest : public Awaitable {
   HttpRequest& operator=(const HttpRequest&) = delete;
 
   // Settings, read when the request is sent.
-  double timeoutSeconds = 30;        // whole transfer; 0 = none
+  double timeoutSeconds = 30;         // whole transfer; 0 = none
   double connectTimeoutSeconds = 10;  // 0 = libcurl's default
   std::size_t maxBodyBytes = 8u << 20;
   int maxRedirects = 5;  // 0 = redirects are not followed

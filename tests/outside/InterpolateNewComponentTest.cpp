@@ -67,9 +67,12 @@ class InterpolateNewComponentTest : public test::PromotionTest {
   void UseServer() {
     server.http.Get(R"(/InterpolateIcon/(\d+)\.jpg)", [this](const httplib::Request& req, httplib::Response& res) {
       ++iconHits;
-      if (req.matches[1] == "7") res.set_content("garbage, not a jpeg", "image/jpeg");
-      else if (req.matches[1] == "8") res.set_content(PngBytes(2000, 4), "image/png");
-      else res.set_content(PngBytes(8, 8), "image/png");
+      if (req.matches[1] == "7")
+        res.set_content("garbage, not a jpeg", "image/jpeg");
+      else if (req.matches[1] == "8")
+        res.set_content(PngBytes(2000, 4), "image/png");
+      else
+        res.set_content(PngBytes(8, 8), "image/png");
     });
     server.Start();
     InterpolateNewMgr::inst().serverUrl = server.Url("/");
@@ -84,7 +87,8 @@ TEST_F(InterpolateNewComponentTest, BadgesFollowStateAndAdvertFlag) {
     int state, ad;
     bool s1, s2, adOn;
   };
-  for (const Case& c : {Case{0, 0, false, false, false}, Case{1, 1, true, false, true}, Case{2, 3, false, true, false}}) {
+  for (const Case& c :
+       {Case{0, 0, false, false, false}, Case{1, 1, true, false, true}, Case{2, 3, false, true, false}}) {
     InterpolateNew e = MakeEntry(1, {2});
     e.state = c.state;
     e.adIcon = c.ad;

@@ -44,13 +44,15 @@ TEST_F(UtilsWebRequestTest, ResultsCarryOkErrorAndBody) {
     std::string error;
     std::string body;
   };
-  server.http.Get("/doc", [](const httplib::Request&, httplib::Response& res) { res.set_content("the doc", "text/plain"); });
+  server.http.Get("/doc",
+                  [](const httplib::Request&, httplib::Response& res) { res.set_content("the doc", "text/plain"); });
   server.http.Get("/gone", [](const httplib::Request&, httplib::Response& res) {
     res.status = 404;
     res.set_content("not here", "text/plain");
   });
   server.Start();
-  for (const Case& c : {Case{"/doc", true, "", "the doc"}, Case{"/gone", false, "HTTP/1.1 404 Not Found", "not here"}}) {
+  for (const Case& c :
+       {Case{"/doc", true, "", "the doc"}, Case{"/gone", false, "HTTP/1.1 404 Not Found", "not here"}}) {
     int calls = 0, beforeSends = 0;
     bool ok = !c.ok;
     std::string err = "unset", body;
@@ -76,10 +78,12 @@ TEST_F(UtilsWebRequestTest, ResultsCarryOkErrorAndBody) {
 }
 
 TEST_F(UtilsWebRequestTest, PostsReachTheServer) {
-  server.http.Post("/in", [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
+  server.http.Post(
+      "/in", [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "text/plain"); });
   server.Start();
   std::string got;
-  UtilsWebRequest::PostForm(server.Url("/in"), {{"k", "v w"}}, [&](bool, const std::string&, eng::HttpRequest* r) { got = r->text(); });
+  UtilsWebRequest::PostForm(server.Url("/in"), {{"k", "v w"}},
+                            [&](bool, const std::string&, eng::HttpRequest* r) { got = r->text(); });
   PumpUntil([&] { return !got.empty(); });
   EXPECT_EQ(got, "k=v%20w");
 }
@@ -158,9 +162,12 @@ TEST_F(InterpolateNewMgrTest, MalformedDocumentsNeverBreakTheCatalogue) {
 }
 
 TEST_F(InterpolateNewMgrTest, WrongTypesAndOversizedFieldsFallBackToDefaults) {
-  nlohmann::json odd = {{"id", "7"},          {"weight", 1.5},
-                        {"cn", 42},           {"en", std::string(5000, 'x')},
-                        {"filterApp", "{\"listInt\": \"6\"}"}, {"pos", "{\"listInt\": [2, \"3\", 1e3, 99999999999]}"},
+  nlohmann::json odd = {{"id", "7"},
+                        {"weight", 1.5},
+                        {"cn", 42},
+                        {"en", std::string(5000, 'x')},
+                        {"filterApp", "{\"listInt\": \"6\"}"},
+                        {"pos", "{\"listInt\": [2, \"3\", 1e3, 99999999999]}"},
                         {"state", true}};
   std::vector<nlohmann::json> entries{odd, 5, "text", nullptr};
   for (int i = 0; i < 300; ++i) entries.push_back(Entry(100 + i, i, {}, {1}));
@@ -198,7 +205,8 @@ TEST_F(InterpolateNewMgrTest, FetchesTheDocumentOfThisStore) {
   server.http.Get("/table/Android/HuaWei/InterpolateNew.txt",
                   [doc](const httplib::Request&, httplib::Response& res) { res.set_content(doc, "text/plain"); });
   server.Start();
-  mgr().Init(6, [this] { ++inits; }, server.Url("/"), 1);
+  mgr().Init(
+      6, [this] { ++inits; }, server.Url("/"), 1);
   EXPECT_TRUE(mgr().appList.empty());  // until the fetch completes
   PumpUntil([&] { return inits > 0; });
   EXPECT_EQ(Ids(mgr().GetAppList(Pos::MainPage)), (std::vector<int>{3, 1}));
@@ -212,7 +220,8 @@ TEST_F(InterpolateNewMgrTest, FailedFetchesRetryFiveTimesThenGiveAnEmptyCatalogu
   });
   server.Start();
   mgr().appList = {InterpolateNew{}};
-  mgr().Init(6, [this] { ++inits; }, server.Url("/"), 0);
+  mgr().Init(
+      6, [this] { ++inits; }, server.Url("/"), 0);
   PumpUntil([&] { return inits > 0; });
   RunFrames(10);
   EXPECT_EQ(hits.load(), 6);
@@ -227,7 +236,8 @@ TEST_F(InterpolateNewMgrTest, AHugeDocumentIsRefusedLikeAFailedFetch) {
     res.set_content(std::string(InterpolateNewList::kMaxTextBytes + 10, ' ') + "{}", "text/plain");
   });
   server.Start();
-  mgr().Init(6, [this] { ++inits; }, server.Url("/"), 0);
+  mgr().Init(
+      6, [this] { ++inits; }, server.Url("/"), 0);
   PumpUntil([&] { return inits > 0; });
   EXPECT_EQ(hits.load(), 6);
   EXPECT_TRUE(mgr().appList.empty());
@@ -244,15 +254,15 @@ TEST_F(InterpolateNewMgrTest, WrapReadsTheSettingsAndSkipsAnEmptyServer) {
   RunFrames(3);
   EXPECT_TRUE(mgr().appList.empty());
   EXPECT_FALSE(ThreadAsynManager::exists());  // nothing was started
-
 }
 
 TEST_F(InterpolateNewMgrTest, WrapFetchesFromTheConfiguredServerWithTheConfiguredId) {
   std::atomic<int> hits{0};
-  server.http.Get(R"(/p/table/Android/TapTap/InterpolateNew.txt)", [&](const httplib::Request&, httplib::Response& res) {
-    ++hits;
-    res.set_content(Doc({Entry(1, 0, {9}, {2}), Entry(2, 0, {}, {2})}), "text/plain");
-  });
+  server.http.Get(R"(/p/table/Android/TapTap/InterpolateNew.txt)",
+                  [&](const httplib::Request&, httplib::Response& res) {
+                    ++hits;
+                    res.set_content(Doc({Entry(1, 0, {9}, {2}), Entry(2, 0, {}, {2})}), "text/plain");
+                  });
   server.Start();
   GameSettingsValues v = GameSettings::values();
   v.crossPromotionBaseUrl = server.Url("/p/");

@@ -89,7 +89,8 @@ TEST_F(MoreAboutTest, ListsOnlyMainPageEntriesInCatalogueOrderAndRebuildsOnShow)
   RunFrames(2);
   w->Hide();
   // The catalogue arrives after the first visit.
-  InterpolateNewMgr::inst().appList = {App(1, "甲", "Alpha", {2}), App(2, "乙", "Beta", {1}), App(3, "丙", "Gamma", {1, 2})};
+  InterpolateNewMgr::inst().appList = {App(1, "甲", "Alpha", {2}), App(2, "乙", "Beta", {1}),
+                                       App(3, "丙", "Gamma", {1, 2})};
   w->Show();
   RunFrames(2);
   EXPECT_FALSE(w->noApps->activeSelf());
@@ -177,7 +178,9 @@ TEST_P(MoreAboutShotTest, MoreGamesAndAbout) {
   server_.http.Get(R"(/InterpolateIcon/(\d+)\.jpg)", [](const httplib::Request& req, httplib::Response& res) {
     const int id = std::stoi(req.matches[1]);
     eng::Texture t(64, 64);
-    t.Fill(id == 1 ? eng::Color(0.95f, 0.35f, 0.3f, 1) : id == 2 ? eng::Color(0.3f, 0.75f, 0.4f, 1) : eng::Color(0.6f, 0.4f, 0.9f, 1));
+    t.Fill(id == 1   ? eng::Color(0.95f, 0.35f, 0.3f, 1)
+           : id == 2 ? eng::Color(0.3f, 0.75f, 0.4f, 1)
+                     : eng::Color(0.6f, 0.4f, 0.9f, 1));
     for (int y = 16; y < 48; ++y)
       for (int x = 16; x < 48; ++x) t.SetPixel(x, y, eng::Color(1, 1, 1, 1));
     const auto file = std::filesystem::temp_directory_path() / ("zemlo-shot-icon-" + std::to_string(id) + ".png");
