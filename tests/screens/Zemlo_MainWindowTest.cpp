@@ -6,6 +6,7 @@
 
 #include "engine/platform/Platform.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "puzzle/ModelManager.h"
 #include "puzzle/ShakeManager.h"
@@ -92,12 +93,17 @@ TEST_F(MainWindowTest, BackClosesThePanelWithItsTweenAndNeverTheMenu) {
 
   OpenPanel();
   EXPECT_FALSE(On(Panel()->top));  // the mask went with the appear tween
+  // The panel grew in to its full size, and the other scale tween is the one that shrinks it.
+  EXPECT_FLOAT_EQ(Panel()->twIn->transform()->localScale().x, 1.f);
+  ASSERT_TRUE(Panel()->twOut);
+  EXPECT_NE(Panel()->twOut.get(), Panel()->twIn.get());
   Back();
   EXPECT_TRUE(PanelOpen());  // shrinking out, input masked
   EXPECT_TRUE(On(Panel()->top));
   RunSeconds(0.4);
   EXPECT_FALSE(PanelOpen());
   EXPECT_FALSE(On(Panel()->top));
+  EXPECT_LT(Panel()->twIn->transform()->localScale().x, 1.f);
   Back();
   EXPECT_FALSE(PanelOpen());
   EXPECT_EQ(Top(), "Zemlo_MainWindow");
