@@ -29,6 +29,7 @@ struct ShotCase {
   LanguageManager::LanguageType lang;
   int level;
   Moment moment;
+  int coins = 0;
 };
 
 class Zemlo_GameWindowScreenshotTest : public test::GameWindowTest, public ::testing::WithParamInterface<ShotCase> {
@@ -54,6 +55,7 @@ TEST_P(Zemlo_GameWindowScreenshotTest, Draws) {
   auto renderer = eng::SdlRenderer::Offscreen(c.width, c.height);
   ASSERT_NE(renderer, nullptr);
   LanguageManager::inst().languageType(c.lang);
+  SetCoins(c.coins);
   Open(c.level);
   if (c.moment != Moment::Playing) {
     PlaySolution();
@@ -116,12 +118,12 @@ using L = LanguageManager::LanguageType;
 INSTANTIATE_TEST_SUITE_P(Screens, Zemlo_GameWindowScreenshotTest,
                          ::testing::Values(ShotCase{"phone_en", 720, 1280, L::EN, 0, Moment::Playing},
                                            ShotCase{"phone_zh_CN", 720, 1280, L::CN, 20, Moment::Playing},
-                                           ShotCase{"phone_zh_TW", 720, 1280, L::HANT, 120, Moment::Playing},
+                                           ShotCase{"phone_zh_TW", 720, 1280, L::HANT, 120, Moment::Playing, 120},
                                            ShotCase{"phone_win", 720, 1280, L::EN, 0, Moment::Celebration},
                                            ShotCase{"phone_dialog_zh_CN", 720, 1280, L::CN, 0, Moment::Dialog},
                                            ShotCase{"tall_en", 1080, 2340, L::EN, 60, Moment::Playing},
                                            ShotCase{"wide_en", 1280, 800, L::EN, 0, Moment::Playing},
-                                           ShotCase{"wide_zh_CN", 1280, 800, L::CN, 150, Moment::Playing},
+                                           ShotCase{"wide_zh_CN", 1280, 800, L::CN, 150, Moment::Playing, 7},
                                            ShotCase{"wide_win", 1280, 800, L::EN, 0, Moment::Celebration},
                                            ShotCase{"wide_dialog", 1280, 800, L::EN, 0, Moment::Dialog}),
                          [](const auto& info) { return std::string(info.param.name); });
