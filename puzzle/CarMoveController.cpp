@@ -54,7 +54,14 @@ void CarMoveController::OnDragStart(eng::GameObject*) { ShakeManager::inst().Sha
 
 void CarMoveController::OnDrag(eng::GameObject*, glm::vec2 delta) {
   if (!CanDrag()) return;
-  DragStepUI(UtilsUGUI::ScreenSizeToUI(delta));
+  glm::vec2 ui = UtilsUGUI::ScreenSizeToUI(delta);
+  // A board drawn smaller (as in a wide window) must still follow the finger: the step is taken in
+  // the cars' own space, so undo the scale of everything above the car.
+  if (eng::Transform* parent = transform()->parent()) {
+    const glm::vec3 local = parent->InverseTransformVector(glm::vec3(ui, 0.f));
+    ui = {local.x, local.y};
+  }
+  DragStepUI(ui);
 }
 
 void CarMoveController::DragStepUI(glm::vec2 d) {

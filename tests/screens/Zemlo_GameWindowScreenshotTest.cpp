@@ -100,15 +100,13 @@ TEST_P(Zemlo_GameWindowScreenshotTest, Draws) {
 }
 
 // The board in a 1280 x 800 window is drawn at about 0.6 of its design size; a drag of the red car
-// across two cells must still take it there. Disabled: the car's drag step adds the finger's
-// movement in design units to the car's local position without the board's scale, so the car
-// covers only 0.6 of the way.
+// across two cells must still take it there, although the car's local units are not design units.
 class Zemlo_GameWindowWideTest : public test::GameWindowTest {
  protected:
   void SetUp() override { SetUpScreen(1280, 800); }
 };
 
-TEST_F(Zemlo_GameWindowWideTest, DISABLED_DragsFollowTheFinger) {
+TEST_F(Zemlo_GameWindowWideTest, DragsFollowTheFinger) {
   Open(0);
   PlaySolution();
   EXPECT_EQ(win_->game->status, KelGame::GameStatus::Over);
