@@ -82,9 +82,15 @@ void Zemlo_CPWindow::OnDisplayItem(ListItem* item) {
   ShowMarker(item->GetCustomObj<eng::Transform>("lock"), state == CellState::Locked);
   if (eng::Image* bg = item->gameObject()->GetComponent<eng::Image>()) {
     switch (state) {
-      case CellState::Passed: UtilsUGUI::SetSprite(bg, cellPassed_); break;
-      case CellState::New: UtilsUGUI::SetSprite(bg, cellNew_); break;
-      case CellState::Locked: UtilsUGUI::SetSprite(bg, cellLocked_); break;
+      case CellState::Passed:
+        UtilsUGUI::SetSprite(bg, cellPassed_);
+        break;
+      case CellState::New:
+        UtilsUGUI::SetSprite(bg, cellNew_);
+        break;
+      case CellState::Locked:
+        UtilsUGUI::SetSprite(bg, cellLocked_);
+        break;
     }
   }
 }
@@ -94,8 +100,10 @@ void Zemlo_CPWindow::OnClickLevel(int i) {
   eng::Log::Error(std::to_string(i));
   const bool firstPlay = ZemloEntry::inst != nullptr && ZemloEntry::inst->isFirstPlayGame();
   if (Zemlo_GameWindow* game = Zemlo_GameWindow::inst()) {
-    if (i == 0 && firstPlay) game->ShowCp(0, true, false);
-    else game->ShowCp(i, false, false);
+    if (i == 0 && firstPlay)
+      game->ShowCp(0, true, false);
+    else
+      game->ShowCp(i, false, false);
   }
   Hide();
 }

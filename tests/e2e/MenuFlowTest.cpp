@@ -53,9 +53,9 @@ class MenuFlowTest : public ::testing::Test {
       for (const auto& l : lines) out << l << "\n";
     }
     std::string cmd = Quote(kBinary.string());
-    for (const std::string& a : {std::string("--headless"), std::string("--size"), std::string("720x1280"),
-                                 std::string("--lang"), lang, std::string("--script"), Path("script.txt").string(),
-                                 std::string("--data-dir"), Path("data").string()})
+    for (const std::string& a :
+         {std::string("--headless"), std::string("--size"), std::string("720x1280"), std::string("--lang"), lang,
+          std::string("--script"), Path("script.txt").string(), std::string("--data-dir"), Path("data").string()})
       cmd += " " + Quote(a);
     cmd += " 2>&1";
     std::FILE* p = ::popen(cmd.c_str(), "r");

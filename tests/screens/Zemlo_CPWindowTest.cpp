@@ -85,8 +85,10 @@ TEST_P(CPWindowProgressTest, CellsFollowTheStoredProgress) {
   Start([&] {
     // The catalogue is loaded by the start-up; its size is fixed by the shipped resource.
     // -1 stores more passed flags than there are levels: everything is passed.
-    if (passed < 0) StorePassed(1000, 1000);
-    else if (passed > 0) StorePassed(passed, passed);
+    if (passed < 0)
+      StorePassed(1000, 1000);
+    else if (passed > 0)
+      StorePassed(passed, passed);
   });
   if (passed < 0) passed = Levels();
   cp_ = OpenLevelSelect();
@@ -97,7 +99,9 @@ TEST_P(CPWindowProgressTest, CellsFollowTheStoredProgress) {
   for (int i = 0; i < Levels(); ++i) {
     const CellState want = i < passed ? CellState::Passed : (i == passed ? CellState::New : CellState::Locked);
     ASSERT_EQ(Seen(i), want) << "level " << i << " with " << passed << " passed";
-    const char* sprite = want == CellState::Passed ? "cell_passed" : want == CellState::New ? "cell_new" : "cell_locked";
+    const char* sprite = want == CellState::Passed ? "cell_passed"
+                         : want == CellState::New  ? "cell_new"
+                                                   : "cell_locked";
     ASSERT_NE(Sprite(i).find(sprite), std::string::npos) << i << ": " << Sprite(i);
     ++seen[static_cast<int>(want)];
   }
@@ -145,8 +149,8 @@ TEST_P(CPWindowOpenTest, AnOpenCellOpensThePuzzleOverTheMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Open, CPWindowOpenTest,
-                         ::testing::Values(OpenCase{0, 0, true},    // a fresh install plays the first level with the hint
-                                           OpenCase{4, 4, false},   // the new level
+                         ::testing::Values(OpenCase{0, 0, true},  // a fresh install plays the first level with the hint
+                                           OpenCase{4, 4, false},    // the new level
                                            OpenCase{4, 1, false}));  // a passed level again
 
 TEST_F(CPWindowTest, CloseAndBackSlideBackToTheMenu) {

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/KeyValueStore.h"
-#include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "puzzle/ModelManager.h"
 #include "puzzle/ShakeManager.h"
@@ -161,8 +161,10 @@ TEST_P(SwitchTest, ASwitchActsAtOnceAndPersistsAcrossLaunches) {
 
 TEST_P(SwitchTest, ThePanelShowsTheStoredStateEvenWhenChangedElsewhere) {
   Start();
-  if (Sound()) SoundManager::inst()->IsOpenSe(false);
-  else ShakeManager::inst().IsOpenShake(false);
+  if (Sound())
+    SoundManager::inst()->IsOpenSe(false);
+  else
+    ShakeManager::inst().IsOpenShake(false);
   OpenPanel();
   ExpectIndicators(false);
 }
