@@ -5,10 +5,13 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/core/GameObject.h"
 #include "outside/InterpolateNewMgr.h"
 #include "outside/InterpolateNewWrap.h"
 #include "outside/UtilsWebRequest.h"
 #include "shell/GameSettings.h"
+#include "shell/ProjectEntry.h"
+#include "shell/StartupSteps.h"
 #include "tests/engine/net/LoopbackServer.h"
 #include "tests/outside/PromotionFixture.h"
 
@@ -254,6 +257,37 @@ TEST_F(InterpolateNewMgrTest, WrapReadsTheSettingsAndSkipsAnEmptyServer) {
   RunFrames(3);
   EXPECT_TRUE(mgr().appList.empty());
   EXPECT_FALSE(ThreadAsynManager::exists());  // nothing was started
+}
+
+TEST_F(InterpolateNewMgrTest, StartUpFetchesTheCatalogueOfTheEntrysStore) {
+  ASSERT_TRUE(StartupSteps::Has(StartupStep::InterpolateNewWrap));
+  std::atomic<int> hits{0};
+  server.http.Get(R"(/table/Android/XiaoMi/InterpolateNew.txt)", [&](const httplib::Request&, httplib::Response& res) {
+    ++hits;
+    res.set_content(Doc({Entry(4, 0, {}, {2})}), "text/plain");
+  });
+  server.Start();
+  GameSettingsValues v = GameSettings::values();
+  v.crossPromotionBaseUrl = server.Url("/");
+  GameSettings::Set(v);
+  auto* go = eng::GameObject::Create("entry");
+  go->SetActive(false);  // not woken: only the one step runs
+  ProjectEntry* entry = go->AddComponent<ProjectEntry>();
+  entry->platform = ProjectEntry::AndroidPlatform::XiaoMi;
+  StartupSteps::Run(StartupStep::InterpolateNewWrap, *entry);
+  PumpUntil([&] { return !mgr().appList.empty(); });
+  EXPECT_EQ(hits.load(), 1);
+  EXPECT_EQ(mgr().appId, 6);  // no id in the settings: this game's own
+  EXPECT_EQ(mgr().platformAndroid, InterpolateNewMgr::AndroidPlatform::XiaoMi);
+}
+
+TEST_F(InterpolateNewMgrTest, WrapRefusesAServerThatIsNotHttp) {
+  GameSettingsValues v = GameSettings::values();
+  v.crossPromotionBaseUrl = "file:///etc/";
+  GameSettings::Set(v);
+  InterpolateNewWrap::inst().Init(0);
+  EXPECT_TRUE(log_->HasError("not http or https"));
+  EXPECT_FALSE(ThreadAsynManager::exists());
 }
 
 TEST_F(InterpolateNewMgrTest, WrapFetchesFromTheConfiguredServerWithTheConfiguredId) {
