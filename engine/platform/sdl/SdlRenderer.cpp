@@ -265,7 +265,12 @@ bool SdlRenderer::DrawRect(const Texture* texture, void* sdlTexture, const Verte
   if (s0.x == s1.x || s0.y == s1.y) return false;
 
   const float h = static_cast<float>(inFrame_ ? cachedH_ : height());
-  const SDL_FRect dst{x0, h - y1, x1 - x0, y1 - y0};
+  // Snap the edges (not the size) to whole pixels: the software renderer truncates position and size
+  // separately, which leaves a one-pixel seam between neighbours that share a fractional edge.
+  const float left = std::round(x0), right = std::round(x1);
+  const float top = std::round(h - y1), bottom = std::round(h - y0);
+  if (right <= left || bottom <= top) return true;  // thinner than a pixel: nothing to draw
+  const SDL_FRect dst{left, top, right - left, bottom - top};
   const Uint8 r = ToByte(c0.r), g = ToByte(c0.g), b = ToByte(c0.b), a = ToByte(c0.a);
   if (texture == nullptr) {
     FlushGeometry(nullptr);

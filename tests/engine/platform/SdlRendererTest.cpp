@@ -183,3 +183,27 @@ TEST_F(SdlRendererTest, ResizedOffscreenReportsItsNewSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// Neighbouring pieces of a stretched nine-slice share fractional edges; no pixel between them may
+// be left showing what lies behind.
+TEST_F(SdlRendererTest, NeighboursOnFractionalEdgesLeaveNoSeam) {
+  eng::Texture white(4, 4);
+  white.Fill(Color::White());
+  r_->BeginFrame(kBlack);
+  const float edges[] = {0.f, 3.6f, 10.3f, 17.5f, 25.8f, 40.f};
+  for (int i = 0; i + 1 < 6; ++i) {
+    Quad(&white, edges[i], 2.4f, edges[i + 1], 12.7f);  // textured: the blit path
+    Quad(nullptr, edges[i], 15.2f, edges[i + 1], 27.9f, kRed);  // plain: the fill path
+  }
+  r_->EndFrame();
+  eng::Texture frame;
+  ASSERT_TRUE(r_->ReadPixels(frame));
+  for (int x = 0; x < kW; ++x) {
+    ExpectColor(frame.GetPixel(x, kH - 1 - 7), Color::White(), "textured row");
+    ExpectColor(frame.GetPixel(x, kH - 1 - 21), kRed, "plain row");
+  }
+}
+
+}  // namespace
