@@ -56,10 +56,14 @@ const char* MarketPackage(InterpolateNewMgr::AndroidPlatform p) {
   }
 }
 
-std::shared_ptr<eng::Texture> CheckedIcon(std::shared_ptr<eng::Texture> t) {
+// Decoding already reported what is not an image; a picture too large to be an icon is refused here.
+std::shared_ptr<eng::Texture> CheckedIcon(std::shared_ptr<eng::Texture> t, const std::string& what) {
   if (!t || t->width() <= 0 || t->height() <= 0) return nullptr;
-  if (t->width() > InterpolateNewComponent::kMaxIconSide || t->height() > InterpolateNewComponent::kMaxIconSide)
+  if (t->width() > InterpolateNewComponent::kMaxIconSide || t->height() > InterpolateNewComponent::kMaxIconSide) {
+    eng::Log::Error("cross-promotion: icon " + what + " is " + std::to_string(t->width()) + "x" +
+                    std::to_string(t->height()) + ", larger than an icon may be; ignored");
     return nullptr;
+  }
   return t;
 }
 
@@ -132,7 +136,7 @@ eng::Routine InterpolateNewComponent::LoadIcon(std::string url) {
   if (std::filesystem::is_regular_file(cached, ec) && std::filesystem::file_size(cached, ec) <= kMaxIconBytes) {
     std::ifstream in(cached, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (auto t = CheckedIcon(eng::Texture::Decode(bytes, cached.filename().string()))) {
+    if (auto t = CheckedIcon(eng::Texture::Decode(bytes, cached.filename().string()), cached.filename().string())) {
       ApplyIcon(std::move(t));
       co_return;
     }
@@ -144,7 +148,7 @@ eng::Routine InterpolateNewComponent::LoadIcon(std::string url) {
   req->Send();
   co_await req;
   if (!req->error().empty()) co_return;
-  auto texture = CheckedIcon(req->texture());
+  auto texture = CheckedIcon(req->texture(), url);
   if (!texture) co_return;  // not an image (or too large): the icon stays as it was
   std::filesystem::create_directories(cached.parent_path(), ec);
   if (!ec) {

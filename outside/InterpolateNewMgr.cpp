@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/net/HttpRequest.h"
 #include "outside/UtilsWebRequest.h"
 #include "shell/SingerObject.h"
@@ -68,8 +69,11 @@ void InterpolateNewMgr::OnLoaded(bool ok, const std::string& body) {
   InterpolateNewList decoded;
   switch (InterpolateNewList::Decode(body, decoded)) {
     case InterpolateNewList::DecodeResult::NotJson:
-      return;  // abandoned: the old catalogue stays
+      // Abandoned: the catalogue already held stays, and nobody is told it completed.
+      eng::Log::Error("cross-promotion: catalogue is not valid JSON, ignored");
+      return;
     case InterpolateNewList::DecodeResult::NoList:
+      eng::Log::Error("cross-promotion: catalogue has no \"list\" array, no entries");
       ilist = decoded;
       Finish({});
       return;

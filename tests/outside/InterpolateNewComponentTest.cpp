@@ -199,6 +199,8 @@ TEST_F(InterpolateNewComponentTest, IconsThatAreNotImagesOrTooLargeLeaveThePictu
         InterpolateNewComponent::IconCacheFile(server.Url("/InterpolateIcon/" + std::to_string(id) + ".jpg"))));
   }
   EXPECT_EQ(loaded, 0);
+  EXPECT_TRUE(log_->HasError("not a PNG or JPEG"));
+  EXPECT_TRUE(log_->HasError("2000x4, larger than an icon may be"));
 }
 
 }  // namespace

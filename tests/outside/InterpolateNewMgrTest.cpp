@@ -154,6 +154,7 @@ TEST_F(InterpolateNewMgrTest, MalformedDocumentsNeverBreakTheCatalogue) {
     EXPECT_EQ(Ids(mgr().appList), (std::vector<int>{1}));
   }
   EXPECT_EQ(inits, 1);
+  EXPECT_EQ(log_->Count(eng::LogType::Error), 3);  // one clear line each
   // Valid JSON of the wrong shape: an empty catalogue, completion signalled.
   for (const char* body : {"null", "[1,2]", "{\"list\": 5}", "{}"}) {
     Load(Doc({Entry(1, 0, {}, {2})}));

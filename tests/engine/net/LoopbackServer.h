@@ -12,6 +12,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -25,6 +26,9 @@ class LoopbackServer {
 
   // Call after the routes are set.
   void Start() {
+    // A proxy set in the environment must not see loopback requests.
+    ::setenv("NO_PROXY", "127.0.0.1,localhost", 1);
+    ::setenv("no_proxy", "127.0.0.1,localhost", 1);
     http.set_keep_alive_max_count(1);  // one request per connection: Stop never waits on an idle one
     port_ = http.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { http.listen_after_bind(); });
