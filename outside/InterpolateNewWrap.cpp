@@ -1,11 +1,13 @@
 #include "outside/InterpolateNewWrap.h"
 
 #include <charconv>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/net/HttpRequest.h"
 #include "outside/InterpolateNewMgr.h"
 #include "shell/GameSettings.h"
+#include "shell/GameStateDump.h"
 #include "shell/ProjectEntry.h"
 #include "shell/StartupSteps.h"
 
@@ -23,6 +25,12 @@ InterpolateNewWrap::InterpolateNewWrap() {
 
 void InterpolateNewWrap::Init(int androidPlatform) {
   InterpolateNewMgr& mgr = InterpolateNewMgr::inst();
+  GameStateDump::Set("promotion", [](nlohmann::json& v) {
+    const InterpolateNewMgr& m = InterpolateNewMgr::inst();
+    v = {{"server", !m.serverUrl.empty()},
+         {"entries", m.appList.size()},
+         {"mainPage", m.GetAppList(InterpolateNewMgr::PosType::MainPage).size()}};
+  });
   if (serverUrl.empty()) {
     // No server in this build: the catalogue stays empty and nothing goes out.
     eng::Log::Info("cross-promotion: no server URL set, catalogue not fetched");

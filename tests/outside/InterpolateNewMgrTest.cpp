@@ -10,6 +10,7 @@
 #include "outside/InterpolateNewWrap.h"
 #include "outside/UtilsWebRequest.h"
 #include "shell/GameSettings.h"
+#include "shell/GameStateDump.h"
 #include "shell/ProjectEntry.h"
 #include "shell/StartupSteps.h"
 #include "tests/engine/net/LoopbackServer.h"
@@ -258,6 +259,9 @@ TEST_F(InterpolateNewMgrTest, WrapReadsTheSettingsAndSkipsAnEmptyServer) {
   RunFrames(3);
   EXPECT_TRUE(mgr().appList.empty());
   EXPECT_FALSE(ThreadAsynManager::exists());  // nothing was started
+  nlohmann::json game = nlohmann::json::object();
+  GameStateDump::Write(game);
+  EXPECT_EQ(game["promotion"], (nlohmann::json{{"server", false}, {"entries", 0}, {"mainPage", 0}}));
 }
 
 TEST_F(InterpolateNewMgrTest, StartUpFetchesTheCatalogueOfTheEntrysStore) {
