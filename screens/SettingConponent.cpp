@@ -2,12 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "puzzle/ShakeManager.h"
-#include "services/SoundManager.h"
-
-#if __has_include("screens/Zemlo_MoreWindow.h")
 #include "screens/Zemlo_MoreWindow.h"
-#define ZEMLO_HAS_MORE_WINDOW 1
-#endif
+#include "services/SoundManager.h"
 
 ENG_REGISTER_COMPONENT(SettingConponent)
 
@@ -56,9 +52,7 @@ void SettingConponent::Init(bool isHide) {
   if (btnShock) btnShock->OnClick = [this](eng::GameObject*) { ToggleShake(); };
   if (btnMore) {
     btnMore->OnClick = [](eng::GameObject*) {
-#ifdef ZEMLO_HAS_MORE_WINDOW
       if (Zemlo_MoreWindow* more = Zemlo_MoreWindow::inst()) more->ShowByTransform();
-#endif
     };
   }
   if (btnClose) btnClose->OnClick = [this](eng::GameObject*) { Hide(true); };

@@ -117,6 +117,18 @@ TEST_F(MainWindowTest, TheCloseButtonHidesThePanel) {
   EXPECT_FALSE(PanelOpen());
 }
 
+TEST_F(MainWindowTest, MoreGamesOpensOverTheMenuAndLeavesThePanelOpen) {
+  Start();
+  OpenPanel();
+  Tap(Panel()->btnMore.get());
+  RunSeconds(0.6);
+  EXPECT_EQ(Top(), "Zemlo_MoreWindow");
+  Back();
+  RunSeconds(0.6);
+  EXPECT_EQ(Top(), "Zemlo_MainWindow");
+  EXPECT_TRUE(PanelOpen());
+}
+
 struct SwitchCase {
   const char* what;
   const char* suffix;
