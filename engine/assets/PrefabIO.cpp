@@ -25,6 +25,7 @@ struct PendingRef {
   std::string path;
   std::string component;
   std::string where;
+  int index = 0;  // which of several components of that type
 };
 
 struct ParseError {
@@ -132,6 +133,10 @@ class Reader {
         if (j.contains("component")) {
           if (!j["component"].is_string()) bad();
           r.component = j["component"].get<std::string>();
+        }
+        if (j.contains("index")) {
+          if (!j["index"].is_number_integer() || j["index"].get<int>() < 0 || r.component.empty()) bad();
+          r.index = j["index"].get<int>();
         }
         refs.push_back(std::move(r));
         break;
@@ -292,9 +297,13 @@ void ResolveRefs(GameObject* root, Reader& r) {
     if (p.meta->refToComponent) {
       o = nullptr;
       if (!p.component.empty()) {
+        // The first component of that type, or the index-th when an object has several.
+        int seen = 0;
         for (auto& c : target->components())
-          if (c->TypeName() == p.component) o = c.get();
-        if (o == nullptr) throw ParseError{p.where + ": \"" + p.path + "\" has no " + p.component};
+          if (o == nullptr && c->TypeName() == p.component && seen++ == p.index) o = c.get();
+        if (o == nullptr)
+          throw ParseError{p.where + ": \"" + p.path + "\" has no " + p.component +
+                           (p.index > 0 ? " number " + std::to_string(p.index) : std::string())};
       } else {
         if (p.meta->accepts(target->transform())) o = target->transform();
         for (auto& c : target->components())
@@ -380,7 +389,15 @@ class DumpVisitor : public FieldVisitor {
         bool inside = false;
         for (const GameObject* g = go; g; g = g->parent()) inside |= g == root_;
         r["ref"] = inside ? PathOf(root_, go) : "<outside>:" + (go ? go->name() : std::string());
-        if (c) r["component"] = c->TypeName();
+        if (c) {
+          r["component"] = c->TypeName();
+          int index = 0;
+          for (auto& other : go->components()) {
+            if (other.get() == c) break;
+            if (other->TypeName() == c->TypeName()) ++index;
+          }
+          if (index > 0) r["index"] = index;
+        }
         return r;
       }
       case FieldKind::Asset: {

@@ -7,7 +7,8 @@
 //                       "target": { "ref": "child/grandchild", "component": "Text" } } ],
 //     "children": [ ... , { "prefab": "car/car_2_1", "name": "car" } ] }
 // Transform fields: localPosition, localRotation (a quaternion [x,y,z,w] or "euler": [x,y,z] degrees),
-// localScale. References name a path from the prefab root ("" is the root itself). A child entry
+// localScale. References name a path from the prefab root ("" is the root itself); a component
+// reference takes the first component of its type there, or the "index"-th (from 0). A child entry
 // with "prefab" nests a copy of that prefab; its own keys (name, active, rect/transform) override.
 #include <memory>
 #include <string>

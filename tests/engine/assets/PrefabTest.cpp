@@ -247,3 +247,26 @@ TEST_F(PrefabTest, DumpWritesTheTreeWithPathsForReferences) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrefabTest, ComponentReferenceTakesTheFirstOfItsTypeOrTheIndexed) {
+  Write("two.prefab.json", R"({"name": "two", "components": [
+      {"type": "Probe", "count": 1, "peer": {"ref": "", "component": "Probe"}},
+      {"type": "Probe", "count": 2, "peer": {"ref": "", "component": "Probe", "index": 1}}]})");
+  auto prefab = eng::Resources::Load<eng::Prefab>("two");
+  ASSERT_TRUE(prefab);
+  auto probes = prefab->root()->GetComponents<Probe>();
+  ASSERT_EQ(probes.size(), 2u);
+  EXPECT_EQ(probes[0]->peer.get(), probes[0]);
+  EXPECT_EQ(probes[1]->peer.get(), probes[1]);
+  nlohmann::json d = eng::DumpObjectTree(prefab->root());
+  EXPECT_FALSE(d["components"][0]["peer"].contains("index"));
+  EXPECT_EQ(d["components"][1]["peer"]["index"], 1);
+
+  Write("three.prefab.json", R"({"components": [{"type": "Probe", "peer": {"ref": "", "component": "Probe", "index": 2}}]})");
+  EXPECT_FALSE(eng::Resources::Load<eng::Prefab>("three"));
+  EXPECT_TRUE(log_->HasError("has no Probe number 2"));
+}
+
+}  // namespace
