@@ -6,10 +6,12 @@
 //   Step  the content's anchored position swept a fixed step per frame, top to bottom and back;
 //   Drag  pointer strokes through the event system (down, moves, up, the other way next), so the
 //         scroll view's own drag, inertia and value-changed path runs.
+// Each runs at least 2 s, so a render run sweeps a good part of the list.
 // Counters: draw calls, graphics drawn and graphics culled by the viewport clip (last frame).
 // Resources come from ZEMLO_RESOURCES when set, else from the source tree.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -195,7 +197,7 @@ void BM_LevelSelectStep(benchmark::State& state) {
   }
   Report(state, ls, render);
 }
-BENCHMARK(BM_LevelSelectStep)->ArgName("render")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelSelectStep)->ArgName("render")->Arg(1)->Arg(0)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
 
 // Pointer strokes: down in the viewport, kStrokeMoves moves of kStep pixels, up; the next stroke
 // goes the other way, so the list is flung down and back by its inertia as a player does.
@@ -212,6 +214,7 @@ void BM_LevelSelectDrag(benchmark::State& state) {
   int frame = 0;
   float dir = 1;
   glm::vec2 at = centre;
+  float travel = 0;  // furthest the content went down the list
   for (auto _ : state) {
     if (frame == 0) {
       at = {centre.x, centre.y - dir * half};
@@ -224,6 +227,7 @@ void BM_LevelSelectDrag(benchmark::State& state) {
     }
     ls.Frame();
     if (render) Draw(ls);
+    travel = std::max(travel, ls.content->anchoredPosition().y - ls.top.y);
     if (++frame > kStrokeMoves + 1) {
       frame = 0;
       dir = -dir;
@@ -231,9 +235,10 @@ void BM_LevelSelectDrag(benchmark::State& state) {
   }
   eng::Input::PushPointer({0, eng::PointerPhase::Up, at});
   ls.Frame();
+  state.counters["max_travel"] = static_cast<double>(travel);
   Report(state, ls, render);
 }
-BENCHMARK(BM_LevelSelectDrag)->ArgName("render")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelSelectDrag)->ArgName("render")->Arg(1)->Arg(0)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
