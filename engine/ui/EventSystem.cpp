@@ -296,16 +296,23 @@ glm::vec2 ToLocal(const glm::mat4& toScreen, const glm::vec2& screen) {
 void Cast(GameObject* go, const glm::mat4& parentToScreen, bool isCanvasRoot, bool blocks, CastState& s) {
   if (go->destroyed() || !go->activeInHierarchy()) return;
   const glm::mat4 m = isCanvasRoot ? parentToScreen : parentToScreen * go->transform()->localMatrix();
-  for (CanvasGroup* g : go->GetComponents<CanvasGroup>())
-    if (g->enabled()) blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+  // The components are walked in place: a pointer ray crosses every object under the canvases
+  // each move, and must not allocate.
+  const auto& comps = go->components();
+  for (const auto& c : comps)
+    if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && !g->destroyed() && g->enabled())
+      blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
   RectTransform* rt = go->rectTransform();
   if (rt != nullptr) {
     const glm::vec2 local = ToLocal(m, s.screen);
-    for (RectMask2D* mask : go->GetComponents<RectMask2D>())
-      if (mask->enabled() && !rt->rect().Contains(local)) return;
+    for (const auto& c : comps)
+      if (auto* mask = dynamic_cast<RectMask2D*>(c.get());
+          mask && !mask->destroyed() && mask->enabled() && !rt->rect().Contains(local))
+        return;
     if (blocks)
-      for (Graphic* g : go->GetComponents<Graphic>()) {
-        if (!g->enabled() || !g->raycastTarget) continue;
+      for (const auto& c : comps) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (g == nullptr || g->destroyed() || !g->enabled() || !g->raycastTarget) continue;
         if (!rt->rect().Contains(local) || !g->Raycast(local)) continue;
         RaycastResult r;
         r.gameObject = go;
