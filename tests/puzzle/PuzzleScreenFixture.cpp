@@ -11,25 +11,15 @@
 #include "puzzle/ModelManager.h"
 #include "shell/GameSettings.h"
 #include "ui/window/UIManager.h"
+#include "tests/ui/GameUiRoot.h"
 #include "ui/window/WindowManager.h"
 
 namespace test {
 
 void PuzzleScreenTest::SetUp() {
   EngineTest::SetUp();
-  GameSettingsValues settings;
-  settings.productName = "Zemlo";
-  settings.packageName = "com.example.zemlo";
-  GameSettings::Set(settings);
-  eng::Input::Reset();
-  eng::Input::SetScreenSize(kScreenWidth, kScreenHeight);
-  eng::Resources::SetRoot(SourceResources());
-  eng::GameObject::Create("uicamera")->AddComponent<eng::Camera>();
-  UIManager::inst().Init();
-  ASSERT_TRUE(UIManager::inst().root) << ::testing::PrintToString(log_->Errors());
-  eng::GameObject::Create("events")->AddComponent<eng::EventSystem>();
-  // As in the app: the backend queues the frame's input, then the event system reads it.
-  engine().SetInputHook([] { eng::EventSystem::ProcessCurrent(); });
+  BuildGameUiRoot(engine(), kScreenWidth, kScreenHeight);
+  ASSERT_FALSE(HasFatalFailure()) << ::testing::PrintToString(log_->Errors());
 
   auto prefab = eng::Resources::Load<eng::Prefab>("game/board");
   ASSERT_TRUE(prefab) << ::testing::PrintToString(log_->Errors());

@@ -24,24 +24,15 @@
 #include "ui/message/MessageBoxManager.h"
 #include "ui/message/MessageTip.h"
 #include "ui/transition/WindowTransformManager.h"
+#include "tests/ui/GameUiRoot.h"
 #include "ui/window/UIManager.h"
 
 namespace test {
 
 void GameWindowTest::SetUpScreen(int width, int height) {
   EngineTest::SetUp();
-  GameSettingsValues settings;
-  settings.productName = "Zemlo";
-  settings.packageName = "com.example.zemlo";
-  GameSettings::Set(settings);
-  eng::Input::Reset();
-  eng::Input::SetScreenSize(width, height);
-  eng::Resources::SetRoot(SourceResources());
-  eng::GameObject::Create("uicamera")->AddComponent<eng::Camera>();
-  UIManager::inst().Init();
-  ASSERT_TRUE(UIManager::inst().root) << ::testing::PrintToString(log_->Errors());
-  eng::GameObject::Create("events")->AddComponent<eng::EventSystem>();
-  engine().SetInputHook([] { eng::EventSystem::ProcessCurrent(); });
+  BuildGameUiRoot(engine(), width, height);
+  ASSERT_FALSE(HasFatalFailure()) << ::testing::PrintToString(log_->Errors());
   SoundManager::inst()->Init(false);
   MoneyManager::inst().Init();
   LanguageManager::inst().Init();
@@ -77,16 +68,7 @@ void GameWindowTest::SetCoins(int coins) {
 
 int GameWindowTest::Coins() const { return MoneyManager::inst().GetMoney(MoneyManager::MoneyType::Money1); }
 
-void GameWindowTest::Tap(eng::GameObject* go) {
-  ASSERT_NE(go, nullptr);
-  eng::Canvas* canvas = eng::Canvas::RootOf(go);
-  ASSERT_NE(canvas, nullptr);
-  const glm::vec2 at = canvas->WorldToScreenPoint(go->transform()->position());
-  eng::Input::PushPointer({0, eng::PointerPhase::Down, at});
-  RunFrames(1);
-  eng::Input::PushPointer({0, eng::PointerPhase::Up, at});
-  RunFrames(1);
-}
+void GameWindowTest::Tap(eng::GameObject* go) { TapObject(engine(), go); }
 
 void GameWindowTest::Tap(eng::Component* c) {
   ASSERT_NE(c, nullptr);

@@ -13,6 +13,7 @@
 #include "screens/Zemlo_MainWindow.h"
 #include "shell/GameStateDump.h"
 #include "shell/ZemloStart.h"
+#include "tests/ui/GameUiRoot.h"
 
 namespace test {
 
@@ -58,13 +59,7 @@ void MenuTest::StorePassed(int passed, int levels) {
 void MenuTest::Tap(eng::GameObject* go) {
   ASSERT_NE(go, nullptr);
   ASSERT_TRUE(go->activeInHierarchy()) << go->name();
-  eng::Canvas* canvas = eng::Canvas::RootOf(go);
-  ASSERT_NE(canvas, nullptr);
-  const glm::vec2 at = canvas->WorldToScreenPoint(go->transform()->position());
-  eng::Input::PushPointer({0, eng::PointerPhase::Down, at});
-  RunFrames(1);
-  eng::Input::PushPointer({0, eng::PointerPhase::Up, at});
-  RunFrames(1);
+  TapObject(engine(), go);
 }
 
 void MenuTest::Tap(eng::Component* c) {
