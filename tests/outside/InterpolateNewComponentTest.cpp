@@ -193,6 +193,9 @@ TEST_F(InterpolateNewComponentTest, IconsThatAreNotImagesOrTooLargeLeaveThePictu
   for (int id : {7, 8}) {
     com->SetData(MakeEntry(id, {2}));
     PumpUntil([&] { return iconHits.load() == (id == 7 ? 1 : 2); });
+    // The server has answered; the game sees the answer when the request completes, which under a
+    // loaded machine can take more than a few frames. Its error line is that moment.
+    PumpUntil([&] { return log_->HasError(id == 7 ? "not a PNG or JPEG" : "larger than an icon may be"); });
     RunFrames(5);
     EXPECT_EQ(com->rawImg->texture, before) << id;
     EXPECT_FALSE(std::filesystem::exists(
