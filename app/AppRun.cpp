@@ -11,8 +11,8 @@
 #include "engine/assets/StateDump.h"
 #include "engine/assets/Texture.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/backend/headless/ScriptPlayer.h"
-#include "engine/backend/headless/ScriptRecorder.h"
+#include "engine/platform/ScriptPlayer.h"
+#include "engine/platform/ScriptRecorder.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -20,12 +20,12 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Renderer.h"
-#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/backend/render/SdlRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
-#include "puzzle/ModelManager.h"
-#include "puzzle/ZemloScriptHooks.h"
-#include "shell/ZemloStart.h"
+#include "game/puzzle/ModelManager.h"
+#include "game/puzzle/ZemloScriptHooks.h"
+#include "game/shell/ZemloStart.h"
 
 namespace {
 

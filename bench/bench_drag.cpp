@@ -12,11 +12,11 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/BoxCollider2D.h"
-#include "puzzle/Car.h"
-#include "puzzle/CarMoveController.h"
-#include "puzzle/GridManager.h"
-#include "puzzle/ZemloGame.h"
-#include "puzzle/Zemlo_TipManager.h"
+#include "game/puzzle/Car.h"
+#include "game/puzzle/CarMoveController.h"
+#include "game/puzzle/GridManager.h"
+#include "game/puzzle/ZemloGame.h"
+#include "game/puzzle/Zemlo_TipManager.h"
 
 namespace {
 std::atomic<long> g_allocs{0};

@@ -31,10 +31,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIRenderer.h"
-#include "puzzle/ModelManager.h"
-#include "screens/Zemlo_CPWindow.h"
-#include "screens/Zemlo_MainWindow.h"
-#include "shell/ZemloStart.h"
+#include "game/puzzle/ModelManager.h"
+#include "game/screens/Zemlo_CPWindow.h"
+#include "game/screens/Zemlo_MainWindow.h"
+#include "game/shell/ZemloStart.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/model/LevelCodec.h"
-#include "puzzle/model/LevelGenerator.h"
-#include "puzzle/model/LevelSolver.h"
+#include "game/puzzle/model/LevelCodec.h"
+#include "game/puzzle/model/LevelGenerator.h"
+#include "game/puzzle/model/LevelSolver.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/backend/render/SdlRenderer.h"
 #include "engine/ui/UIRenderer.h"
 #include "tests/support/EngineFixture.h"
 

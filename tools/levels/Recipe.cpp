@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "puzzle/model/BoardText.h"
+#include "game/puzzle/model/BoardText.h"
 
 bool Recipe::Parse(const std::string& text, Recipe& out, std::string* error) {
   out = Recipe{};

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/model/LevelGenerator.h"
-#include "puzzle/model/ModelList.h"
+#include "game/puzzle/model/LevelGenerator.h"
+#include "game/puzzle/model/ModelList.h"
 
 struct RecipeEntry {
   std::string board;  // a board text; empty for a band

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "Recipe.h"
-#include "puzzle/model/BoardText.h"
-#include "puzzle/model/LevelCheck.h"
-#include "puzzle/model/LevelCodec.h"
-#include "puzzle/model/LevelEditor.h"
-#include "puzzle/model/LevelGenerator.h"
-#include "puzzle/model/LevelNameTable.h"
-#include "puzzle/model/LevelSolver.h"
+#include "game/puzzle/model/BoardText.h"
+#include "game/puzzle/model/LevelCheck.h"
+#include "game/puzzle/model/LevelCodec.h"
+#include "game/puzzle/model/LevelEditor.h"
+#include "game/puzzle/model/LevelGenerator.h"
+#include "game/puzzle/model/LevelNameTable.h"
+#include "game/puzzle/model/LevelSolver.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 
 #include "engine/platform/Input.h"
-#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/backend/render/SdlRenderer.h"
 
 namespace eng {
 

@@ -11,7 +11,7 @@
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/backend/render/SdlRenderer.h"
 
 namespace eng {
 

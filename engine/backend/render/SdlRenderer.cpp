@@ -1,0 +1,361 @@
+#include "engine/backend/render/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+
+// One uploaded texture. The renderer frees all its textures when it goes, so an entry that outlives
+// its renderer must not free its texture again.
+struct TextureEntry {
+  SDL_Texture* texture = nullptr;
+  std::shared_ptr<bool> alive;
+  int width = 0;
+  int height = 0;
+  ~TextureEntry() {
+    if (texture != nullptr && alive && *alive) SDL_DestroyTexture(texture);
+  }
+};
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool vsync) {
+  std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+  Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  r->renderer_ = SDL_CreateRenderer(window, -1, flags);
+  if (r->renderer_ == nullptr) {
+    Log::Info(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (r->renderer_ == nullptr) {
+    Log::Error(std::string("SDL could not create a renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r->renderer_, &info) == 0) r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::Offscreen(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    Log::Error("Offscreen renderer: bad size " + std::to_string(width) + "x" + std::to_string(height));
+    return nullptr;
+  }
+  std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+  if (!r->ResizeOffscreen(width, height)) return nullptr;
+  return r;
+}
+
+bool SdlRenderer::ResizeOffscreen(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (s == nullptr) {
+    Log::Error(std::string("Offscreen renderer: no surface: ") + SDL_GetError());
+    return false;
+  }
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  if (r == nullptr) {
+    Log::Error(std::string("Offscreen renderer: ") + SDL_GetError());
+    SDL_FreeSurface(s);
+    return false;
+  }
+  // Textures belong to the old renderer: retire them all.
+  if (renderer_ != nullptr) {
+    *alive_ = false;
+    alive_ = std::make_shared<bool>(true);
+    SDL_DestroyRenderer(renderer_);
+  }
+  if (surface_ != nullptr) SDL_FreeSurface(surface_);
+  renderer_ = r;
+  surface_ = s;
+  software_ = true;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
+SdlRenderer::~SdlRenderer() {
+  *alive_ = false;
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (surface_ != nullptr) SDL_FreeSurface(surface_);
+}
+
+int SdlRenderer::width() const {
+  if (surface_ != nullptr) return surface_->w;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int SdlRenderer::height() const {
+  if (surface_ != nullptr) return surface_->h;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+void SdlRenderer::BeginFrame(const Color& clear) {
+  inFrame_ = true;
+  clipEmpty_ = false;
+  cachedW_ = width();
+  cachedH_ = height();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
+  // Clearing replaces; it does not blend.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void* SdlRenderer::TextureFor(const Texture& t) {
+  if (t.width() <= 0 || t.height() <= 0) return nullptr;
+  TextureEntry* entry = nullptr;
+  if (t.rendererOwner == this && t.rendererData) {
+    entry = static_cast<TextureEntry*>(t.rendererData.get());
+    if (entry->alive != alive_) entry = nullptr;  // left by an earlier renderer at this address
+  }
+  if (entry != nullptr && t.rendererVersion == t.version()) return entry->texture;
+  if (entry == nullptr || entry->width != t.width() || entry->height != t.height()) {
+    auto fresh = std::make_shared<TextureEntry>();
+    fresh->texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+    if (fresh->texture == nullptr) {
+      Log::Error("Renderer: no texture of " + std::to_string(t.width()) + "x" + std::to_string(t.height()) + " (" +
+                 t.path() + "): " + SDL_GetError());
+      t.rendererData.reset();
+      t.rendererOwner = nullptr;
+      return nullptr;
+    }
+    fresh->alive = alive_;
+    fresh->width = t.width();
+    fresh->height = t.height();
+    SDL_SetTextureBlendMode(fresh->texture, SDL_BLENDMODE_BLEND);
+    entry = fresh.get();
+    t.rendererData = std::move(fresh);
+    t.rendererOwner = this;
+  }
+  SDL_SetTextureScaleMode(entry->texture, t.linearFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_UpdateTexture(entry->texture, nullptr, t.pixels().data(), t.width() * 4);
+  t.rendererVersion = t.version();
+  ++uploads_;
+  return entry->texture;
+}
+
+void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                                int indexCount) {
+  if (clipEmpty_ || vertices == nullptr || vertexCount <= 0) return;
+  SDL_Texture* tex = nullptr;
+  if (texture != nullptr) {
+    tex = static_cast<SDL_Texture*>(TextureFor(*texture));
+    if (tex == nullptr) return;
+  }
+  const float h = static_cast<float>(inFrame_ ? cachedH_ : height());
+  vertices_.resize(static_cast<size_t>(vertexCount));
+  for (int i = 0; i < vertexCount; ++i) {
+    const Vertex& v = vertices[i];
+    SDL_Vertex& o = vertices_[static_cast<size_t>(i)];
+    o.position = {v.position.x, h - v.position.y};
+    o.tex_coord = {v.uv.x, v.uv.y};
+    o.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+  }
+  const int count = indices ? indexCount : vertexCount;
+  pending_.clear();
+  int six[6];
+  for (int i = 0; i < count; i += 6) {
+    const int n = std::min(6, count - i);
+    bool valid = true;
+    for (int k = 0; k < n; ++k) {
+      six[k] = indices ? indices[i + k] : i + k;
+      if (six[k] < 0 || six[k] >= vertexCount) valid = false;
+    }
+    if (!valid) continue;  // a bad index drops its triangles, not the whole draw
+    if (software_ && n == 6 && DrawRect(texture, tex, vertices, six)) continue;
+    pending_.insert(pending_.end(), six, six + n - n % 3);
+  }
+  FlushGeometry(tex);
+}
+
+void SdlRenderer::FlushGeometry(void* sdlTexture) {
+  if (pending_.empty()) return;
+  auto* tex = static_cast<SDL_Texture*>(sdlTexture);
+  const int n = static_cast<int>(vertices_.size());
+  int failures = 0;
+  if (software_) {
+    // One triangle a call: SDL's software path takes some pairs of triangles for a rectangle and
+    // then mirrors quads that are turned by a quarter.
+    for (size_t i = 0; i + 3 <= pending_.size(); i += 3)
+      failures += SDL_RenderGeometry(renderer_, tex, vertices_.data(), n, pending_.data() + i, 3) != 0;
+  } else {
+    failures = SDL_RenderGeometry(renderer_, tex, vertices_.data(), n, pending_.data(),
+                                  static_cast<int>(pending_.size())) != 0;
+  }
+  if (failures > 0) {
+    static bool reported = false;
+    if (!reported) {
+      reported = true;
+      Log::Error(std::string("Renderer: SDL_RenderGeometry failed: ") + SDL_GetError());
+    }
+  }
+  pending_.clear();
+}
+
+bool SdlRenderer::DrawRect(const Texture* texture, void* sdlTexture, const Vertex* v, const int* six) {
+  // Four distinct corners, the two triangles meeting on a diagonal, one colour.
+  int corner[4];
+  int corners = 0;
+  for (int k = 0; k < 6; ++k) {
+    bool seen = false;
+    for (int c = 0; c < corners; ++c) seen = seen || corner[c] == six[k];
+    if (!seen) {
+      if (corners == 4) return false;
+      corner[corners++] = six[k];
+    }
+  }
+  if (corners != 4) return false;
+  const Color& c0 = v[corner[0]].color;
+  for (int c = 1; c < 4; ++c)
+    if (!(v[corner[c]].color == c0)) return false;
+  const glm::vec2 p0 = v[corner[0]].position;
+  float x0 = p0.x, x1 = p0.x, y0 = p0.y, y1 = p0.y;
+  for (int c = 1; c < 4; ++c) {
+    const glm::vec2 p = v[corner[c]].position;
+    if (p.x != x0 && p.x != x1) {
+      if (x0 != x1) return false;
+      (p.x < x0 ? x0 : x1) = p.x;
+    }
+    if (p.y != y0 && p.y != y1) {
+      if (y0 != y1) return false;
+      (p.y < y0 ? y0 : y1) = p.y;
+    }
+  }
+  if (x0 == x1 || y0 == y1) return false;
+  // Each corner once, and texture coordinates that follow x and y alone (checked below).
+  float uAtX0 = 0, uAtX1 = 0, vAtY0 = 0, vAtY1 = 0;
+  int seenMask = 0;
+  for (int c = 0; c < 4; ++c) {
+    const Vertex& q = v[corner[c]];
+    const bool right = q.position.x == x1;
+    const bool top = q.position.y == y1;
+    const int bit = 1 << ((right ? 1 : 0) + (top ? 2 : 0));
+    if (seenMask & bit) return false;
+    seenMask |= bit;
+    (right ? uAtX1 : uAtX0) = q.uv.x;
+    (top ? vAtY1 : vAtY0) = q.uv.y;
+  }
+  for (int c = 0; c < 4; ++c) {
+    const Vertex& q = v[corner[c]];
+    if (q.uv.x != (q.position.x == x1 ? uAtX1 : uAtX0) || q.uv.y != (q.position.y == y1 ? vAtY1 : vAtY0)) return false;
+  }
+  // The shared edge of the two triangles is a diagonal.
+  int shared = 0;
+  int sharedIdx[3];
+  for (int a = 0; a < 3; ++a)
+    for (int b = 3; b < 6; ++b)
+      if (six[a] == six[b] && shared < 3) sharedIdx[shared++] = six[a];
+  if (shared != 2) return false;
+  const glm::vec2 s0 = v[sharedIdx[0]].position, s1 = v[sharedIdx[1]].position;
+  if (s0.x == s1.x || s0.y == s1.y) return false;
+
+  const float h = static_cast<float>(inFrame_ ? cachedH_ : height());
+  // Snap the edges (not the size) to whole pixels: the software renderer truncates position and size
+  // separately, which leaves a one-pixel seam between neighbours that share a fractional edge.
+  const float left = std::round(x0), right = std::round(x1);
+  const float top = std::round(h - y1), bottom = std::round(h - y0);
+  if (right <= left || bottom <= top) return true;  // thinner than a pixel: nothing to draw
+  const SDL_FRect dst{left, top, right - left, bottom - top};
+  const Uint8 r = ToByte(c0.r), g = ToByte(c0.g), b = ToByte(c0.b), a = ToByte(c0.a);
+  if (texture == nullptr) {
+    FlushGeometry(nullptr);
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+    SDL_RenderFillRectF(renderer_, &dst);
+    return true;
+  }
+  // Blits take whole texels: anything finer goes through the triangles.
+  const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+  const float su0 = std::min(uAtX0, uAtX1) * tw, su1 = std::max(uAtX0, uAtX1) * tw;
+  const float sv0 = std::min(vAtY0, vAtY1) * th, sv1 = std::max(vAtY0, vAtY1) * th;
+  auto whole = [](float f) { return std::fabs(f - std::round(f)) < 1e-3f; };
+  if (!whole(su0) || !whole(su1) || !whole(sv0) || !whole(sv1) || su1 <= su0 || sv1 <= sv0) return false;
+  const SDL_Rect src{static_cast<int>(std::lround(su0)), static_cast<int>(std::lround(sv0)),
+                     static_cast<int>(std::lround(su1 - su0)), static_cast<int>(std::lround(sv1 - sv0))};
+  int flip = SDL_FLIP_NONE;
+  if (uAtX0 > uAtX1) flip |= SDL_FLIP_HORIZONTAL;
+  if (vAtY1 > vAtY0) flip |= SDL_FLIP_VERTICAL;  // texture v grows downwards, our y upwards
+  FlushGeometry(sdlTexture);
+  auto* t = static_cast<SDL_Texture*>(sdlTexture);
+  SDL_SetTextureColorMod(t, r, g, b);
+  SDL_SetTextureAlphaMod(t, a);
+  SDL_RenderCopyExF(renderer_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(t, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t, 255);
+  return true;
+}
+
+void SdlRenderer::SetClipRect(const Rect* rect) {
+  if (rect == nullptr) {
+    clipEmpty_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const float h = static_cast<float>(inFrame_ ? cachedH_ : height());
+  const int x0 = static_cast<int>(std::floor(rect->x));
+  const int x1 = static_cast<int>(std::ceil(rect->x + rect->width));
+  const int top = static_cast<int>(std::floor(h - (rect->y + rect->height)));
+  const int bottom = static_cast<int>(std::ceil(h - rect->y));
+  clipEmpty_ = x1 <= x0 || bottom <= top;
+  if (clipEmpty_) return;
+  const SDL_Rect r{x0, top, x1 - x0, bottom - top};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+bool SdlRenderer::ReadBack(Texture& out) {
+  const int w = inFrame_ ? cachedW_ : width();
+  const int h = inFrame_ ? cachedH_ : height();
+  if (w <= 0 || h <= 0) return false;
+  std::vector<std::uint8_t> px(static_cast<size_t>(w) * h * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0) {
+    Log::Error(std::string("Renderer: cannot read the frame back: ") + SDL_GetError());
+    return false;
+  }
+  out.SetPixels(w, h, std::move(px));
+  return true;
+}
+
+void SdlRenderer::EndFrame() {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (surface_ != nullptr) {
+    SDL_RenderFlush(renderer_);
+  } else {
+    if (captureFrames_) haveCapture_ = ReadBack(capture_);
+    SDL_RenderPresent(renderer_);
+  }
+  inFrame_ = false;
+  clipEmpty_ = false;
+}
+
+bool SdlRenderer::ReadPixels(Texture& out) {
+  if (inFrame_ || surface_ != nullptr) return ReadBack(out);
+  if (!haveCapture_) {
+    Log::Error("Renderer: the window's last frame was not kept (frame capture is off)");
+    return false;
+  }
+  std::vector<std::uint8_t> px = capture_.pixels();
+  out.SetPixels(capture_.width(), capture_.height(), std::move(px));
+  return true;
+}
+
+bool SaveScreenshot(Renderer& renderer, const std::filesystem::path& file) {
+  Texture frame;
+  if (!renderer.ReadPixels(frame)) return false;
+  return frame.SavePng(file);  // names the file when it fails
+}
+
+}  // namespace eng

@@ -1,0 +1,282 @@
+#include "engine/platform/ScriptPlayer.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/platform/Input.h"
+
+namespace eng {
+
+namespace {
+
+bool ParseNumber(const std::string& s, double& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+bool ParseInt(const std::string& s, int& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+// Screen coordinates may be negative (a drag that leaves the window) but not absurd.
+constexpr double kCoordinateLimit = 1e6;
+// About eleven days of frames: enough for any script, far from overflowing a frame counter.
+constexpr double kWaitLimit = 1e6;
+
+}  // namespace
+
+bool ScriptPlayer::Fail(const std::string& name, int line, const std::string& message) {
+  error_ = name + ":" + std::to_string(line) + ": " + message;
+  return false;
+}
+
+int ScriptPlayer::Frames(double seconds) { return static_cast<int>(std::lround(seconds / kFrameSeconds)); }
+
+bool ScriptPlayer::Load(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error_ = file.string() + ": cannot read the script";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return Parse(ss.str(), file.string());
+}
+
+bool ScriptPlayer::Parse(const std::string& text, const std::string& name) {
+  if (ParseLines(text, name)) return true;
+  commands_.clear();  // a script with a bad line runs none of it
+  return false;
+}
+
+bool ScriptPlayer::ParseLines(const std::string& text, const std::string& name) {
+  name_ = name;
+  commands_.clear();
+  error_.clear();
+  next_ = 0;
+  frame_ = resumeFrame_ = 0;
+  gesture_.clear();
+  finished_ = quit_ = false;
+
+  std::istringstream lines(text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(lines, raw)) {
+    ++lineNo;
+    if (const auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+    std::istringstream words(raw);
+    std::vector<std::string> w;
+    for (std::string t; words >> t;) w.push_back(t);
+    if (w.empty()) continue;
+
+    Command c;
+    c.line = lineNo;
+    const std::string& op = w[0];
+    const std::size_t args = w.size() - 1;
+    auto numbers = [&](std::size_t from, std::size_t count, double* out) {
+      for (std::size_t i = 0; i < count; ++i) {
+        if (!ParseNumber(w[from + i], out[i]))
+          return Fail(name, lineNo, op + ": '" + w[from + i] + "' is not a number");
+      }
+      return true;
+    };
+    auto point = [&](std::size_t from, glm::vec2& out) {
+      double v[2];
+      if (!numbers(from, 2, v)) return false;
+      if (std::fabs(v[0]) > kCoordinateLimit || std::fabs(v[1]) > kCoordinateLimit)
+        return Fail(name, lineNo, op + ": coordinates out of range");
+      out = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+      return true;
+    };
+    auto seconds = [&](std::size_t at, double& out) {
+      if (!numbers(at, 1, &out)) return false;
+      if (out < 0 || out > kWaitLimit) return Fail(name, lineNo, op + ": seconds must be between 0 and 1000000");
+      return true;
+    };
+
+    if (op == "wait") {
+      if (args != 1) return Fail(name, lineNo, "wait needs SECONDS");
+      c.op = Op::Wait;
+      if (!seconds(1, c.seconds)) return false;
+    } else if (op == "tap" || op == "down" || op == "move" || op == "up") {
+      if (args != 2) return Fail(name, lineNo, op + " needs X Y");
+      c.op = op == "tap" ? Op::Tap : op == "down" ? Op::Down : op == "move" ? Op::Move : Op::Up;
+      if (!point(1, c.a)) return false;
+    } else if (op == "drag") {
+      if (args != 4 && args != 5) return Fail(name, lineNo, "drag needs X1 Y1 X2 Y2 [SECONDS]");
+      c.op = Op::Drag;
+      if (!point(1, c.a) || !point(3, c.b)) return false;
+      c.seconds = kDefaultDragSeconds;
+      if (args == 5 && !seconds(5, c.seconds)) return false;
+    } else if (op == "key") {
+      if (args != 1 || w[1] != "back") return Fail(name, lineNo, "key knows only 'key back'");
+      c.op = Op::KeyBack;
+    } else if (op == "background" || op == "foreground" || op == "quit") {
+      if (args != 0) return Fail(name, lineNo, op + " takes nothing more");
+      c.op = op == "background" ? Op::Background : op == "foreground" ? Op::Foreground : Op::Quit;
+    } else if (op == "shot" || op == "dump") {
+      if (args != 1) return Fail(name, lineNo, op + " needs FILE");
+      c.op = op == "shot" ? Op::Shot : Op::Dump;
+      c.file = w[1];
+    } else if (op == "drag-car") {
+      if (args != 3) return Fail(name, lineNo, "drag-car needs INDEX CELLX CELLY");
+      c.op = Op::DragCar;
+      if (!ParseInt(w[1], c.index) || c.index < 0) return Fail(name, lineNo, "drag-car: bad car index '" + w[1] + "'");
+      if (!ParseInt(w[2], c.cellX) || !ParseInt(w[3], c.cellY))
+        return Fail(name, lineNo, "drag-car: cells are whole numbers");
+    } else {
+      return Fail(name, lineNo, "unknown command '" + op + "'");
+    }
+    commands_.push_back(std::move(c));
+  }
+  return true;
+}
+
+glm::vec2 ScriptPlayer::ToScreen(const glm::vec2& p) const {
+  return {p.x, static_cast<float>(Input::screenHeight()) - p.y};
+}
+
+void ScriptPlayer::StartDrag(const glm::vec2& from, const glm::vec2& to, double seconds) {
+  const int n = std::max(1, Frames(seconds));
+  gesture_.clear();
+  gesture_.push_back({0, static_cast<int>(PointerPhase::Down), from});
+  for (int i = 1; i <= n; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(n);
+    gesture_.push_back({i, static_cast<int>(PointerPhase::Move), from + (to - from) * t});
+  }
+  gesture_.push_back({n, static_cast<int>(PointerPhase::Up), to});
+  gestureNext_ = 0;
+  gestureStart_ = frame_;
+}
+
+bool ScriptPlayer::RunGesture() {
+  const int at = frame_ - gestureStart_;
+  while (gestureNext_ < gesture_.size() && gesture_[gestureNext_].frame <= at) {
+    const Scheduled& s = gesture_[gestureNext_++];
+    PointerInput p;
+    p.pointerId = 0;
+    p.phase = static_cast<PointerPhase>(s.phase);
+    p.position = s.position;
+    Input::PushPointer(p);
+  }
+  if (gestureNext_ < gesture_.size()) return false;
+  gesture_.clear();
+  return true;
+}
+
+void ScriptPlayer::Step() {
+  if (finished_) return;
+  ++frame_;
+  if (frame_ < resumeFrame_) return;
+  if (!gesture_.empty()) {
+    if (RunGesture() && next_ >= commands_.size()) finished_ = true;
+    return;
+  }
+  while (next_ < commands_.size()) {
+    const Command& c = commands_[next_++];
+    auto push = [&](PointerPhase phase) {
+      PointerInput p;
+      p.pointerId = 0;
+      p.phase = phase;
+      p.position = ToScreen(c.a);
+      Input::PushPointer(p);
+    };
+    switch (c.op) {
+      case Op::Wait: {
+        const int n = Frames(c.seconds);
+        if (n > 0) {
+          resumeFrame_ = frame_ + n;
+          return;
+        }
+        break;
+      }
+      case Op::Tap:
+        gesture_ = {{0, static_cast<int>(PointerPhase::Down), ToScreen(c.a)},
+                    {1, static_cast<int>(PointerPhase::Up), ToScreen(c.a)}};
+        gestureNext_ = 0;
+        gestureStart_ = frame_;
+        RunGesture();
+        return;
+      case Op::Down:
+        push(PointerPhase::Down);
+        break;
+      case Op::Move:
+        push(PointerPhase::Move);
+        break;
+      case Op::Up:
+        push(PointerPhase::Up);
+        break;
+      case Op::Drag:
+        StartDrag(ToScreen(c.a), ToScreen(c.b), c.seconds);
+        RunGesture();
+        return;
+      case Op::DragCar: {
+        std::optional<DragPath> path;
+        if (onDragCar) path = onDragCar(c.index, c.cellX, c.cellY);
+        if (!path) {
+          Fail(name_, c.line, "drag-car: no car " + std::to_string(c.index) + " to drag");
+          finished_ = true;
+          return;
+        }
+        StartDrag(path->from, path->to, path->seconds);
+        RunGesture();
+        return;
+      }
+      case Op::KeyBack:
+        Input::PushKey(KeyInput::Back);
+        break;
+      case Op::Background:
+        Input::SetApplicationPaused(true);
+        break;
+      case Op::Foreground:
+        Input::SetApplicationPaused(false);
+        break;
+      case Op::Shot:
+        if (onShot) onShot(c.file);
+        break;
+      case Op::Dump:
+        if (onDump) onDump(c.file);
+        break;
+      case Op::Quit:
+        quit_ = true;
+        finished_ = true;
+        if (onQuit) onQuit();
+        return;
+    }
+  }
+  finished_ = true;
+}
+
+int ScriptPlayer::plannedFrames() const {
+  int f = 1;            // the frame the next command runs on
+  bool lastGesture = false;
+  for (const Command& c : commands_) {
+    lastGesture = false;
+    switch (c.op) {
+      case Op::Wait:
+        f += Frames(c.seconds);
+        break;
+      case Op::Tap:
+        f += 2;
+        lastGesture = true;
+        break;
+      case Op::Drag:
+      case Op::DragCar:
+        f += std::max(1, Frames(c.op == Op::Drag ? c.seconds : kDefaultDragSeconds)) + 1;
+        lastGesture = true;
+        break;
+      case Op::Quit:
+        return f;
+      default:
+        break;
+    }
+  }
+  return lastGesture ? f - 1 : f;
+}
+
+}  // namespace eng

@@ -1,0 +1,110 @@
+#include "game/outside/AdmobAdsManager.h"
+
+#include "engine/platform/AdsSdk.h"
+#include "game/outside/AdmobAdsHelper.h"
+
+void AdmobAdsManager::Init(const std::string&, int reloadMax) {
+  reloadMaxTimes = reloadMax;
+  curReloadTimes = 0;
+  AdmobAdsHelper::Init();
+  AdmobAdsHelper::OnRewardOpenEvent = [this] { HandleRewardedAdOpening(); };
+  AdmobAdsHelper::OnRewardCloseEvent = [this] { HandleRewardedAdClosed(); };
+  AdmobAdsHelper::OnRewardLoadedEvent = [this] { HandleRewardedAdLoaded(); };
+  AdmobAdsHelper::OnRewardAdFailedToLoadEvent = [this](const std::string& r) { HandleRewardedAdFailedToLoad(r); };
+  AdmobAdsHelper::OnRewardAdEarnEvent = [this] { HandleRewardAdEarnEvent(); };
+  AdmobAdsHelper::OnInterAdFailedToLoadEvent = [this](const std::string& r) { HandleInterAdFailedToLoad(r); };
+  AdmobAdsHelper::OnInterAdLoadedEvent = [this] { HandleInterAdLoaded(); };
+  AdmobAdsHelper::DoUpdate = [this] { Update(); };
+  eng::Ads().SetiOSAppPauseOnBackground(true);
+  isSdkInit = true;
+}
+
+bool AdmobAdsManager::IsReadyVideo(const std::string&) { return AdmobAdsHelper::IsReadyVideo(); }
+void AdmobAdsManager::RequestBanner() { AdmobAdsHelper::RequestBanner(); }
+void AdmobAdsManager::HideBanner() { AdmobAdsHelper::HideBanner(); }
+void AdmobAdsManager::RequestInterstitial() { AdmobAdsHelper::RequestInterstitial(); }
+void AdmobAdsManager::ShowInterstitial() { AdmobAdsHelper::ShowInterstitial(); }
+void AdmobAdsManager::CreateAndLoadRewardedAd(const std::string& placementId, bool reloadCall) {
+  AdmobAdsHelper::CreateAndLoadRewardedAd(placementId, reloadCall);
+}
+
+void AdmobAdsManager::ShowRewardedAd(int type) {
+  videoType = type;
+  AdmobAdsHelper::ShowRewardedAd(type);
+}
+
+std::vector<std::string> AdmobAdsManager::CreateAdRequest() const { return {"SIMULATOR"}; }
+
+void AdmobAdsManager::addCallBack(const AdEvent& event, bool param) {
+  if (event.empty()) return;
+  callBackList.push_back({param, event});
+}
+
+void AdmobAdsManager::HandleRewardedAdOpening() {
+  getItem = false;
+  addCallBack(OnVideoShow, true);
+}
+
+void AdmobAdsManager::HandleRewardedAdFailedToShow() { addCallBack(OnVideoShow, false); }
+
+void AdmobAdsManager::HandleRewardAdEarnEvent() {
+  if (isClosedVideo)
+    isClosedVideo = false;
+  else
+    isEarn = true;
+  addCallBack(OnVideoClose, true);
+}
+
+void AdmobAdsManager::HandleRewardedAdClosed() {
+  if (isEarn) {
+    isEarn = false;
+  } else {
+    // The reward may still be on its way: wait for it before reporting a close without one.
+    curVideoEarnTime = 0;
+    isClosedVideo = true;
+  }
+}
+
+void AdmobAdsManager::HandleRewardedAdLoaded() {
+  isClosedVideo = false;
+  isEarn = false;
+  addCallBack(OnVideoLoad, true);
+}
+
+void AdmobAdsManager::HandleRewardedAdFailedToLoad(const std::string&) {
+  if (curReloadTimes >= reloadMaxTimes) {
+    addCallBack(OnVideoLoad, false);
+    return;
+  }
+  ++curReloadTimes;
+  AdmobAdsHelper::CreateAndLoadRewardedAd();
+}
+
+void AdmobAdsManager::HandleInterAdLoaded() { addCallBack(OnInterstitialLoad, true); }
+
+void AdmobAdsManager::HandleInterAdFailedToLoad(const std::string&) {
+  if (curReloadTimesInter >= reloadMaxTimesInter) {
+    addCallBack(OnInterstitialLoad, false);
+    return;
+  }
+  ++curReloadTimesInter;
+  AdmobAdsHelper::RequestInterstitial();
+}
+
+void AdmobAdsManager::callSkipVideo() { addCallBack(OnVideoClose, false); }
+
+void AdmobAdsManager::Update() {
+  if (isClosedVideo) {
+    curVideoEarnTime += 0.02f;
+    if (videoEarnTime <= curVideoEarnTime) {
+      isClosedVideo = false;
+      addCallBack(OnVideoClose, false);
+    }
+  }
+  // Entries queued by a subscriber are delivered in the same pass.
+  for (std::size_t i = 0; i < callBackList.size(); ++i) {
+    cbu = callBackList[i];
+    cbu.call.Invoke(cbu.param, videoType);
+  }
+  if (!callBackList.empty()) callBackList.clear();
+}

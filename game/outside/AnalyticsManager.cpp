@@ -1,0 +1,6 @@
+#include "game/outside/AnalyticsManager.h"
+
+void AnalyticsManager::SendAnalytics(AnalyticsType type, int value) {
+  (void)type;
+  (void)value;
+}

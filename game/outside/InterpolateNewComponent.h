@@ -1,0 +1,67 @@
+#pragma once
+// Shows one entry of the cross-promotion catalogue: its title in the current language, the New/Hot
+// and advert badges, and its icon, downloaded from the catalogue's server (and kept under the data
+// folder, so a later run shows it without the network). The install button opens the entry's page
+// in this build's store.
+#include <any>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "game/outside/InterpolateNew.h"
+#include "game/outside/InterpolateNewMgr.h"
+
+namespace eng {
+class Button;
+class RawImage;
+class Text;
+class Texture;
+}  // namespace eng
+
+class InterpolateNewComponent : public eng::Component {
+ public:
+  static constexpr const char* TAPTAP_MARKET_URL = "taptap://taptap.com/app?app_id={0}&source=outer|update";
+  // Icons larger than this on a side are refused.
+  static constexpr int kMaxIconSide = 1024;
+
+  static std::function<std::string(const Kel::Extends::InterpolateNew&)> GetTitleTxtNoLanguage;
+  std::function<void(const std::string&)> ClickCustomAction;
+  std::function<void()> OnLoadedImg;
+  eng::Ref<eng::Text> title;
+  eng::Ref<eng::RawImage> rawImg;
+  eng::Ref<eng::GameObject> state1;
+  eng::Ref<eng::GameObject> state2;
+  eng::Ref<eng::GameObject> adIcon;
+  InterpolateNewMgr::PosType pos = InterpolateNewMgr::PosType::All;
+  eng::Ref<eng::Button> btnInstall;
+  std::shared_ptr<Kel::Extends::InterpolateNew> data;
+  bool isInit = false;
+  int width = 0;
+  int height = 0;
+
+  void SetData(const Kel::Extends::InterpolateNew* entry);
+  void SetData(const Kel::Extends::InterpolateNew& entry) { SetData(&entry); }
+
+  // Store links for another app of the maker.
+  void RateToShop(const std::string& appLink_android);
+  static void RateToOther(const std::string& appPkg, const std::string& marketPkg);
+  static void RateToTapTap(int id);
+  static void RateToOtherURL(const std::string& url);
+
+  // The install button's action.
+  void OnInstall();
+  // Where a downloaded icon is kept: <data folder>/promotion/<hash of the URL>.img.
+  static std::filesystem::path IconCacheFile(const std::string& url);
+
+  void Fields(eng::FieldVisitor& v) override;
+  void OnDestroy() override;
+
+ private:
+  void setTitle();
+  void OnLanguageChange(const std::any&);
+  eng::Routine LoadIcon(std::string url);
+  void ApplyIcon(std::shared_ptr<eng::Texture> texture);
+};

@@ -1,0 +1,94 @@
+#include "game/outside/InterpolateNewMgr.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/net/HttpRequest.h"
+#include "game/outside/UtilsWebRequest.h"
+#include "game/shell/SingerObject.h"
+
+using Kel::Extends::InterpolateNew;
+using Kel::Extends::InterpolateNewList;
+
+void InterpolateNewMgr::Init(int appId_, std::function<void()> onInit_, const std::string& serverUrl_,
+                             int platformAndroid_) {
+  appId = appId_;
+  onInit = std::move(onInit_);
+  serverUrl = serverUrl_;
+  platformAndroid = static_cast<AndroidPlatform>(platformAndroid_);
+  loadNetTable(serverUrl, false);
+}
+
+std::vector<InterpolateNew> InterpolateNewMgr::GetAppList(PosType pos) const {
+  std::vector<InterpolateNew> out;
+  for (const InterpolateNew& e : appList)
+    if (e.pos.Contains(static_cast<int>(pos))) out.push_back(e);
+  return out;
+}
+
+std::string InterpolateNewMgr::PlatformName(int platform) {
+  static const char* names[] = {"Google", "HuaWei", "Vivo", "TapTap", "C360", "XiaoMi", "SamSung", "MeiZu"};
+  if (platform >= 0 && platform < 8) return names[platform];
+  return std::to_string(platform);
+}
+
+std::string InterpolateNewMgr::CatalogueUrl() const {
+  return serverUrl + "table/Android/" + PlatformName(static_cast<int>(platformAndroid)) + "/InterpolateNew.txt";
+}
+
+std::string InterpolateNewMgr::IconUrl(int id) const {
+  return serverUrl + "InterpolateIcon/" + std::to_string(id) + ".jpg";
+}
+
+void InterpolateNewMgr::loadNetTable(const std::string& resServer, bool isAutoCall) {
+  curLoadTimes = isAutoCall ? curLoadTimes + 1 : 0;
+  resServer_ = resServer;
+  const std::string url = CatalogueUrl();
+  // The document is outside input: cap its size and the time spent on it.
+  UtilsWebRequest::Get(
+      url,
+      [](bool ok, const std::string&, eng::HttpRequest* res) {
+        if (!InterpolateNewMgr::exists()) return;
+        InterpolateNewMgr::inst().OnLoaded(ok, res != nullptr ? res->text() : std::string());
+      },
+      [](eng::HttpRequest& req) {
+        req.maxBodyBytes = InterpolateNewList::kMaxTextBytes;
+        req.timeoutSeconds = 20;
+      });
+}
+
+void InterpolateNewMgr::OnLoaded(bool ok, const std::string& body) {
+  if (!ok) {
+    if (curLoadTimes < maxLoadTimes) {
+      loadNetTable(resServer_, true);
+      return;
+    }
+    Finish({});
+    return;
+  }
+  InterpolateNewList decoded;
+  switch (InterpolateNewList::Decode(body, decoded)) {
+    case InterpolateNewList::DecodeResult::NotJson:
+      // Abandoned: the catalogue already held stays, and nobody is told it completed.
+      eng::Log::Error("cross-promotion: catalogue is not valid JSON, ignored");
+      return;
+    case InterpolateNewList::DecodeResult::NoList:
+      eng::Log::Error("cross-promotion: catalogue has no \"list\" array, no entries");
+      ilist = decoded;
+      Finish({});
+      return;
+    case InterpolateNewList::DecodeResult::Ok:
+      ilist = decoded;
+      Finish(decoded.list);
+      return;
+  }
+}
+
+void InterpolateNewMgr::Finish(std::vector<InterpolateNew> list) {
+  std::stable_sort(list.begin(), list.end(),
+                   [](const InterpolateNew& a, const InterpolateNew& b) { return a.weight < b.weight; });
+  for (std::size_t i = list.size(); i-- > 0;)
+    if (list[i].filterApp.Contains(appId)) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+  appList = std::move(list);
+  if (onInit) onInit();
+}

@@ -1,0 +1,114 @@
+#include "game/puzzle/Car.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/puzzle/CarManager.h"
+#include "game/puzzle/CarManagerExtends.h"
+#include "game/puzzle/CarMoveController.h"
+#include "game/puzzle/EmojiComponent.h"
+#include "game/puzzle/GridManager.h"
+#include "game/puzzle/ModelManager.h"
+#include "game/puzzle/ZemloGame.h"
+#include "game/puzzle/Zemlo_TipManager.h"
+#include "game/puzzle/Zemlo_TipUnit.h"
+#include "game/puzzle/model/LevelRules.h"
+
+ENG_REGISTER_COMPONENT(Car)
+
+void Car::Fields(eng::FieldVisitor& v) {
+  GameElement::Fields(v);
+  v("tGame", tGame);
+  v("size", size);
+  v("pos", pos);
+  v("id", id);
+  v("dir", dir);
+  v("headLight", headLight);
+  v("endLight", endLight);
+  v("sampleSize", sampleSize);
+  v("emoji", emoji);
+}
+
+void Car::Start() {
+  if (emoji) emoji->Hide(false);
+}
+
+CarMoveController* Car::MoveController() const { return moveCon.get(); }
+
+void Car::Load(const CarData* data) {
+  if (!data) return;
+  size = data->size;
+  pos = data->pos;
+  id = data->id;
+  dir = static_cast<DirType>(data->dir);
+  restPos = {pos.x, pos.y, 0};
+  if (headLight) headLight->SetActive(false);
+  if (endLight) endLight->SetActive(false);
+  DisplayFresh();
+  if (!moveCon) AttachMoveController();
+  if (emoji) emoji->Hide(false);
+}
+
+void Car::DisplayFresh() {
+  switch (dir) {
+    case DirType::Left: transform()->SetLocalEulerAngles({0, 0, 180}); break;
+    case DirType::Right: transform()->SetLocalEulerAngles({0, 0, 0}); break;
+    case DirType::Up: transform()->SetLocalEulerAngles({0, 0, 90}); break;
+    case DirType::Down: transform()->SetLocalEulerAngles({0, 0, 270}); break;
+    default: break;  // an unknown direction keeps the turn it has
+  }
+  GridManager* grid = tGame ? tGame->gridManager.get() : nullptr;
+  if (!grid || grid->whSize < 1) return;
+  transform()->SetLocalPosition(grid->DataToDisplayPos({pos.x, pos.y, 0}));
+  const float scale = sampleSize / static_cast<float>(grid->whSize) * 1.12f;
+  transform()->SetLocalScale({scale, scale, scale});
+}
+
+void Car::AttachMoveController() {
+  moveCon = gameObject()->AddComponent<CarMoveController>();
+  moveCon->game = game;
+  moveCon->tGame = tGame;
+  moveCon->owner = this;
+  moveCon->tempTf = tGame ? tGame->tempTf.get() : nullptr;
+  eng::Ref<Car> self(this);
+  moveCon->OnMoveEndEvent = [self](Car* car, glm::vec3 p) {
+    if (self) self->OnMoveEnd(car, p);
+  };
+  moveCon->OnMove = [self](bool forward) {
+    if (self) self->OnMove(forward);
+  };
+}
+
+void Car::OnMove(bool forward) {
+  Zemlo_TipManager* tips = tGame ? tGame->tipManager.get() : nullptr;
+  if (tips && tips->isTiping() && tips->curCar.get() == this) tips->ShowTipDir(this, tips->curTip.get());
+  if (headLight) headLight->SetActive(forward);
+  if (endLight) endLight->SetActive(!forward);
+}
+
+void Car::OnMoveEnd(Car* car, glm::vec3 p) {
+  if (p.x != restPos.x || p.y != restPos.y) {
+    restPos = p;
+    if (tGame) tGame->CountMove();
+  }
+  Zemlo_TipManager* tips = tGame ? tGame->tipManager.get() : nullptr;
+  if (tips && tips->isTiping() && tips->curTip && tips->curCar.get() == this) {
+    if (p == tips->curTip->dataPos) {
+      tips->ShowNextTip();
+    } else if (tGame) {
+      tGame->dragingCar = this;  // the step stays on show: only this car may move
+    }
+  }
+  if (CarManager::inst().IsMainCar(this) && tGame && tGame->gridManager && tGame->gridManager->IsEndPos(p)) tGame->Win();
+  if (headLight) headLight->SetActive(false);
+  if (endLight) endLight->SetActive(false);
+}
+
+// Keys and cells of a car on the board, beside the record forms of the catalogue.
+std::string ModelManager::GetKey(const Car* cd) { return cd ? LevelRules::GetKey(cd->size, cd->id) : std::string(); }
+
+std::vector<glm::vec2> CarManagerExtends::GetCarAllPos(const Car* cd) {
+  if (!cd) return {};
+  CarData record{cd->size, cd->pos, cd->id, static_cast<int>(cd->dir)};
+  return LevelRules::GetCarAllPos(record);
+}

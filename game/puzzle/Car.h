@@ -1,0 +1,46 @@
+#pragma once
+// A car on the board: its level record, its place and turn on the board, its head and tail lights,
+// its drag controller, and what a finished drag means (the next hint step, or the win).
+// Templates are drawn facing right with the anchor cell at the origin, sized for a board of side
+// `sampleSize`.
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "game/puzzle/model/CarData.h"
+#include "game/shell/GameElement.h"
+
+class ZemloGame;
+class CarMoveController;
+class EmojiComponent;
+
+class Car : public GameElement {
+ public:
+  enum class DirType : int { Left = 0, Right = 1, Up = 2, Down = 3 };
+
+  eng::Ref<ZemloGame> tGame;
+  int size = 0;
+  glm::vec2 pos{0, 0};  // anchor cell at load time; dragging does not change it
+  int id = 0;
+  DirType dir = DirType::Left;
+  eng::Ref<eng::GameObject> headLight;  // shown while the car moves forward
+  eng::Ref<eng::GameObject> endLight;   // shown while the car moves backward
+  float sampleSize = 4;
+  eng::Ref<EmojiComponent> emoji;
+
+  void Fields(eng::FieldVisitor& v) override;
+  void Start() override;
+
+  // Takes a record and puts the car on the board; a missing record does nothing.
+  void Load(const CarData* data);
+  void DisplayFresh();
+  bool IsHorizontal() const { return static_cast<int>(dir) < 2; }
+  CarMoveController* MoveController() const;
+
+ private:
+  void OnMove(bool forward);
+  void OnMoveEnd(Car* car, glm::vec3 dataPos);
+  void AttachMoveController();
+
+  eng::Ref<CarMoveController> moveCon;
+  glm::vec3 restPos{0, 0, 0};  // the cell the car last came to rest on
+};

@@ -1,0 +1,18 @@
+#include "game/puzzle/GameTipBtn.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/services/MoneyManager.h"
+
+ENG_REGISTER_COMPONENT(GameTipBtn)
+
+void GameTipBtn::Fields(eng::FieldVisitor& v) {
+  Component::Fields(v);
+  v("count", count);
+  v("video", video);
+}
+
+void GameTipBtn::Fresh() {
+  const bool hasCoin = MoneyManager::inst().GetMoney(MoneyManager::MoneyType::Money1) > 0;
+  if (count) count->SetActive(hasCoin);
+  if (video) video->SetActive(!hasCoin);
+}

@@ -1,0 +1,157 @@
+#include "game/puzzle/ModelManager.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/puzzle/model/LevelCheck.h"
+#include "game/puzzle/model/LevelCodec.h"
+#include "game/puzzle/model/LevelEditor.h"
+#include "game/puzzle/model/LevelRules.h"
+#include "game/outside/SocialManager.h"
+#include "game/services/UtilsTableData.h"
+#include "game/shell/GameSettings.h"
+
+namespace {
+std::filesystem::path& OverrideFile() {
+  static std::filesystem::path file;
+  static const bool reset = [] {
+    eng::RegisterProcessReset([] { OverrideFile().clear(); });
+    return true;
+  }();
+  (void)reset;
+  return file;
+}
+// Progress of a catalogue tried from the command line lives beside the player's, never in it.
+std::string OverrideSuffix() { return OverrideFile().empty() ? std::string() : std::string("_custom"); }
+}  // namespace
+
+void ModelManager::SetCatalogueOverride(std::filesystem::path file) { OverrideFile() = std::move(file); }
+const std::filesystem::path& ModelManager::CatalogueOverride() { return OverrideFile(); }
+
+std::string ModelManager::RecordCpKey() const { return GameSettings::Key("_record" + OverrideSuffix()); }
+std::string ModelManager::PrevCpKey() const { return GameSettings::Key("_prev" + OverrideSuffix()); }
+
+void ModelManager::Init() {
+  LoadCatalogue();
+  LoadProgress();
+}
+
+void ModelManager::LoadCatalogue() {
+  cps.clear();
+  std::string source = LoadPath;
+  std::string content;
+  if (!OverrideFile().empty()) {
+    source = OverrideFile().string();
+    if (!eng::Resources::ReadFile(OverrideFile(), content)) {
+      eng::Log::Error("level catalogue " + source + ": cannot be read");
+      return;
+    }
+  } else {
+    auto text = eng::Resources::Load<eng::TextAsset>(LoadPath);
+    if (!text) return;  // no catalogue shipped: every lookup finds no level
+    content = text->text();
+  }
+  CatalogueRead read = LevelCodec::Read(content);
+  if (!read.error.empty()) {
+    eng::Log::Error("level catalogue " + source + ": " + read.error);
+    return;
+  }
+  cps = std::move(read.models.cps);
+  for (const auto& problem : read.problems) eng::Log::Error("level catalogue " + source + ": " + problem);
+}
+
+void ModelManager::LoadProgress() {
+  auto& store = eng::Engine::Get().store();
+  passDatas = UtilsTableData::GetIntListFromCache(RecordCpKey());
+  prevCp = store.GetInt(PrevCpKey(), -1);
+}
+
+const CarDataList* ModelManager::GetCp(int ind) const {
+  if (ind < 0 || static_cast<std::size_t>(ind) >= cps.size()) return nullptr;
+  return &cps[static_cast<std::size_t>(ind)];
+}
+
+int ModelManager::GetCpIndex(const CarDataList* cp) const {
+  if (!cp) return -1;
+  for (std::size_t i = 0; i < cps.size(); ++i)
+    if (&cps[i] == cp) return static_cast<int>(i);
+  return -1;
+}
+
+std::string ModelManager::GetKey(const CarData* cd) { return LevelRules::GetKey(cd); }
+
+bool ModelManager::IsPlayable(const CarDataList& cp, std::string* why) {
+  std::string problem = LevelCheck::LoadProblem(cp);
+  if (problem.empty()) return true;
+  if (why) *why = std::move(problem);
+  return false;
+}
+
+bool ModelManager::IsPlayableCp(int ind, std::string* why) const {
+  const CarDataList* cp = GetCp(ind);
+  if (!cp) {
+    if (why) *why = "no such level";
+    return false;
+  }
+  return IsPlayable(*cp, why);
+}
+
+int ModelManager::GetNewCp() const {
+  if (passDatas.empty()) return 0;
+  for (std::size_t i = 0; i < passDatas.size(); ++i)
+    if (passDatas[i] == 0) return static_cast<int>(i);
+  if (passDatas.size() < cps.size()) return static_cast<int>(passDatas.size());
+  return -1;
+}
+
+void ModelManager::PassCp(int ind) {
+  // An existing entry is never changed, not even a 0 read from a damaged record.
+  if (ind < static_cast<int>(passDatas.size())) return;
+  while (static_cast<int>(passDatas.size()) <= ind) passDatas.push_back(1);
+  ReportPass(ind + 1);
+  eng::Log::Error("新记录:lvl" + std::to_string(ind + 1));
+  Save();
+}
+
+void ModelManager::ReportPass(int level) { SocialManager::inst().ReportLeaderboard("levels", level); }
+
+bool ModelManager::IsPassAllCp(int index) const { return index >= static_cast<int>(cps.size()); }
+
+void ModelManager::Save() {
+  auto& store = eng::Engine::Get().store();
+  store.SetInt(PrevCpKey(), prevCp);
+  UtilsTableData::SaveDatas(RecordCpKey(), passDatas);
+}
+
+void ModelManager::PassAllCp() {
+  for (int i = 0; i < static_cast<int>(cps.size()); ++i) PassCp(i);
+}
+
+void ModelManager::AddNewCp(int wh) {
+  if (LevelEditor::AddNewCp(cps, wh) < 0) eng::Log::Error("AddNewCp: the board cannot show side " + std::to_string(wh));
+}
+
+void ModelManager::DeleteCp(int ind) {
+  if (!LevelEditor::DeleteCp(cps, ind)) eng::Log::Error("DeleteCp: no level " + std::to_string(ind));
+}
+
+std::filesystem::path ModelManager::EditorSavePath() const {
+  if (editorSourceTree.empty()) return {};
+  return LevelEditor::CataloguePath(editorSourceTree / "resources");
+}
+
+bool ModelManager::EditorSave() const {
+  if (editorSourceTree.empty()) {
+    eng::Log::Error("EditorSave: no source tree set; the catalogue was not written");
+    return false;
+  }
+  std::string error;
+  if (!LevelEditor::EditorSave(cps, editorSourceTree / "resources", &error)) {
+    eng::Log::Error("EditorSave: " + error);
+    return false;
+  }
+  return true;
+}

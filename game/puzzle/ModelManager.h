@@ -1,0 +1,76 @@
+#pragma once
+// The level catalogue and the player's progress through it.
+//
+// Catalogue half: the levels read once from the resource "Models/models"; a level's position in
+// `cps` is its level index. Records are never changed by play.
+// Progress half: which levels have been passed (one 1/0 entry per level index, stored in the
+// key-value store as int list text under "<product>_record") and the level last recorded as the
+// player's current one ("<product>_prev").
+// Developer half: adding, deleting and writing levels, for the level tool only.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/puzzle/model/CarData.h"
+#include "game/puzzle/model/CarDataList.h"
+#include "game/shell/SingerObject.h"
+
+class Car;
+
+class ModelManager : public SingerObject<ModelManager> {
+ public:
+  static constexpr const char* LoadPath = "Models/models";
+
+  // The catalogue in use; empty when the resource is missing or unreadable.
+  std::vector<CarDataList> cps;
+
+  // Loads the catalogue, then the progress.
+  void Init();
+  // Plays a catalogue file instead of the shipped resource (the --catalogue option of a test run).
+  // Its progress is kept under keys of its own, so trying a catalogue never touches the player's.
+  static void SetCatalogueOverride(std::filesystem::path file);
+  static const std::filesystem::path& CatalogueOverride();
+  // Catalogue half.
+  const CarDataList* GetCp(int ind) const;
+  int GetCpIndex(const CarDataList* cp) const;
+  static std::string GetKey(const CarData* cd);
+  static std::string GetKey(const Car* cd);
+  // Whether the level can stand on the board: a side the board lays out and cars that are whole,
+  // on the board and apart. Invalid levels stay in the list (indices and progress must not shift)
+  // but are never loaded into the board. `why` receives the first problem.
+  bool IsPlayableCp(int ind, std::string* why = nullptr) const;
+  static bool IsPlayable(const CarDataList& cp, std::string* why = nullptr);
+
+  // Progress half.
+  int GetNewCp() const;
+  void PassCp(int ind);
+  bool IsPassAllCp(int index) const;
+  void RecordCurCp(int index) { prevCp = index; }
+  int GetPrevCp() const { return prevCp; }
+  void Save();
+  void PassAllCp();
+  // Store keys: the product name (a build setting) and a fixed suffix.
+  std::string RecordCpKey() const;
+  std::string PrevCpKey() const;
+  // Passed flags by level index, as stored.
+  const std::vector<int>& PassDatas() const { return passDatas; }
+
+  // Developer half. EditorSave writes "resources/Models/models.txt" below the source tree set with
+  // SetEditorSourceTree (a build setting of the level tool, never a path from outside input) and
+  // returns whether the file was written.
+  void AddNewCp(int wh);
+  void DeleteCp(int ind);
+  bool EditorSave() const;
+  void SetEditorSourceTree(std::filesystem::path root) { editorSourceTree = std::move(root); }
+  std::filesystem::path EditorSavePath() const;
+
+ private:
+  void LoadCatalogue();
+  void LoadProgress();
+  // The number of passed levels goes to the leaderboard.
+  void ReportPass(int level);
+
+  std::vector<int> passDatas;
+  int prevCp = -1;
+  std::filesystem::path editorSourceTree;
+};

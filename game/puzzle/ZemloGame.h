@@ -1,0 +1,65 @@
+#pragma once
+// The puzzle's game: loads a level record into the board, holds what cars, drags and hints share
+// (board geometry, the probe's scratch transform, the bounds of car movement, the blocking parents),
+// keeps the one-car drag lock, starts hints and declares the win.
+#include <functional>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/puzzle/model/CarDataList.h"
+#include "game/shell/KelGame.h"
+
+class Car;
+class GridManager;
+class Zemlo_TipManager;
+
+class ZemloGame : public KelGame {
+ public:
+  eng::Ref<Car> dragingCar;  // the drag lock: when set only this car may be dragged
+  int curCpIndex = 0;
+  const CarDataList* curCp = nullptr;  // the loaded record; owned by the catalogue
+  eng::Ref<GridManager> gridManager;
+  eng::Ref<eng::Transform> tempTf;  // scratch transform in the cars' local space
+  eng::Ref<Zemlo_TipManager> tipManager;
+  std::vector<eng::Ref<eng::GameObject>> gameElementParent;  // direct children block drags
+  eng::Ref<eng::Transform> lb;  // lower-left corner of where a dragged car's anchor may stand
+  eng::Ref<eng::Transform> tr;  // upper-right corner of that area
+  // Walls on the car layer around the board (children "left", "right", "top", "bottom" with box
+  // colliders), fitted to the cells of each level; listed in gameElementParent.
+  eng::Ref<eng::GameObject> boardBlockers;
+
+  // What the puzzle screen does to put every car back at its start; without it the level's cars
+  // are respawned through the car manager.
+  std::function<void()> resetCar;
+
+  void Fields(eng::FieldVisitor& v) override;
+
+  void Init(int cpIndex);
+  bool IsGameElement(const eng::GameObject* go) const;
+  bool isTiping() const;
+  void ShowTip();
+  void Win();
+  // Returns every car to the pool and spawns the loaded level's cars at their start cells.
+  void SpawnCars();
+
+  // Play so far, for the state dump: drags that left a car on another cell since the cars were
+  // last put at their start, and whether the loaded level has been won since its start.
+  int MoveCount() const { return moves; }
+  bool IsWon() const { return won; }
+  // A car's drag ended on a cell other than the one it rested on before.
+  void CountMove() { ++moves; }
+
+ protected:
+  void DoInit() override;
+  void DoStartGame() override;
+  void DoResetGame() override;
+
+ private:
+  void ResetCar();
+  // Fits lb/tr to the anchor cells of the board and the walls to its edges.
+  void FitBounds();
+
+  int moves = 0;
+  bool won = false;
+};

@@ -1,0 +1,81 @@
+#include "game/puzzle/ZemloScriptHooks.h"
+
+#include <cmath>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "game/puzzle/Car.h"
+#include "game/puzzle/CarManager.h"
+#include "game/puzzle/GridManager.h"
+#include "game/puzzle/ZemloGame.h"
+#include "game/shell/GameStateDump.h"
+
+namespace {
+
+const char* StatusName(KelGame::GameStatus s) {
+  switch (s) {
+    case KelGame::GameStatus::UnStart: return "UnStart";
+    case KelGame::GameStatus::Gaming: return "Gaming";
+    case KelGame::GameStatus::Stop: return "Stop";
+    case KelGame::GameStatus::Over: return "Over";
+  }
+  return "?";
+}
+
+// The cell a car stands on now; between cells (mid-drag) the nearest one.
+glm::vec3 CellOf(const Car& car, const GridManager& grid) {
+  return grid.AmendDataPos(car.transform()->localPosition());
+}
+
+}  // namespace
+
+std::optional<eng::ScriptPlayer::DragPath> ZemloDragCarPath(int index, int cellX, int cellY) {
+  const std::string what = "drag-car " + std::to_string(index) + ": ";
+  Car* car = CarManager::exists() ? CarManager::inst().GetGameCarByIndex(index) : nullptr;
+  if (car == nullptr || !car->gameObject()->activeInHierarchy()) {
+    eng::Log::Error(what + "the level has no car with that index");
+    return std::nullopt;
+  }
+  GridManager* grid = car->tGame ? car->tGame->gridManager.get() : nullptr;
+  eng::Transform* parent = car->transform()->parent();
+  eng::Canvas* canvas = eng::Canvas::RootOf(car->gameObject());
+  if (grid == nullptr || grid->whSize < 1 || parent == nullptr || canvas == nullptr) {
+    eng::Log::Error(what + "the car is not on a board on screen");
+    return std::nullopt;
+  }
+  const glm::vec3 target = grid->DataToDisplayPos({static_cast<float>(cellX), static_cast<float>(cellY), 0});
+  eng::ScriptPlayer::DragPath path;
+  path.from = canvas->WorldToScreenPoint(car->transform()->position());
+  path.to = canvas->WorldToScreenPoint(parent->TransformPoint(target));
+  return path;
+}
+
+void ZemloRegisterStateDump(ZemloGame* game) {
+  eng::Ref<ZemloGame> g(game);
+  GameStateDump::Set("level", [g](nlohmann::json& v) { v = g && g->curCp ? g->curCpIndex : -1; });
+  GameStateDump::Set("side", [g](nlohmann::json& v) { v = g && g->curCp ? g->curCp->wh : 0; });
+  GameStateDump::Set("status", [g](nlohmann::json& v) { v = g ? StatusName(g->status) : "none"; });
+  GameStateDump::Set("moves", [g](nlohmann::json& v) { v = g ? g->MoveCount() : 0; });
+  GameStateDump::Set("won", [g](nlohmann::json& v) { v = g && g->IsWon(); });
+  GameStateDump::Set("cars", [g](nlohmann::json& v) {
+    v = nlohmann::json::array();
+    if (!g || !g->curCp || !g->gridManager || !CarManager::exists()) return;
+    const CarManager& cars = CarManager::inst();
+    for (int i = 0; i < static_cast<int>(g->curCp->list.size()); ++i) {
+      const Car* car = cars.GetGameCarByIndex(i);
+      if (car == nullptr) continue;
+      const glm::vec3 cell = CellOf(*car, *g->gridManager);
+      v.push_back({{"index", i},
+                   {"size", car->size},
+                   {"id", car->id},
+                   {"dir", static_cast<int>(car->dir)},
+                   {"x", static_cast<int>(std::lround(cell.x))},
+                   {"y", static_cast<int>(std::lround(cell.y))}});
+    }
+  });
+}

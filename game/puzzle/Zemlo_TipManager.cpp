@@ -1,0 +1,85 @@
+#include "game/puzzle/Zemlo_TipManager.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "game/puzzle/Car.h"
+#include "game/puzzle/CarManager.h"
+#include "game/puzzle/ZemloGame.h"
+#include "game/puzzle/Zemlo_TipUnit.h"
+#include "game/shell/UtilsEvent.h"
+
+ENG_REGISTER_COMPONENT(Zemlo_TipManager)
+
+void Zemlo_TipManager::Fields(eng::FieldVisitor& v) {
+  Component::Fields(v);
+  v("tip2", tip2);
+  v("tip3", tip3);
+  v("tipDir", tipDir);
+}
+
+void Zemlo_TipManager::Init(ZemloGame* game) { tGame = game; }
+
+void Zemlo_TipManager::ShowTips(const std::vector<SolveData>& steps) {
+  tips = steps;  // a copy: the level record is never changed
+  ShowNextTip();
+}
+
+void Zemlo_TipManager::ShowNextTip() {
+  if (!tips.empty()) {
+    const SolveData sd = tips.front();
+    tips.erase(tips.begin());
+    ShowTip(sd);
+    return;
+  }
+  HideTip();
+  UtilsEvent::Excute(OnTipEnd);
+}
+
+void Zemlo_TipManager::ShowTip(const SolveData& sd) {
+  HideTip();
+  Car* car = CarManager::inst().GetGameCarByIndex(sd.index);
+  if (!car) {
+    eng::Log::Error("找不到索引为" + std::to_string(sd.index) + "的车辆");
+    return;
+  }
+  Zemlo_TipUnit* tu = car->size == 2 ? tip2.get() : tip3.get();
+  if (!tu) return;
+  tu->ShowDataPos(car->dir, {static_cast<float>(sd.targetX), static_cast<float>(sd.targetY), 0.0f});
+  curTip = tu;
+  ShowTipDir(car, tu);
+}
+
+void Zemlo_TipManager::ShowTipDir(Car* car, Zemlo_TipUnit* tu) {
+  curCar = car;
+  if (tGame) tGame->dragingCar = car;
+  if (!car || !tu) return;
+  tu->gameObject()->SetActive(true);
+  if (!tipDir) return;
+  tipDir->SetActive(true);
+  eng::Transform* arrow = tipDir->transform();
+  arrow->SetPosition(car->transform()->position());
+  glm::vec3 local = arrow->localPosition();
+  local.z = 0;
+  arrow->SetLocalPosition(local);
+  const glm::vec3 c = car->transform()->localPosition();
+  const glm::vec3 m = tu->transform()->localPosition();
+  if (car->IsHorizontal()) {
+    if (c.x - m.x > 5) arrow->SetLocalEulerAngles({0, 0, 180});
+    else if (m.x - c.x > 5) arrow->SetLocalEulerAngles({0, 0, 0});
+    else tipDir->SetActive(false);
+  } else {
+    if (c.y - m.y > 5) arrow->SetLocalEulerAngles({0, 0, 270});
+    else if (m.y - c.y > 5) arrow->SetLocalEulerAngles({0, 0, 90});
+    else tipDir->SetActive(false);
+  }
+}
+
+void Zemlo_TipManager::HideTip() {
+  if (tip2) tip2->gameObject()->SetActive(false);
+  if (tip3) tip3->gameObject()->SetActive(false);
+  if (tipDir) tipDir->SetActive(false);
+  curTip = nullptr;
+  curCar = nullptr;
+  if (tGame) tGame->dragingCar = nullptr;
+}

@@ -1,0 +1,109 @@
+#include "game/screens/Zemlo_CPWindow.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/Sprite.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/puzzle/LvlNamesList.h"
+#include "game/puzzle/ModelManager.h"
+#include "game/screens/Zemlo_GameWindow.h"
+#include "game/services/LanguageManager.h"
+#include "game/shell/ZemloEntry.h"
+#include "game/ui/input/UtilsUGUI.h"
+
+ENG_REGISTER_COMPONENT(Zemlo_CPWindow)
+
+namespace {
+// A locked cell's own art carries a big lock in its middle, so its name sits lower down.
+constexpr float kNameY = 14;
+constexpr float kLockedNameY = -40;
+constexpr int kNameSize = 38;
+constexpr int kLockedNameSize = 26;
+const eng::Color kNameColor{1, 1, 1, 1};
+const eng::Color kLockedNameColor{0.42f, 0.48f, 0.58f, 1};
+
+void ShowMarker(eng::Transform* t, bool active) {
+  if (t != nullptr) t->gameObject()->SetActive(active);
+}
+}  // namespace
+
+Zemlo_CPWindow::CellState Zemlo_CPWindow::StateOf(int i, int newCp) {
+  if (i == newCp) return CellState::New;
+  if (newCp != -1 && i > newCp) return CellState::Locked;
+  return CellState::Passed;
+}
+
+void Zemlo_CPWindow::DoInit() {
+  Zemlo_CPWindowAutoProduce::DoInit();
+  cellPassed_ = eng::Resources::Load<eng::Sprite>("Sprite/level/cell_passed");
+  cellNew_ = eng::Resources::Load<eng::Sprite>("Sprite/level/cell_new");
+  cellLocked_ = eng::Resources::Load<eng::Sprite>("Sprite/level/cell_locked");
+  if (sv) {
+    sv->OnInitItemEvent = [this](ListItem* item) { OnInitItem(item); };
+    sv->OnDisplayItemEvent = [this](ListItem* item, const std::any&) { OnDisplayItem(item); };
+    sv->OnClickEvent = [this](int i) { OnClickLevel(i); };
+  }
+  if (btn_close) btn_close->OnClick = [this](eng::GameObject*) { HideByTransform(); };
+}
+
+void Zemlo_CPWindow::DoShow() {
+  newCp = ModelManager::inst().GetNewCp();
+  if (sv) sv->SetData(ModelManager::inst().cps);
+}
+
+void Zemlo_CPWindow::DoPauseKey() { HideByTransform(); }
+
+void Zemlo_CPWindow::OnInitItem(ListItem* item) {
+  eng::GameObject* go = item->gameObject();
+  if (eng::GameObject* txt = go->FindChild("txt")) item->AddCustomObj("txt", txt->GetComponent<eng::Text>());
+  if (eng::GameObject* mark = go->FindChild("new")) item->AddCustomObj("new", mark->transform());
+  if (eng::GameObject* lock = go->FindChild("lock")) item->AddCustomObj("lock", lock->transform());
+}
+
+void Zemlo_CPWindow::OnDisplayItem(ListItem* item) {
+  const int i = sv->GetItemIndex(item);
+  const CellState state = StateOf(i, newCp);
+  if (eng::Text* txt = item->GetCustomObj<eng::Text>("txt")) {
+    std::string name;
+    if (const LvlNames* row = LvlNamesList::inst().Get(i))
+      name = LanguageManager::inst().languageType() == LanguageManager::LanguageType::CN ? row->cn : row->en;
+    UtilsUGUI::SetText(txt, name);
+    const bool locked = state == CellState::Locked;
+    txt->color = locked ? kLockedNameColor : kNameColor;
+    txt->fontSize = locked ? kLockedNameSize : kNameSize;
+    txt->resizeTextMaxSize = txt->fontSize;
+    if (eng::RectTransform* rt = txt->gameObject()->rectTransform())
+      rt->SetAnchoredPosition({rt->anchoredPosition().x, locked ? kLockedNameY : kNameY});
+  }
+  ShowMarker(item->GetCustomObj<eng::Transform>("new"), state == CellState::New);
+  ShowMarker(item->GetCustomObj<eng::Transform>("lock"), state == CellState::Locked);
+  if (eng::Image* bg = item->gameObject()->GetComponent<eng::Image>()) {
+    switch (state) {
+      case CellState::Passed:
+        UtilsUGUI::SetSprite(bg, cellPassed_);
+        break;
+      case CellState::New:
+        UtilsUGUI::SetSprite(bg, cellNew_);
+        break;
+      case CellState::Locked:
+        UtilsUGUI::SetSprite(bg, cellLocked_);
+        break;
+    }
+  }
+}
+
+void Zemlo_CPWindow::OnClickLevel(int i) {
+  if (StateOf(i, newCp) == CellState::Locked) return;
+  eng::Log::Error(std::to_string(i));
+  const bool firstPlay = ZemloEntry::inst != nullptr && ZemloEntry::inst->isFirstPlayGame();
+  if (Zemlo_GameWindow* game = Zemlo_GameWindow::inst()) {
+    if (i == 0 && firstPlay)
+      game->ShowCp(0, true, false);
+    else
+      game->ShowCp(i, false, false);
+  }
+  Hide();
+}

@@ -1,0 +1,378 @@
+#include "game/screens/Zemlo_GameWindow.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Random.h"
+#include "engine/core/RectTransform.h"
+#include "engine/tween/TweenPosition.h"
+#include "engine/tween/TweenScale.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Text.h"
+#include "game/outside/AdsManager.h"
+#include "game/puzzle/Car.h"
+#include "game/puzzle/CarManager.h"
+#include "game/puzzle/EmojiComponent.h"
+#include "game/puzzle/GameTipBtn.h"
+#include "game/puzzle/GridManager.h"
+#include "game/puzzle/LvlNamesList.h"
+#include "game/puzzle/ModelManager.h"
+#include "game/puzzle/ZemloGame.h"
+#include "game/puzzle/Zemlo_TipManager.h"
+#include "game/screens/StarManager.h"
+#include "game/screens/Zemlo_WinEffect.h"
+#include "game/services/LanguageManager.h"
+#include "game/services/MoneyManager.h"
+#include "game/services/SoundManager.h"
+#include "game/shell/GameStateDump.h"
+#include "game/shell/ZemloEntry.h"
+#include "game/ui/input/KelButton.h"
+#include "game/ui/input/UtilsUGUI.h"
+#include "game/ui/message/MessageBoxManager.h"
+#include "game/ui/transition/WindowTransformManager.h"
+#include "game/ui/window/UIManager.h"
+
+namespace {
+constexpr int kTipPrice = 1;
+constexpr float kToastSeconds = 1.5f;
+constexpr float kDialogDelay = 2.0f;
+constexpr float kEmojiSeconds = 2.0f;
+constexpr int kFreeLevels = 3;  // no advert or prompt after the first three levels
+constexpr float kInterstitialRate = 0.25f;
+
+std::string Tr(const std::string& key) { return LanguageManager::inst().GetTxt(key); }
+}  // namespace
+
+const char* Zemlo_GameWindow::PhaseName(Phase p) {
+  switch (p) {
+    case Phase::Hidden:
+      return "hidden";
+    case Phase::Intro:
+      return "intro";
+    case Phase::Playing:
+      return "playing";
+    case Phase::Won:
+      return "won";
+    case Phase::Dialog:
+      return "dialog";
+  }
+  return "hidden";
+}
+
+void Zemlo_GameWindow::ReLoad() { PreloadTemplate(UIPath()); }
+
+void Zemlo_GameWindow::DoInit() {
+  Zemlo_GameWindowAutoProduce::DoInit();
+  eff = BindChild("eff");
+  tipBtnCom = btn_tip ? btn_tip->gameObject()->GetComponent<GameTipBtn>() : nullptr;
+  // The background cells must match the geometry the cars are placed with.
+  if (game && game->gridManager) allWH = game->gridManager->allWH;
+  SetActive(unit.get(), false);
+  if (car_parent && game) CarManager::inst().Init(car_parent->transform(), game.get());
+
+  eng::Ref<Zemlo_GameWindow> self(this);
+  if (game)
+    game->resetCar = [self] {
+      if (self) self->ResetCar();
+    };
+  if (btn_close)
+    btn_close->OnClick = [self](eng::GameObject*) {
+      if (self) self->Exit();
+    };
+  if (btn_restart)
+    btn_restart->OnClick = [self](eng::GameObject*) {
+      if (!self || !self->game) return;
+      // A replay from the start drops the win that was waiting for its dialog.
+      self->CancelInvoke(self->winCall_);
+      self->winCall_ = 0;
+      self->SetActive(self->eff.get(), false);
+      self->game->RestartGame();
+      if (self->phase_ == Phase::Won || self->phase_ == Phase::Dialog) self->phase_ = Phase::Playing;
+    };
+  if (btn_tip)
+    btn_tip->OnClick = [self](eng::GameObject*) {
+      if (self) self->BuyTip();
+    };
+  AdsManager::inst().OnVedioAdsEvent += [self](const std::string& result, int videoType) {
+    if (self && self->game && result == "finished" && videoType == 0) self->game->ShowTip();
+  };
+  if (btn_tip_tw)
+    btn_tip_tw->SetOnFinished([self] {
+      if (self) self->PlayStart();
+    });
+  if (game)
+    game->OnOver = [self] {
+      if (self) self->OnWin();
+    };
+  MoneyManager::inst().OnMoneyChange += [self](MoneyManager::MoneyType, int) {
+    if (self) self->FreshMoney();
+  };
+
+  GameStateDump::Set("puzzleScreen", [self](nlohmann::json& v) {
+    v = nlohmann::json::object();
+    v["phase"] = self ? PhaseName(self->phase_) : "none";
+    v["showing"] = self && self->isShowing;
+    v["title"] = self && self->cp_txt ? self->cp_txt->text : "";
+    v["tipCount"] = self && self->tip_count ? self->tip_count->text : "";
+    v["help"] = self && self->isHelp;
+  });
+}
+
+void Zemlo_GameWindow::ShowCp(int cpInd, bool _isHelp, bool helpExit) {
+  isHelp = _isHelp;
+  isHelpExit = helpExit;
+  curCpIndex = cpInd;
+  if (game) game->Init(cpInd);
+  Show();
+}
+
+bool Zemlo_GameWindow::LayoutLevel() {
+  if (!game || !game->curCp) return false;
+  unitWH = static_cast<float>(allWH) / static_cast<float>(game->curCp->wh);
+  if (bg) bg->cellSize = {unitWH, unitWH};
+  ResetCar();
+  return true;
+}
+
+void Zemlo_GameWindow::DoShow() {
+  // Another user of the car manager (the menu's traffic) may have pointed it elsewhere.
+  if (car_parent && game) CarManager::inst().Init(car_parent->transform(), game.get());
+  CancelInvoke(winCall_);
+  SetActive(eff.get(), false);
+  if (game && game->tipManager) game->tipManager->HideTip();
+  FitLayout();
+  LayoutLevel();
+  UtilsUGUI::PlayTween(btn_close_tw.get());
+  UtilsUGUI::PlayTween(btn_restart_tw.get());
+  UtilsUGUI::PlayTween(btn_tip_tw.get());
+  UtilsUGUI::PlayTween(top_tw.get());
+  phase_ = Phase::Intro;
+  if (!introBlocking_) {
+    WindowTransformManager::inst().BeginBlock();
+    introBlocking_ = true;
+  }
+  FreshMoney();
+  AdsManager::inst().ShowBanner(AdsManager::AdsType::Admob);
+  // Without the hint button's tween there is no intro to wait for.
+  if (!btn_tip_tw) PlayStart();
+}
+
+void Zemlo_GameWindow::EndIntroBlock() {
+  if (!introBlocking_) return;
+  introBlocking_ = false;
+  WindowTransformManager::inst().EndBlock();
+}
+
+void Zemlo_GameWindow::PlayStart() {
+  EndIntroBlock();
+  if (!isShowing) return;  // left with the back key during the intro
+  SetActive(eff.get(), false);
+  phase_ = Phase::Playing;
+  if (!game) return;
+  game->StartGame();
+  if (isHelp) game->ShowTip();
+}
+
+void Zemlo_GameWindow::ResetCar() {
+  CarManager::inst().ReturnPools();
+  if (const LvlNames* row = LvlNamesList::inst().Get(curCpIndex)) {
+    const bool cn = LanguageManager::inst().languageType() == LanguageManager::LanguageType::CN;
+    SetText(cp_txt.get(), cn ? row->cn : row->en);
+  }
+  if (game && game->curCp) CarManager::inst().SpawnLevel(*game->curCp);
+}
+
+void Zemlo_GameWindow::FreshMoney() {
+  const int m = MoneyManager::inst().GetMoney(MoneyManager::MoneyType::Money1);
+  const std::string shown = m >= 100 ? std::string("99+") : std::to_string(m);
+  SetText(tip_count.get(), shown);
+  SetText(coin_txt.get(), shown);
+  if (tipBtnCom) tipBtnCom->Fresh();
+}
+
+void Zemlo_GameWindow::BuyTip() {
+  if (!game) return;
+  MoneyManager& money = MoneyManager::inst();
+  if (money.UseMoney(kTipPrice, MoneyManager::MoneyType::Money1)) {
+    game->ShowTip();
+    money.Save();
+    return;
+  }
+  AdsManager& ads = AdsManager::inst();
+  if (ads.IsReadyVideo()) {
+    ads.ShowVedio(0);  // the hint follows the "finished" outcome
+    return;
+  }
+  MessageBoxManager::inst().ShowMessageTip(Tr("当前没有可用视频广告，请稍后再试！"), kToastSeconds);
+}
+
+void Zemlo_GameWindow::OnWin() {
+  if (isHelp && isHelpExit) {
+    Exit();
+    return;
+  }
+  phase_ = Phase::Won;
+  if (Car* mainCar = CarManager::inst().GetMainCar(); mainCar && mainCar->emoji) {
+    const int r = eng::Random::Range(0, 10);
+    mainCar->emoji->Show(r < 6 ? 1 : 0, kEmojiSeconds);
+  }
+  SetActive(eff.get(), true);
+  SoundManager::inst()->PlaySe(SoundClassify::SeType::Win);
+  eng::Ref<Zemlo_GameWindow> self(this);
+  winCall_ = Invoke(kDialogDelay, [self] {
+    if (self) self->showMsgBox();
+  });
+}
+
+void Zemlo_GameWindow::showMsgBox() {
+  winCall_ = 0;
+  phase_ = Phase::Dialog;
+  eng::Ref<Zemlo_GameWindow> self(this);
+  MessageBoxManager::inst().ShowMessageBox(
+      Tr("真棒!"), Tr("闯关成功，是否进入下一关卡?"),
+      [self] {
+        if (self) self->NextLevel();
+      },
+      [self] {
+        if (self) self->Leave();
+      });
+}
+
+void Zemlo_GameWindow::NextLevel() {
+  passCp(curCpIndex);
+  showInter(curCpIndex);
+  if (ModelManager::inst().IsPassAllCp(curCpIndex + 1)) {
+    MessageBoxManager::inst().ShowMessageTip(Tr("恭喜,你已通关所有关卡!!"), kToastSeconds);
+    Exit();
+    return;
+  }
+  curCpIndex += 1;
+  if (game) {
+    game->Init(curCpIndex);
+    if (game->tipManager) game->tipManager->HideTip();
+  }
+  LayoutLevel();
+  SetActive(eff.get(), false);
+  phase_ = Phase::Playing;
+  if (game) game->StartGame();
+}
+
+void Zemlo_GameWindow::Leave() {
+  passCp(curCpIndex);
+  showInter(curCpIndex);
+  Exit();
+}
+
+void Zemlo_GameWindow::passCp(int index) {
+  if (ZemloEntry::inst) ZemloEntry::inst->SetPlayPass();
+  ModelManager::inst().PassCp(index);
+}
+
+void Zemlo_GameWindow::showInter(int index) {
+  if (index < kFreeLevels) return;
+  if (eng::Random::value() < kInterstitialRate) {
+    AdsManager::inst().ShowIntersAds();
+    return;
+  }
+  const int starLvl = ZemloEntry::inst ? ZemloEntry::inst->starLvl : 3;
+  if (index >= starLvl) StarManager::inst().ShowStarPanel();  // it rolls its own dice
+}
+
+void Zemlo_GameWindow::Exit() {
+  // A dialog still waiting on its delay would open over the menu; it goes with the screen.
+  CancelInvoke(winCall_);
+  winCall_ = 0;
+  EndIntroBlock();
+  if (game) game->status = KelGame::GameStatus::UnStart;
+  phase_ = Phase::Hidden;
+  Hide();
+}
+
+void Zemlo_GameWindow::DoHide() { AdsManager::inst().HideBanner(AdsManager::AdsType::Admob); }
+
+void Zemlo_GameWindow::DoPauseKey() { Exit(); }
+
+void Zemlo_GameWindow::FitLayout() {
+  UIManager& ui = UIManager::inst();
+  const float w = static_cast<float>(ui.ScreenWidth > 0 ? ui.ScreenWidth : 720);
+  const float h = static_cast<float>(ui.ScreenHeight > 0 ? ui.ScreenHeight : 1280);
+  const bool wide = w > h;
+  auto rectOf = [](auto& ref) -> eng::RectTransform* { return ref ? ref->gameObject()->rectTransform() : nullptr; };
+
+  // A wide window has little height in design units: the bar and the buttons shrink with it.
+  const float chrome = wide ? 0.72f : 1.0f;
+  eng::RectTransform* top = rectOf(top_tw);
+  const float topH = (top ? top->sizeDelta().y : 128.0f) * chrome;
+  if (top) {
+    top->SetLocalScale({chrome, chrome, 1});
+    top->SetSizeDelta({w / chrome - w, top->sizeDelta().y});
+  }
+  if (auto* close = rectOf(btn_close)) {
+    close->SetAnchoredPosition({70.0f * chrome, -62.0f * chrome});
+  }
+  for (auto* tw : {btn_close_tw.get(), btn_restart_tw.get(), btn_tip_tw.get()})
+    if (tw) tw->to = {chrome, chrome, 1};
+
+  // The board keeps its design size on a phone (cars are drawn for it); only a window too short
+  // for it shrinks it. On a phone the board, the goal line and the button row make one block,
+  // centred below the bar; in a wide window the buttons stand beside the board.
+  const float boardSide = 560.0f;  // the board prefab with its frame
+  const float goalH = 70.0f;
+  const float buttonsH = 200.0f;  // a round button and its caption
+  const float below = wide ? 0.0f : goalH + buttonsH;
+  const float sideRoom = wide ? 2.0f * 170.0f * chrome : 24.0f;
+  const float regionTop = h * 0.5f - topH;
+  const float regionBottom = -h * 0.5f + 16.0f;
+  const float availH = regionTop - regionBottom - below - 16.0f;
+  const float availW = w - sideRoom;
+  const float scale = std::clamp(std::min(availH, availW) / boardSide, 0.3f, 1.0f);
+  const float boardH = boardSide * scale;
+  const float blockTop = (regionTop + regionBottom) * 0.5f + (boardH + below) * 0.5f;
+  const float boardY = blockTop - boardH * 0.5f;
+  if (game) {
+    if (auto* rt = game->gameObject()->rectTransform()) {
+      rt->SetAnchoredPosition({0, boardY});
+      rt->SetLocalScale({scale, scale, 1});
+    }
+  }
+  // The backdrop covers the screen without stretching; the rays turn around the board.
+  if (screen_bg) {
+    const float cover = std::max(w / 720.0f, h / 1280.0f);
+    screen_bg->SetSizeDelta({720.0f * cover, 1280.0f * cover});
+  }
+  if (eng::GameObject* back = BindChild("eff_back")) {
+    back->rectTransform()->SetAnchoredPosition({0, boardY});
+    back->rectTransform()->SetLocalScale({scale, scale, 1});
+  }
+  const float boardTop = boardY + boardSide * scale * 0.5f;
+  if (eng::GameObject* banner = BindChild("eff/banner")) {
+    // Between the bar and the board on a phone; over the board's top edge in a wide window.
+    const float barBottom = h * 0.5f - topH;
+    const float y = wide ? boardTop - 6.0f : (barBottom + boardTop) * 0.5f;
+    banner->rectTransform()->SetAnchoredPosition({0, y});
+    if (auto* fx = eff ? eff->GetComponent<Zemlo_WinEffect>() : nullptr) fx->bannerScale = wide ? 0.62f : 1.0f;
+  }
+  if (eng::GameObject* goal = BindChild("goal")) {
+    goal->SetActive(!wide);
+    goal->rectTransform()->SetAnchoredPosition({0, boardY - boardH * 0.5f - goalH * 0.5f + 6.0f});
+  }
+
+  eng::RectTransform* restart = rectOf(btn_restart);
+  eng::RectTransform* tip = rectOf(btn_tip);
+  if (wide) {
+    const float x = std::min(w * 0.5f - 90.0f * chrome, boardSide * scale * 0.5f + 110.0f * chrome);
+    if (restart) restart->SetAnchoredPosition({-x, boardY + 16.0f});
+    if (tip) tip->SetAnchoredPosition({x, boardY + 16.0f});
+  } else {
+    const float y = boardY - boardH * 0.5f - goalH - 72.0f;
+    if (restart) restart->SetAnchoredPosition({-130, y});
+    if (tip) tip->SetAnchoredPosition({130, y});
+  }
+  if (top && top_tw) {
+    top->SetAnchoredPosition({0, 0});
+    const glm::vec3 rest = top->localPosition();
+    top_tw->to = rest;
+    top_tw->from = rest + glm::vec3(0, topH + 40.0f, 0);
+  }
+}

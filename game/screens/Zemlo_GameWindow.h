@@ -1,0 +1,67 @@
+#pragma once
+// The puzzle screen: plays one level on the board under its child "game". It runs the buttons'
+// intro behind the input-blocking overlay before play starts, sells hints for a coin or a rewarded
+// video, turns a win into the celebration and the "next level?" dialog, records passed levels,
+// decides on an interstitial or the rating prompt between levels and leaves back to the menu.
+#include <cstdint>
+#include <string>
+
+#include "game/screens/Zemlo_GameWindowAutoProduce.h"
+
+class GameTipBtn;
+
+class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
+ public:
+  static Zemlo_GameWindow* inst() { return Produce(instance_, UIPath()); }
+  static std::string UIPath() { return "UI/zemlo_gamewindow"; }
+
+  int allWH = 480;   // side of the board's background, UI units (the board prefab's own value wins)
+  float unitWH = 0;  // side of one background cell
+  int space = 2;     // board spacing setting; kept for the template
+  int curCpIndex = 0;
+  bool isHelp = false;      // replay the level's hint as soon as play starts
+  bool isHelpExit = false;  // with isHelp: leave at the win instead of offering the next level
+  eng::Ref<GameTipBtn> tipBtnCom;
+  eng::Ref<eng::GameObject> eff;
+
+  // Opens the screen on level cpInd (zero-based).
+  void ShowCp(int cpInd, bool _isHelp = false, bool helpExit = false);
+  // Puts the current level's cars back at their start and refreshes the title.
+  void ResetCar();
+  void DoPauseKey() override;
+
+  // Where the visit stands, for tests and the state dump.
+  enum class Phase { Hidden, Intro, Playing, Won, Dialog };
+  Phase phase() const { return phase_; }
+  static const char* PhaseName(Phase p);
+
+ protected:
+  void ReLoad() override;
+  void DoInit() override;
+  void DoShow() override;
+  void DoHide() override;
+
+ private:
+  void Exit();
+  void showMsgBox();
+  void passCp(int index);
+  void showInter(int index);
+  void FreshMoney();
+
+  void PlayStart();
+  void BuyTip();
+  void OnWin();
+  void NextLevel();
+  void Leave();
+  // Sizes the background cells to the loaded level and respawns its cars; false without a level.
+  bool LayoutLevel();
+  // Fits the board and the buttons to the design space: a tall phone keeps the board between the
+  // title bar and a bottom row of buttons; a wide window puts the buttons beside the board.
+  void FitLayout();
+  void EndIntroBlock();
+
+  Phase phase_ = Phase::Hidden;
+  bool introBlocking_ = false;
+  std::uint64_t winCall_ = 0;
+  static inline eng::Ref<Zemlo_GameWindow> instance_;
+};

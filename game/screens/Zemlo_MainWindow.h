@@ -1,0 +1,33 @@
+#pragma once
+// The main menu: the first window of the run and the bottom of the window stack for good. Start
+// opens the level select, help plays the first level with the automatic hint, rank and mark reach
+// the leaderboard and the store page, set opens the settings panel (a child panel, not a window).
+// The back key only closes the settings panel; it never closes the menu.
+#include <string>
+
+#include "game/screens/SettingConponent.h"
+#include "game/screens/Zemlo_MainWindowAutoProduce.h"
+
+class Zemlo_MainWindow : public Zemlo_MainWindowAutoProduce {
+ public:
+  static Zemlo_MainWindow* inst() { return Produce(instance_, UIPath()); }
+  static bool exists() { return static_cast<bool>(instance_); }
+
+  eng::Ref<eng::GameObject> setting;
+  eng::Ref<SettingConponent> setCom;
+
+  void DoPauseKey() override;
+
+ protected:
+  void ReLoad() override { PreloadTemplate(UIPath()); }
+  void DoInit() override;
+  void DoShow() override;
+
+ private:
+  static std::string UIPath() { return "UI/zemlo_mainwindow"; }
+  void showSetting();
+  void FreshStartLabel();
+  void OpenHelp();
+  void RateToShop();
+  static inline eng::Ref<Zemlo_MainWindow> instance_;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The more-games screen: the cross-promotion entries meant for the main page, one list item each,
+// rebuilt every time the screen is shown (the catalogue may arrive after the first visit). A notice
+// stands in for an empty list. The close button and the back key slide the menu back in.
+#include <string>
+
+#include "game/screens/Zemlo_MoreWindowAutoProduce.h"
+
+class Zemlo_MoreWindow : public Zemlo_MoreWindowAutoProduce {
+ public:
+  static Zemlo_MoreWindow* inst() { return Produce(instance_, UIPath()); }
+  static bool exists() { return static_cast<bool>(instance_); }
+
+  eng::Ref<eng::GameObject> noApps;
+
+  void DoPauseKey() override;
+
+ protected:
+  void ReLoad() override { PreloadTemplate(UIPath()); }
+  void DoInit() override;
+  void DoShow() override;
+
+ private:
+  static std::string UIPath() { return "UI/zemlo_morewindow"; }
+  static inline eng::Ref<Zemlo_MoreWindow> instance_;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// The player's balances, one integer per money type, kept in the store under "<product>_Moneys" as
+// int,int map text ("0,12|" for 12 coins). Changes are announced through OnMoneyChange and the
+// event "OnMoneyChange" (payload std::vector<int>{type number, signed change}). AddMoney and UseMoney
+// do not write the store; Save does.
+#include <string>
+
+#include "game/services/UtilsTableData.h"
+#include "game/shell/SingerObject.h"
+#include "game/shell/UtilsEvent.h"
+
+class MoneyManager : public SingerObject<MoneyManager> {
+ public:
+  enum class MoneyType : int { Money1 = 0 };
+
+  Multicast<MoneyType, int> OnMoneyChange;
+  std::string CacheName;
+  IntIntMap moneys;
+
+  MoneyManager();
+  void Init();
+  int GetMoney(MoneyType typ) const;
+  bool IsEnoughMoney(int value, MoneyType typ) const;
+  bool UseMoney(int value, MoneyType typ);
+  void AddMoney(int value, MoneyType typ);
+  void Save();
+
+ private:
+  void Announce(MoneyType typ, int change);
+};

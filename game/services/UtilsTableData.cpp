@@ -1,0 +1,129 @@
+#include "game/services/UtilsTableData.h"
+
+#include <cctype>
+#include <climits>
+
+#include "engine/core/Engine.h"
+#include "engine/storage/KeyValueStore.h"
+
+int& IntIntMap::operator[](int key) {
+  for (auto& e : entries_)
+    if (e.first == key) return e.second;
+  entries_.emplace_back(key, 0);
+  return entries_.back().second;
+}
+
+bool IntIntMap::Has(int key) const {
+  for (const auto& e : entries_)
+    if (e.first == key) return true;
+  return false;
+}
+
+int IntIntMap::Get(int key, int fallback) const {
+  for (const auto& e : entries_)
+    if (e.first == key) return e.second;
+  return fallback;
+}
+
+namespace {
+
+// Every piece but the last; the last is what follows the final bar and is always dropped.
+std::vector<std::string> Pieces(const std::string& str) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t bar = str.find(UtilsTableData::token1, start);
+    if (bar == std::string::npos) break;
+    out.push_back(str.substr(start, bar - start));
+    start = bar + 1;
+  }
+  return out;
+}
+
+eng::KeyValueStore* Store() {
+  eng::Engine* e = eng::Engine::Current();
+  return e ? &e->store() : nullptr;
+}
+
+}  // namespace
+
+int UtilsTableData::ParseInt(const std::string& text) {
+  std::size_t i = 0, n = text.size();
+  while (i < n && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  while (n > i && std::isspace(static_cast<unsigned char>(text[n - 1]))) --n;
+  if (i == n) return 0;
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') {
+    negative = text[i] == '-';
+    ++i;
+  }
+  if (i == n) return 0;
+  long long value = 0;
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1) return 0;
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX || value < INT_MIN) return 0;
+  return static_cast<int>(value);
+}
+
+std::string UtilsTableData::ListToString(const std::vector<int>& list) {
+  std::string out;
+  for (int v : list) {
+    out += std::to_string(v);
+    out += token1;
+  }
+  return out;
+}
+
+std::string UtilsTableData::MapToString(const IntIntMap& datas) {
+  std::string out;
+  for (const auto& [k, v] : datas.entries()) {
+    out += std::to_string(k);
+    out += token2;
+    out += std::to_string(v);
+    out += token1;
+  }
+  return out;
+}
+
+void UtilsTableData::SaveDatas(const std::string& key, const IntIntMap& datas) {
+  if (auto* s = Store()) s->SetString(key, MapToString(datas));
+}
+
+void UtilsTableData::SaveDatas(const std::string& key, const std::vector<int>& list) {
+  if (auto* s = Store()) s->SetString(key, ListToString(list));
+}
+
+std::vector<int> UtilsTableData::GetIntListFromString(const std::string& str) {
+  std::vector<int> out;
+  for (const auto& piece : Pieces(str)) out.push_back(ParseInt(piece));
+  return out;
+}
+
+IntIntMap UtilsTableData::GetIntIntDatasFromString(const std::string& str) {
+  IntIntMap out;
+  for (const auto& piece : Pieces(str)) {
+    const std::size_t comma = piece.find(token2);
+    if (comma == std::string::npos) continue;
+    const std::size_t next = piece.find(token2, comma + 1);
+    const std::string value = piece.substr(comma + 1, next == std::string::npos ? std::string::npos : next - comma - 1);
+    out[ParseInt(piece.substr(0, comma))] = ParseInt(value);
+  }
+  return out;
+}
+
+std::vector<int> UtilsTableData::GetIntListFromCache(const std::string& key) {
+  if (key.empty()) return {};
+  auto* s = Store();
+  return s ? GetIntListFromString(s->GetString(key)) : std::vector<int>{};
+}
+
+IntIntMap UtilsTableData::GetIntIntDatasFromCache(const std::string& key) {
+  if (key.empty()) return {};
+  auto* s = Store();
+  return s ? GetIntIntDatasFromString(s->GetString(key)) : IntIntMap{};
+}

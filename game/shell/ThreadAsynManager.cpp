@@ -1,0 +1,5 @@
+#include "game/shell/ThreadAsynManager.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+ENG_REGISTER_COMPONENT(ThreadAsynManager)

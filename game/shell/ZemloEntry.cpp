@@ -1,0 +1,74 @@
+#include "game/shell/ZemloEntry.h"
+
+#include <sstream>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/puzzle/ModelManager.h"
+#include "game/services/MoneyManager.h"
+#include "game/services/SoundManager.h"
+#include "game/shell/DevCommands.h"
+#include "game/shell/GameSettings.h"
+#include "game/shell/StartupSteps.h"
+
+ENG_REGISTER_COMPONENT(ZemloEntry)
+
+ZemloEntry* ZemloEntry::inst = nullptr;
+
+namespace {
+const bool kResetRegistered = [] {
+  eng::RegisterProcessReset([] { ZemloEntry::inst = nullptr; });
+  return true;
+}();
+
+void RunDev(const char* name) {
+  std::ostringstream out;
+  DevCommands::Run(name, out);
+  eng::Log::Info(out.str());
+}
+}  // namespace
+
+void ZemloEntry::Fields(eng::FieldVisitor& v) {
+  ProjectEntry::Fields(v);
+  v("starLvl", starLvl);
+  v("starRate", starRate);
+}
+
+void ZemloEntry::DoInit() {
+  ProjectEntry::DoInit();
+  inst = this;
+  StartupSteps::Run(StartupStep::EmojiSupport, *this);
+  ModelManager::inst().Init();
+  StartupSteps::Run(StartupStep::AdsManager, *this);
+  StartupSteps::Run(StartupStep::MainWindow, *this);
+
+  auto& store = eng::Engine::Get().store();
+  const std::string firstEntry = GameSettings::Key("_IsFirstEntry");
+  if (store.GetInt(firstEntry, 0) == 0) {
+    store.SetInt(firstEntry, 1);
+    MoneyManager::inst().AddMoney(1, MoneyManager::MoneyType::Money1);
+    MoneyManager::inst().Save();
+  }
+  isFirstPlayGame(store.GetInt(GameSettings::Key("_IsFirstGame"), 0) == 0);
+
+  if (SoundManager* sound = SoundManager::inst()) {
+    sound->IsOneToggle = true;
+    sound->PlayBgm(SoundClassify::BGMType::BGM1);
+  }
+  StartupSteps::Run(StartupStep::InterpolateNewWrap, *this);
+  StartupSteps::Run(StartupStep::HideStarWindow, *this);
+  StartupSteps::Run(StartupStep::StarManager, *this);
+}
+
+void ZemloEntry::SetPlayPass() {
+  if (!isFirstPlayGame_) return;
+  isFirstPlayGame(false);
+  eng::Engine::Get().store().SetInt(GameSettings::Key("_IsFirstGame"), 1);
+}
+
+void ZemloEntry::ResetStar() { RunDev("reset-star"); }
+void ZemloEntry::Add100Money() { RunDev("add-100-money"); }
+void ZemloEntry::OpenAllCp() { RunDev("open-all-levels"); }

@@ -1,0 +1,56 @@
+#include "game/shell/ZemloStart.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/services/MoneyManager.h"
+#include "game/shell/DevCommands.h"
+#include "game/shell/GameSettings.h"
+#include "game/shell/GameStateDump.h"
+#include "game/shell/ZemloEntry.h"
+
+namespace {
+eng::Ref<eng::GameObject>& SceneRoot() {
+  static eng::Ref<eng::GameObject> root;
+  return root;
+}
+
+bool LoadSettings(const std::filesystem::path& file) {
+  return file.empty() ? GameSettings::LoadDefault() : GameSettings::Load(file);
+}
+}  // namespace
+
+bool ZemloStart(const ZemloStartOptions& options) {
+  if (!LoadSettings(options.settingsFile)) {
+    eng::Log::Error("start: stopped, the game's settings could not be read");
+    return false;
+  }
+  auto prefab = eng::Resources::Load<eng::Prefab>(options.scene);
+  if (!prefab || prefab->root() == nullptr) {
+    eng::Log::Error("start: stopped, the first scene \"" + options.scene + "\" is missing or broken");
+    return false;
+  }
+  eng::GameObject* root = eng::Instantiate(prefab->root(), nullptr);
+  SceneRoot() = root;
+  if (root == nullptr || root->GetComponentInChildren<ZemloEntry>(true) == nullptr) {
+    eng::Log::Error("start: stopped, the first scene \"" + options.scene + "\" has no ZemloEntry");
+    return false;
+  }
+  return true;
+}
+
+eng::GameObject* ZemloSceneRoot() { return SceneRoot().get(); }
+
+int RunDevCommand(const std::string& cmd, std::ostream& out, const std::filesystem::path& settingsFile) {
+  if (!LoadSettings(settingsFile)) {
+    out << cmd << ": the game's settings could not be read\n";
+    return 1;
+  }
+  return DevCommands::Run(cmd, out);
+}
+
+void ZemloDumpGame(nlohmann::json& game) { GameStateDump::Write(game); }

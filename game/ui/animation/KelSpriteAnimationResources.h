@@ -1,0 +1,44 @@
+#pragma once
+// Plays numbered sprites loaded one at a time: resources_path + the frame number with at least
+// IntPos digits ("Sprite/7/0" + "05"). Frames run from 0 without gaps; the first missing number is
+// the end of the animation, so an animation of any length needs no list.
+#include <functional>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "game/shell/GameElement.h"
+
+namespace eng {
+class Image;
+}
+
+class KelSpriteAnimationResources : public GameElement {
+ public:
+  std::function<void()> OnPlayCompeleted;
+  std::string resources_path;
+  int StartIndex = 0;  // kept for templates; frames always start at 0
+  int IntPos = 2;
+  int Fps = 30;
+  bool IsPlayOnStart = true;
+  bool IsLoop = false;
+  eng::Ref<eng::Image> sprite;
+  int curIndex = 0;
+  float delta = 0;
+  bool isPlaying = false;
+  float curDelta = 0;
+  bool isChange = false;
+
+  void ResetAndPlay();
+  void Reset();
+  // The resource path of a frame number.
+  std::string FramePath(int index) const;
+
+  void Fields(eng::FieldVisitor& v) override;
+  void Start() override;
+
+ protected:
+  void DoFixedUpdate() override;
+
+ private:
+  bool SetSprite();
+};

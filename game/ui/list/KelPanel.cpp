@@ -1,0 +1,5 @@
+#include "game/ui/list/KelPanel.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+ENG_REGISTER_COMPONENT(KelPanel)

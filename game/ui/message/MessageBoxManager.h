@@ -1,0 +1,27 @@
+#pragma once
+// Message boxes and toasts: pooled objects under the "message" layer of the UI root, above every
+// window and outside the window stack (they never get the back key); any number may be up at once.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "game/shell/SingerObject.h"
+
+class MessageBoxManager : public SingerObject<MessageBoxManager> {
+ public:
+  static constexpr const char* BoxPath = "UI/messageBox";
+  static constexpr const char* TipPath = "UI/messageTip";
+
+  eng::Ref<eng::Transform> parent;
+  eng::Ref<eng::GameObject> boxSource;
+  eng::Ref<eng::GameObject> boxNoBtnSource;
+
+  // Keeps the parent and loads both templates (without making copies).
+  void Init(eng::Transform* _parent);
+  void ShowMessageBox(const std::string& title, const std::string& content, std::function<void()> _leftFunc,
+                      std::function<void()> _rightFuc = {}, std::optional<std::string> leftTxt = std::nullopt,
+                      std::optional<std::string> rightTxt = std::nullopt);
+  // second must be positive; anything else is refused with an error line.
+  void ShowMessageTip(const std::string& content, float second);
+};

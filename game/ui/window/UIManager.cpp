@@ -1,0 +1,60 @@
+#include "game/ui/window/UIManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "game/services/AssetsManager.h"
+#include "game/ui/message/MessageBoxManager.h"
+#include "game/ui/transition/WindowTransformManager.h"
+#include "game/ui/window/WindowManager.h"
+#include "game/shell/StartupSteps.h"
+
+ZEMLO_STARTUP_STEP(StartupStep::UIManager, [](ProjectEntry&) { UIManager::inst().Init(); })
+
+void UIManager::Init() {
+  if (root) return;
+  eng::GameObject* go = AssetsManager::inst().LoadObject(RootPath, true);
+  if (go == nullptr) {
+    eng::Log::Error(std::string("UI root template missing: ") + RootPath);
+    return;
+  }
+  root = go;
+  scaler = go->GetComponent<eng::CanvasScaler>();
+  go->DontDestroyOnLoad();
+  eng::GameObject* windows = go->FindChild("windows");
+  if (windows == nullptr) eng::Log::Error(std::string(RootPath) + " has no child windows");
+  WindowManager::inst().parent = windows;
+  if (scaler) {
+    w = scaler->referenceResolution.x;
+    h = scaler->referenceResolution.y;
+  }
+  const glm::vec2 screen = eng::Canvas::ScreenSize();
+  const DesignSize size = ComputeDesignSize(scaler.get() != nullptr, scaler ? scaler->matchWidthOrHeight : 0.f, w, h,
+                                            static_cast<int>(screen.x), static_cast<int>(screen.y));
+  ScreenWidth = size.width;
+  ScreenHeight = size.height;
+  WindowTransformManager::inst().Init(go);
+  eng::GameObject* message = go->FindChild("message");
+  if (message == nullptr) eng::Log::Error(std::string(RootPath) + " has no child message");
+  MessageBoxManager::inst().Init(message ? message->transform() : nullptr);
+  eng::GameObject* camGo = eng::GameObject::Find("uicamera", true);
+  eng::Camera* cam = camGo ? camGo->GetComponent<eng::Camera>() : nullptr;
+  if (cam == nullptr) eng::Log::Error("No camera on a scene object named uicamera");
+  if (auto* canvas = go->GetComponent<eng::Canvas>()) canvas->worldCamera = cam;
+}
+
+UIManager::DesignSize UIManager::ComputeDesignSize(bool hasScaler, float match, float refWidth, float refHeight,
+                                                   int screenWidth, int screenHeight) {
+  if (!hasScaler) return {screenWidth, screenHeight};
+  const float sw = static_cast<float>(screenWidth);
+  const float sh = static_cast<float>(screenHeight);
+  if (match <= 0.5f) {
+    const float ratio = sw / refWidth;
+    return {static_cast<int>(refWidth), static_cast<int>(sh / ratio)};
+  }
+  const float ratio = sh / refHeight;
+  return {static_cast<int>(sw / ratio), static_cast<int>(refHeight)};
+}

@@ -1,6 +1,0 @@
-#include "outside/AnalyticsManager.h"
-
-void AnalyticsManager::SendAnalytics(AnalyticsType type, int value) {
-  (void)type;
-  (void)value;
-}

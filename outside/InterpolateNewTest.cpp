@@ -1,8 +1,0 @@
-#include "outside/InterpolateNewTest.h"
-
-#include "engine/core/ComponentRegistry.h"
-#include "outside/InterpolateNewWrap.h"
-
-ENG_REGISTER_COMPONENT(InterpolateNewTest)
-
-void InterpolateNewTest::Start() { InterpolateNewWrap::inst().Init(0); }

@@ -1,7 +1,0 @@
-#include "puzzle/CarManagerExtends.h"
-
-#include "puzzle/model/LevelRules.h"
-
-std::vector<glm::vec2> CarManagerExtends::GetCarAllPos(const CarData* cd) { return LevelRules::GetCarAllPos(cd); }
-
-std::vector<glm::vec2> CarManagerExtends::GetCarAllPos(const CarData& cd) { return LevelRules::GetCarAllPos(cd); }

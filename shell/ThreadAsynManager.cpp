@@ -1,5 +1,0 @@
-#include "shell/ThreadAsynManager.h"
-
-#include "engine/core/ComponentRegistry.h"
-
-ENG_REGISTER_COMPONENT(ThreadAsynManager)

@@ -1,0 +1,191 @@
+#include "engine/platform/ScriptPlayer.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/platform/ScriptRecorder.h"
+#include "engine/platform/Input.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using eng::Input;
+using eng::PointerPhase;
+using eng::ScriptPlayer;
+
+// What one frame of a script delivered, written "frame:phase x y" / "frame:key" / "frame:shot f".
+class ScriptPlayerTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Input::SetScreenSize(720, 1280);
+    player_.onShot = [this](const std::string& f) { Note("shot " + f); };
+    player_.onDump = [this](const std::string& f) { Note("dump " + f); };
+  }
+  void Note(const std::string& s) { events_.push_back(std::to_string(frame_) + ":" + s); }
+  // Steps the player once a frame, as the app's input stage does, and notes what it pushed.
+  void Play(ScriptPlayer& p, int maxFrames = 1000) {
+    while (!p.finished() && frame_ < maxFrames) {
+      ++frame_;
+      p.Step();
+      Input::BeginFrame();
+      for (const auto& in : Input::TakePointers()) {
+        static const char* names[] = {"down", "move", "up", "cancel"};
+        std::ostringstream s;
+        s << names[static_cast<int>(in.phase)] << " " << in.position.x << " " << in.position.y;
+        Note(s.str());
+      }
+      if (Input::GetKeyDown(eng::KeyInput::Back)) Note("back");
+      if (p.finished()) finishedAt_ = frame_;
+    }
+  }
+
+  ScriptPlayer player_;
+  std::vector<std::string> events_;
+  int frame_ = 0;
+  int finishedAt_ = 0;
+};
+
+TEST_F(ScriptPlayerTest, CommandsLandOnTheirFramesWithYFlipped) {
+  ASSERT_TRUE(player_.Parse("# a comment\n"
+                            "tap 100 200   # trailing comment\n"
+                            "wait 0.05\n"
+                            "drag 0 0 30 60 0.05\n"
+                            "key back\n"
+                            "shot a.png\n",
+                            "s.txt"))
+      << player_.error();
+  EXPECT_EQ(player_.plannedFrames(), 10);
+  Play(player_);
+  const std::vector<std::string> want = {
+      "1:down 100 1080", "2:up 100 1080",                       // a tap: press, release a frame later
+      "6:down 0 1280",                                          // three frames of waiting (3 to 5)
+      "7:move 10 1260",  "8:move 20 1240", "9:move 30 1220",    // even steps
+      "9:up 30 1220",                                           // released with the last move
+      "10:shot a.png",   "10:back"};
+  EXPECT_EQ(events_, want);
+  EXPECT_EQ(finishedAt_, 10);
+  EXPECT_FALSE(player_.failed());
+}
+
+TEST_F(ScriptPlayerTest, InstantCommandsShareAFrameAndAFinalWaitCounts) {
+  ASSERT_TRUE(player_.Parse("down 10 10\nmove 20 10\nup 20 10\nwait 1\n", "s")) << player_.error();
+  Play(player_);
+  EXPECT_EQ(events_, (std::vector<std::string>{"1:down 10 1270", "1:move 20 1270", "1:up 20 1270"}));
+  EXPECT_EQ(finishedAt_, 61);
+  EXPECT_EQ(player_.plannedFrames(), 61);
+}
+
+TEST_F(ScriptPlayerTest, BackgroundAndForegroundPauseTheEngine) {
+  ASSERT_TRUE(player_.Parse("background\nwait 0.05\nforeground\n", "s"));
+  for (int i = 0; i < 3; ++i) {
+    player_.Step();
+    EXPECT_TRUE(engine().applicationPaused()) << "frame " << i + 1;
+  }
+  player_.Step();
+  EXPECT_FALSE(engine().applicationPaused());
+  EXPECT_TRUE(player_.finished());
+}
+
+TEST_F(ScriptPlayerTest, QuitEndsTheRunThere) {
+  bool quit = false;
+  player_.onQuit = [&] { quit = true; };
+  ASSERT_TRUE(player_.Parse("tap 1 1\nquit\ntap 2 2\n", "s"));
+  Play(player_);
+  EXPECT_TRUE(quit);
+  EXPECT_TRUE(player_.quitRequested());
+  EXPECT_EQ(finishedAt_, 3);
+  EXPECT_EQ(events_.size(), 2u);
+}
+
+TEST_F(ScriptPlayerTest, DragCarFollowsTheGamesPathOrFailsAtItsLine) {
+  player_.onDragCar = [](int index, int x, int y) -> std::optional<ScriptPlayer::DragPath> {
+    if (index != 2) return std::nullopt;
+    return ScriptPlayer::DragPath{{100, 100}, {100.f + 100 * x, 100.f + 100 * y}, 1.0f / 30};
+  };
+  ASSERT_TRUE(player_.Parse("drag-car 2 1 0\ndrag-car 5 0 0\ntap 1 1\n", "cars.txt"));
+  Play(player_);
+  EXPECT_EQ(events_, (std::vector<std::string>{"1:down 100 100", "2:move 150 100", "3:move 200 100", "3:up 200 100"}));
+  EXPECT_TRUE(player_.failed());
+  EXPECT_EQ(player_.error(), "cars.txt:2: drag-car: no car 5 to drag");
+  EXPECT_EQ(finishedAt_, 4);
+}
+
+struct BadLine {
+  std::string script;
+  std::string error;
+};
+
+class ScriptParseErrors : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptParseErrors, NameTheFileAndLine) {
+  ScriptPlayer p;
+  EXPECT_FALSE(p.Parse(GetParam().script, "play.txt"));
+  EXPECT_EQ(p.error(), GetParam().error);
+  EXPECT_EQ(p.commandCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Script, ScriptParseErrors,
+    ::testing::Values(BadLine{"tap 1 2\n# fine\n\nfrobnicate 3", "play.txt:4: unknown command 'frobnicate'"},
+                      BadLine{"tap 1", "play.txt:1: tap needs X Y"},
+                      BadLine{"wait 1\ntap 1 x", "play.txt:2: tap: 'x' is not a number"},
+                      BadLine{"move 1 2 3", "play.txt:1: move needs X Y"},
+                      BadLine{"wait -1", "play.txt:1: wait: seconds must be between 0 and 1000000"},
+                      BadLine{"wait nan", "play.txt:1: wait: 'nan' is not a number"},
+                      BadLine{"drag 1 2 3", "play.txt:1: drag needs X1 Y1 X2 Y2 [SECONDS]"},
+                      BadLine{"key home", "play.txt:1: key knows only 'key back'"},
+                      BadLine{"shot", "play.txt:1: shot needs FILE"},
+                      BadLine{"quit now", "play.txt:1: quit takes nothing more"},
+                      BadLine{"drag-car 1 2", "play.txt:1: drag-car needs INDEX CELLX CELLY"},
+                      BadLine{"drag-car -1 2 3", "play.txt:1: drag-car: bad car index '-1'"},
+                      BadLine{"tap 1e9 0", "play.txt:1: tap: coordinates out of range"}));
+
+TEST_F(ScriptPlayerTest, MissingFileIsAnError) {
+  EXPECT_FALSE(player_.Load(dataDir() / "absent.txt"));
+  EXPECT_NE(player_.error().find("absent.txt"), std::string::npos);
+}
+
+TEST_F(ScriptPlayerTest, RecordingAPlayReplaysFrameForFrame) {
+  ASSERT_TRUE(player_.Parse("wait 0.1\ntap 360 640\ndrag 10.5 20 300 400 0.1\nkey back\nbackground\n"
+                            "wait 0.5\nforeground\nwait 0.25\n",
+                            "s"));
+  const auto file = dataDir() / "rec.txt";
+  eng::ScriptRecorder rec;
+  ASSERT_TRUE(rec.Start(file));
+  while (!player_.finished()) {
+    rec.BeginFrame(ScriptPlayer::kFrameSeconds);
+    ++frame_;
+    player_.Step();
+    Input::BeginFrame();
+    for (const auto& in : Input::TakePointers()) Note(std::to_string(static_cast<int>(in.phase)) + " " +
+                                                      std::to_string(in.position.x) + " " +
+                                                      std::to_string(in.position.y));
+    if (Input::GetKeyDown(eng::KeyInput::Back)) Note("back");
+    Note(engine().applicationPaused() ? "paused" : "running");
+  }
+  rec.Finish();
+  const std::vector<std::string> original = events_;
+  const int originalFrames = frame_;
+
+  ScriptPlayer replay;
+  ASSERT_TRUE(replay.Load(file)) << replay.error();
+  events_.clear();
+  frame_ = 0;
+  while (!replay.finished()) {
+    ++frame_;
+    replay.Step();
+    Input::BeginFrame();
+    for (const auto& in : Input::TakePointers()) Note(std::to_string(static_cast<int>(in.phase)) + " " +
+                                                      std::to_string(in.position.x) + " " +
+                                                      std::to_string(in.position.y));
+    if (Input::GetKeyDown(eng::KeyInput::Back)) Note("back");
+    Note(engine().applicationPaused() ? "paused" : "running");
+  }
+  EXPECT_EQ(frame_, originalFrames);
+  EXPECT_EQ(events_, original);
+}
+
+}  // namespace

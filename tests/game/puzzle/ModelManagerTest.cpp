@@ -1,0 +1,273 @@
+// Catalogue loading, lookups, progress store and developer operations of ModelManager.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/ProcessState.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/puzzle/CarManagerExtends.h"
+#include "game/puzzle/ModelManager.h"
+#include "game/puzzle/model/LevelCodec.h"
+#include "game/shell/GameSettings.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+constexpr const char* kThreeLevels =
+    R"({"cps":[)"
+    R"({"list":[{"size":2,"pos":{"x":1.0,"y":2.0},"id":1,"dir":1}],"steps":[{"index":0,"targetX":5,"targetY":2}],"wh":6},)"
+    R"({"list":[{"size":2,"pos":{"x":1.0,"y":1.0},"id":1,"dir":1}],"steps":[{"index":0,"targetX":3,"targetY":1}],"wh":4},)"
+    R"({"list":[{"size":2,"pos":{"x":1.0,"y":2.0},"id":1,"dir":1}],"wh":5}]})";
+
+class ModelManagerTest : public test::EngineTest {
+ protected:
+  static void UseProductName() {
+    GameSettingsValues settings;
+    settings.productName = "Zemlo";
+    settings.packageName = "com.example.zemlo";
+    GameSettings::Set(settings);
+  }
+  void SetUp() override {
+    EngineTest::SetUp();
+    UseProductName();
+    resources_ = test::MakeTempDir("res");
+    eng::Resources::SetRoot(resources_);
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    std::error_code ec;
+    std::filesystem::remove_all(resources_, ec);
+  }
+  void WriteCatalogue(const std::string& text) {
+    std::filesystem::create_directories(resources_ / "Models");
+    std::ofstream(resources_ / "Models" / "models.txt") << text;
+  }
+  ModelManager& Loaded(const std::string& text) {
+    WriteCatalogue(text);
+    ModelManager::inst().Init();
+    return ModelManager::inst();
+  }
+  void Store(const std::string& record) { engine().store().SetString("Zemlo_record", record); }
+  std::string StoredRecord() { return engine().store().GetString("Zemlo_record", "<absent>"); }
+
+  std::filesystem::path resources_;
+};
+
+TEST_F(ModelManagerTest, LooksUpLevelsInFileOrder) {
+  auto& mm = Loaded(kThreeLevels);
+  ASSERT_EQ(mm.cps.size(), 3u);
+  EXPECT_EQ(mm.GetCp(0)->wh, 6);
+  EXPECT_EQ(mm.GetCp(1)->wh, 4);
+  EXPECT_EQ(mm.GetCp(2)->wh, 5);
+  EXPECT_EQ(mm.GetCp(-1), nullptr);
+  EXPECT_EQ(mm.GetCp(3), nullptr);
+  EXPECT_EQ(mm.GetCpIndex(mm.GetCp(2)), 2);
+  CarDataList copy = *mm.GetCp(2);
+  EXPECT_EQ(mm.GetCpIndex(&copy), -1) << "the index is of that very record, not an equal one";
+  EXPECT_TRUE(mm.GetCp(2)->steps.empty()) << "a level without steps loads with no stored solution";
+  EXPECT_TRUE(log_->Errors().empty());
+}
+
+TEST_F(ModelManagerTest, BadCatalogueLeavesItEmptyAndStartUpGoesOn) {
+  struct Case {
+    const char* text;
+    bool logs;
+  } cases[] = {
+      {"not json at all", true},
+      {R"({"cps":{"wh":4}})", true},
+      {R"({"levels":[]})", false},  // a root without "cps" is simply empty
+      {R"([1,2,3])", true},
+  };
+  for (const auto& c : cases) {
+    log_->Clear();
+    eng::Resources::ClearCache();
+    auto& mm = Loaded(c.text);
+    EXPECT_TRUE(mm.cps.empty()) << c.text;
+    EXPECT_EQ(mm.GetCp(0), nullptr) << c.text;
+    EXPECT_EQ(log_->Count(eng::LogType::Error), c.logs ? 1 : 0) << c.text;
+  }
+  // No resource at all: empty and silent.
+  std::filesystem::remove_all(resources_ / "Models");
+  eng::Resources::ClearCache();
+  log_->Clear();
+  ModelManager::inst().Init();
+  EXPECT_TRUE(ModelManager::inst().cps.empty());
+  EXPECT_TRUE(log_->Errors().empty());
+}
+
+TEST_F(ModelManagerTest, InvalidLevelsAreNamedOnceAndNeverPlayable) {
+  auto& mm = Loaded(
+      R"({"cps":[)"
+      R"({"list":[{"size":2,"pos":{"x":1,"y":2},"id":1,"dir":1}],"wh":0},)"
+      R"({"list":[{"size":2,"pos":{"x":1,"y":2},"id":1,"dir":1}],"wh":6},)"
+      R"({"list":[{"size":2,"pos":{"x":6,"y":2},"id":1,"dir":1}],"wh":6},)"
+      R"({"list":[{"size":2,"pos":{"x":1,"y":2},"id":1,"dir":1},{"size":3,"pos":{"x":1,"y":1},"id":1,"dir":2}],"wh":6}]})");
+  ASSERT_EQ(mm.cps.size(), 4u) << "indices and progress must not shift";
+  EXPECT_FALSE(mm.IsPlayableCp(0));
+  EXPECT_TRUE(mm.IsPlayableCp(1));
+  EXPECT_FALSE(mm.IsPlayableCp(2));
+  EXPECT_FALSE(mm.IsPlayableCp(3));
+  EXPECT_EQ(log_->Count(eng::LogType::Error), 3);
+  EXPECT_TRUE(log_->HasError("index 0 (level"));
+  EXPECT_TRUE(log_->HasError("index 2 (level"));
+  EXPECT_TRUE(log_->HasError("index 3 (level"));
+}
+
+TEST_F(ModelManagerTest, CellsOfACar) {
+  struct Case {
+    CarData car;
+    std::vector<glm::vec2> cells;
+  } cases[] = {
+      {{3, {2, 5}, 1, 3}, {{2, 5}, {2, 4}, {2, 3}}},
+      {{2, {5, 2}, 1, 1}, {{5, 2}, {4, 2}}},
+      {{3, {1, 1}, 1, 0}, {{1, 1}, {2, 1}, {3, 1}}},
+      {{2, {1, 1}, 1, 2}, {{1, 1}, {1, 2}}},
+      {{4, {1, 1}, 1, 0}, {{1, 1}, {2, 1}}},
+      {{2, {1, 1}, 1, 7}, {{1, 1}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CarManagerExtends::GetCarAllPos(&c.car), c.cells);
+  EXPECT_TRUE(CarManagerExtends::GetCarAllPos(static_cast<const CarData*>(nullptr)).empty());
+  CarData truck{3, {0, 0}, 2, 0};
+  EXPECT_EQ(ModelManager::GetKey(&truck), "3_2");
+  EXPECT_EQ(ModelManager::GetKey(static_cast<const CarData*>(nullptr)), "");
+}
+
+TEST_F(ModelManagerTest, FreshInstallStartsAtTheFirstLevel) {
+  auto& mm = Loaded(kThreeLevels);
+  EXPECT_EQ(mm.GetNewCp(), 0);
+  EXPECT_EQ(mm.GetPrevCp(), -1);
+}
+
+TEST_F(ModelManagerTest, PassCpRecordsStoresAndLogs) {
+  auto& mm = Loaded(kThreeLevels);
+  mm.PassCp(0);
+  EXPECT_EQ(mm.PassDatas(), (std::vector<int>{1}));
+  EXPECT_EQ(StoredRecord(), "1|");
+  EXPECT_TRUE(log_->HasError("新记录:lvl1"));
+}
+
+TEST_F(ModelManagerTest, PassCpFillsTheGapAndNeverRewrites) {
+  Store("1|1|");
+  auto& mm = Loaded(kThreeLevels);
+  mm.PassCp(5);
+  EXPECT_EQ(mm.PassDatas(), (std::vector<int>(6, 1)));
+  EXPECT_TRUE(log_->HasError("新记录:lvl6"));
+  EXPECT_EQ(StoredRecord(), "1|1|1|1|1|1|");
+
+  log_->Clear();
+  engine().store().SetString("Zemlo_record", "marker");
+  mm.PassCp(1);
+  EXPECT_TRUE(log_->Errors().empty());
+  EXPECT_EQ(StoredRecord(), "marker") << "an existing entry means no save at all";
+}
+
+TEST_F(ModelManagerTest, DamagedRecordPieceReadsAsNotPassedAndStaysSo) {
+  Store("1|x|1|");
+  auto& mm = Loaded(kThreeLevels);
+  EXPECT_EQ(mm.PassDatas(), (std::vector<int>{1, 0, 1}));
+  EXPECT_EQ(mm.GetNewCp(), 1);
+  mm.PassCp(1);
+  EXPECT_EQ(mm.GetNewCp(), 1);
+}
+
+TEST_F(ModelManagerTest, NewLevelFollowsTheRecord) {
+  constexpr const char* kFive =
+      R"({"cps":[{"wh":4},{"wh":4},{"wh":4},{"wh":4},{"wh":4}]})";
+  struct Case {
+    const char* record;
+    const char* catalogue;
+    int expected;
+  } cases[] = {
+      {"1|1|0|1|", kFive, 2},
+      {"1|1|1|", kFive, 3},
+      {"1|1|1|", kThreeLevels, -1},
+      {"1|1|1|1|", kThreeLevels, -1},  // more entries than levels
+  };
+  for (const auto& c : cases) {
+    Store(c.record);
+    eng::Resources::ClearCache();
+    EXPECT_EQ(Loaded(c.catalogue).GetNewCp(), c.expected) << c.record;
+  }
+}
+
+TEST_F(ModelManagerTest, PassAllAndIsPassAll) {
+  auto& mm = Loaded(R"({"cps":[{"wh":4},{"wh":4},{"wh":4},{"wh":4}]})");
+  EXPECT_TRUE(mm.IsPassAllCp(4));
+  EXPECT_FALSE(mm.IsPassAllCp(3));
+  mm.PassAllCp();
+  EXPECT_EQ(StoredRecord(), "1|1|1|1|");
+  EXPECT_EQ(mm.GetNewCp(), -1);
+  EXPECT_EQ(log_->Count(eng::LogType::Error), 4);
+}
+
+TEST_F(ModelManagerTest, CurrentLevelIsStoredWithTheNextSave) {
+  auto& mm = Loaded(kThreeLevels);
+  mm.RecordCurCp(2);
+  EXPECT_EQ(engine().store().GetInt("Zemlo_prev", -7), -7) << "in memory only until Save";
+  mm.Save();
+  EXPECT_EQ(engine().store().GetInt("Zemlo_prev", -7), 2);
+  eng::ResetProcessState();
+  UseProductName();
+  ModelManager::inst().Init();
+  EXPECT_EQ(ModelManager::inst().GetPrevCp(), 2);
+}
+
+TEST_F(ModelManagerTest, KeysCarryTheProductName) {
+  GameSettingsValues other;
+  other.productName = "Other";
+  other.packageName = "com.example.other";
+  GameSettings::Set(other);
+  EXPECT_EQ(ModelManager::inst().RecordCpKey(), "Other_record");
+  EXPECT_EQ(ModelManager::inst().PrevCpKey(), "Other_prev");
+}
+
+TEST_F(ModelManagerTest, EditorOperationsWriteOnlyTheSourceTreeCatalogue) {
+  auto& mm = Loaded(kThreeLevels);
+  mm.AddNewCp(5);
+  ASSERT_EQ(mm.cps.size(), 4u);
+  EXPECT_EQ(mm.GetCp(3)->wh, 5);
+  EXPECT_TRUE(mm.GetCp(3)->list.empty());
+  EXPECT_TRUE(mm.GetCp(3)->steps.empty());
+  mm.DeleteCp(0);
+  ASSERT_EQ(mm.cps.size(), 3u);
+  EXPECT_EQ(mm.GetCp(0)->wh, 4);
+  mm.DeleteCp(9);
+  EXPECT_EQ(mm.cps.size(), 3u);
+  EXPECT_TRUE(log_->HasError("DeleteCp"));
+
+  log_->Clear();
+  EXPECT_FALSE(mm.EditorSave()) << "no source tree set";
+  EXPECT_TRUE(log_->HasError("EditorSave"));
+
+  const auto tree = test::MakeTempDir("tree");
+  mm.SetEditorSourceTree(tree);
+  ASSERT_TRUE(mm.EditorSave());
+  const CatalogueRead back = LevelCodec::ReadFile(tree / "resources" / "Models" / "models.txt");
+  ASSERT_TRUE(back.error.empty()) << back.error;
+  EXPECT_EQ(back.models.cps, mm.cps);
+  std::filesystem::remove_all(tree);
+}
+
+}  // namespace
+
+TEST_F(ModelManagerTest, CatalogueOverridePlaysAFileAndKeepsItsProgressApart) {
+  WriteCatalogue(kThreeLevels);
+  Store("1");  // the player's own progress on the shipped catalogue
+  const auto file = resources_ / "custom.txt";
+  std::ofstream(file) << R"({"cps":[{"list":[{"size":2,"pos":{"x":1.0,"y":2.0},"id":1,"dir":1}],"wh":5}]})";
+  ModelManager::SetCatalogueOverride(file);
+  auto& mm = ModelManager::inst();
+  mm.Init();
+  ASSERT_EQ(mm.cps.size(), 1u);
+  EXPECT_EQ(mm.GetCp(0)->wh, 5);
+  mm.PassCp(0);
+  mm.Save();
+  EXPECT_EQ(StoredRecord(), "1") << "the player's record is untouched";
+  EXPECT_NE(mm.RecordCpKey(), "Zemlo_record");
+
+  ModelManager::SetCatalogueOverride(resources_ / "missing.txt");
+  mm.Init();
+  EXPECT_TRUE(mm.cps.empty());
+  EXPECT_TRUE(log_->HasError("missing.txt"));
+}

@@ -1,0 +1,67 @@
+#include "tests/game/puzzle/PuzzleScreenFixture.h"
+
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "game/puzzle/CarManager.h"
+#include "game/puzzle/GridManager.h"
+#include "game/puzzle/ModelManager.h"
+#include "game/shell/GameSettings.h"
+#include "game/ui/window/UIManager.h"
+#include "tests/game/ui/GameUiRoot.h"
+#include "game/ui/window/WindowManager.h"
+
+namespace test {
+
+void PuzzleScreenTest::SetUp() {
+  EngineTest::SetUp();
+  BuildGameUiRoot(engine(), kScreenWidth, kScreenHeight);
+  ASSERT_FALSE(HasFatalFailure()) << ::testing::PrintToString(log_->Errors());
+
+  auto prefab = eng::Resources::Load<eng::Prefab>("game/board");
+  ASSERT_TRUE(prefab) << ::testing::PrintToString(log_->Errors());
+  board_ = eng::Instantiate(prefab->root(), WindowManager::inst().parent->transform());
+  game_ = board_->GetComponent<ZemloGame>();
+  ASSERT_NE(game_, nullptr);
+  CarManager::inst().Init(board_->FindChild("cars")->transform(), game_);
+  ModelManager::inst().Init();
+  RunFrames(1);
+  // What the tests look at is play; whatever the UI root logged while it was built is its own affair.
+  log_->Clear();
+}
+
+void PuzzleScreenTest::TearDown() {
+  eng::Input::Reset();
+  EngineTest::TearDown();
+}
+
+void PuzzleScreenTest::Open(int index) {
+  game_->Init(index);
+  game_->SpawnCars();
+  game_->StartGame();
+  RunFrames(1);
+}
+
+Car* PuzzleScreenTest::CarAt(int index) const { return CarManager::inst().GetGameCarByIndex(index); }
+
+glm::vec3 PuzzleScreenTest::CellOf(const Car* car) const {
+  const GridManager* grid = game_->gridManager.get();
+  return grid->AmendDataPos(car->transform()->localPosition());
+}
+
+void PuzzleScreenTest::Drag(const eng::ScriptPlayer::DragPath& path, int moves) {
+  eng::Input::PushPointer({0, eng::PointerPhase::Down, path.from});
+  RunFrames(1);
+  for (int i = 1; i <= moves; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(moves);
+    eng::Input::PushPointer({0, eng::PointerPhase::Move, path.from + (path.to - path.from) * t});
+    RunFrames(1);
+  }
+  eng::Input::PushPointer({0, eng::PointerPhase::Up, path.to});
+  RunFrames(1);
+}
+
+}  // namespace test

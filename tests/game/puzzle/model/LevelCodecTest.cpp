@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/puzzle/model/LevelCodec.h"
+
+namespace {
+
+const char* const kExample =
+    R"({"cps":[{"list":[{"size":2,"pos":{"x":1.0,"y":2.0},"id":1,"dir":1}],"steps":[{"index":0,"targetX":5,"targetY":2}],"wh":6}]})";
+
+TEST(LevelCodecTest, WritesTheCatalogueFormatExactlyAndReadsItBack) {
+  ModelList models;
+  CarDataList level;
+  level.wh = 6;
+  level.list.push_back(CarData{2, {1.0f, 2.0f}, 1, 1});
+  level.steps.push_back(SolveData{0, 5, 2});
+  models.cps.push_back(level);
+  EXPECT_EQ(LevelCodec::Write(models), kExample);
+
+  // A richer catalogue survives both layouts unchanged.
+  CarDataList second;
+  second.wh = 4;
+  second.list = {CarData{2, {2, 1}, 1, 1}, CarData{3, {3, 3}, 4, 3}, CarData{2, {0, 0}, 8, 0}};
+  models.cps.push_back(second);
+  models.cps.push_back(CarDataList{{}, {}, 5});
+  for (auto layout : {LevelCodec::Layout::Compact, LevelCodec::Layout::LevelPerLine}) {
+    const CatalogueRead read = LevelCodec::Read(LevelCodec::Write(models, layout));
+    EXPECT_TRUE(read.error.empty()) << read.error;
+    EXPECT_EQ(read.models, models);
+    EXPECT_EQ(read.problems.size(), 0u);
+  }
+}
+
+TEST(LevelCodecTest, IgnoresUnknownMembersAndReadsAbsentOnesAsDefaults) {
+  const CatalogueRead read = LevelCodec::Read(
+      R"({"version":3,"cps":[{"list":[{"size":2,"pos":{"x":1,"y":1,"z":0},"id":1,"dir":1,"tint":"red"}],"wh":4}]})");
+  EXPECT_TRUE(read.error.empty()) << read.error;
+  ASSERT_EQ(read.models.cps.size(), 1u);
+  EXPECT_TRUE(read.models.cps[0].steps.empty());  // no "steps": no stored solution, still loads
+  EXPECT_EQ(read.models.cps[0].list[0], (CarData{2, {1.0f, 1.0f}, 1, 1}));
+  EXPECT_TRUE(read.rejected.empty());
+}
+
+TEST(LevelCodecTest, AFileThatIsNotACatalogueGivesAnEmptyOne) {
+  struct Case {
+    const char* text;
+    const char* error;  // empty: no error, just no levels
+  };
+  const Case cases[] = {
+      {"", "not valid JSON"},
+      {"{\"cps\":[", "not valid JSON"},
+      {"[1,2]", "root is not a JSON object"},
+      {"{\"cps\":{}}", "catalogue.cps is not an array"},
+      {"{\"levels\":[]}", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const CatalogueRead read = LevelCodec::Read(c.text);
+    EXPECT_TRUE(read.models.cps.empty());
+    if (*c.error) {
+      EXPECT_NE(read.error.find(c.error), std::string::npos) << read.error;
+    } else {
+      EXPECT_EQ(read.error, "");
+    }
+  }
+  const CatalogueRead missing = LevelCodec::ReadFile("/nonexistent/Models/models.txt");
+  EXPECT_NE(missing.error.find("cannot read"), std::string::npos);
+}
+
+TEST(LevelCodecTest, RejectsEachBadLevelInItsPlaceWithOneLine) {
+  const std::string good = R"({"list":[{"size":2,"pos":{"x":1.0,"y":1.0},"id":1,"dir":1}],"steps":[],"wh":4})";
+  struct Case {
+    const char* name;
+    std::string level;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"side 0", R"({"list":[],"wh":0})", "board side 0 is not one the game shows"},
+      {"negative side", R"({"list":[],"wh":-6})", "board side -6"},
+      {"no side", R"({"list":[]})", "board side 0"},
+      {"car off the board", R"({"list":[{"size":3,"pos":{"x":2.0,"y":1.0},"id":1,"dir":0}],"wh":4})",
+       "covers (4, 1), outside the board"},
+      {"cars overlapping",
+       R"({"list":[{"size":2,"pos":{"x":1.0,"y":1.0},"id":1,"dir":1},{"size":2,"pos":{"x":1.0,"y":2.0},"id":2,"dir":3}],"wh":4})",
+       "car 1 (size 2, id 2) overlaps car 0 at (1, 1)"},
+      {"anchor between cells", R"({"list":[{"size":2,"pos":{"x":1.5,"y":1.0},"id":1,"dir":1}],"wh":4})",
+       "anchored between cells"},
+      {"side of the wrong kind", R"({"list":[],"wh":"six"})", "cps[1].wh is not a number"},
+      {"car of the wrong kind", R"({"list":[7],"wh":4})", "cps[1].list[0] is not an object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CatalogueRead read = LevelCodec::Read("{\"cps\":[" + good + "," + c.level + "," + good + "]}");
+    EXPECT_EQ(read.error, "");
+    ASSERT_EQ(read.models.cps.size(), 3u);  // later levels keep their indices
+    EXPECT_EQ(read.rejected, std::vector<int>{1});
+    ASSERT_EQ(read.problems.size(), 1u);
+    EXPECT_EQ(read.problems[0].rfind("index 1 (level 2) rejected: ", 0), 0u) << read.problems[0];
+    EXPECT_NE(read.problems[0].find(c.message), std::string::npos) << read.problems[0];
+    EXPECT_TRUE(read.IsRejected(1));
+    EXPECT_FALSE(read.IsRejected(0));
+    EXPECT_EQ(read.ProblemOf(1), read.problems[0]);
+    EXPECT_EQ(read.IsMalformed(1), std::string(c.message).find("cps[1]") == 0);
+  }
+  // Several faults of one level still make one line.
+  const CatalogueRead read = LevelCodec::Read(
+      R"({"cps":[{"list":[{"size":2,"pos":{"x":3.0,"y":1.0},"id":1,"dir":0},{"size":5,"pos":{"x":0.0,"y":0.0},"id":1,"dir":1},{"size":2,"pos":{"x":3.0,"y":1.0},"id":2,"dir":2}],"wh":4}]})");
+  ASSERT_EQ(read.problems.size(), 1u);
+  EXPECT_NE(read.problems[0].find("outside the board"), std::string::npos) << read.problems[0];
+  EXPECT_NE(read.problems[0].find("has size 5"), std::string::npos) << read.problems[0];
+}
+
+TEST(LevelCodecTest, WriteFileCreatesFoldersAndReplacesTheFileWhole) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zemlo-codec-test";
+  std::filesystem::remove_all(dir);
+  const std::filesystem::path file = dir / "Models" / "models.txt";
+  ModelList models;
+  models.cps.push_back(CarDataList{{CarData{2, {1, 1}, 1, 1}}, {SolveData{0, 3, 1}}, 4});
+  std::string error;
+  ASSERT_TRUE(LevelCodec::WriteFile(file, models, LevelCodec::Layout::Compact, &error)) << error;
+  models.cps.push_back(models.cps.front());
+  ASSERT_TRUE(LevelCodec::WriteFile(file, models, LevelCodec::Layout::Compact, &error)) << error;
+  const CatalogueRead read = LevelCodec::ReadFile(file);
+  EXPECT_EQ(read.models, models);
+  EXPECT_FALSE(std::filesystem::exists(dir / "Models" / "models.txt.tmp"));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

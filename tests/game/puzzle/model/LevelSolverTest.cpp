@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/puzzle/model/BoardText.h"
+#include "game/puzzle/model/LevelBoard.h"
+#include "game/puzzle/model/LevelSolver.h"
+
+namespace {
+
+CarDataList Board(const std::string& text) {
+  std::string error;
+  std::optional<CarDataList> level = BoardText::Parse(text, &error);
+  EXPECT_TRUE(level.has_value()) << error;
+  return level.value_or(CarDataList{});
+}
+
+struct Known {
+  const char* name;
+  const char* board;
+  int moves;
+};
+
+// Optima worked out by hand: every car in the way has exactly one way out.
+const Known kKnown[] = {
+    {"nothing in the way", "..../AA../..../....", 1},
+    {"one car steps aside", "..B./AAB./..../....", 2},
+    {"a truck must clear the way for a blocker", "..B.../..B.../AAB.../....../CCC.../......", 3},
+    {"a chain of three blockers", "..B.../..B.../AAB.../..CCCD/.....D/......", 4},
+    {"already beside the exit", "..../..AA/..../....", 0},
+    {"a car on the exit row beyond the main car", "..../AABB/..../....", -1},
+    {"a truck that covers the exit in every place", "...B/AA.B/...B/....", -1},
+};
+
+TEST(LevelSolverTest, FindsTheKnownOptimumAndASolutionThatPlays) {
+  for (const Known& k : kKnown) {
+    SCOPED_TRACE(k.name);
+    const CarDataList level = Board(k.board);
+    const SolveResult r = LevelSolver::Solve(level);
+    EXPECT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.moves, k.moves);
+    EXPECT_GT(r.states, 0u);
+    if (k.moves < 0) {
+      EXPECT_TRUE(r.steps.empty());
+      continue;
+    }
+    ASSERT_EQ(static_cast<int>(r.steps.size()), k.moves);
+    // The steps are legal slides in the stored-solution form and end with the win.
+    std::optional<LevelBoard> board = LevelBoard::Make(level, nullptr);
+    ASSERT_TRUE(board);
+    for (const SolveData& step : r.steps) {
+      EXPECT_FALSE(board->IsWon());
+      ASSERT_EQ(board->Apply(step), SlideResult::Ok) << "car " << step.index;
+    }
+    EXPECT_TRUE(board->IsWon());
+  }
+}
+
+TEST(LevelSolverTest, ALevelWhoseCarsDoNotStandOnTheBoardIsNotSearched) {
+  CarDataList level = Board("..../AA../..../BB..");
+  level.list[1].pos = {7.0f, 3.0f};
+  const SolveResult r = LevelSolver::Solve(level);
+  EXPECT_EQ(r.moves, -1);
+  EXPECT_EQ(r.states, 0u);
+  EXPECT_NE(r.error.find("outside the board"), std::string::npos) << r.error;
+}
+
+TEST(LevelSolverTest, StoredStepsAreIgnoredAndFacingsAreHonoured) {
+  // The same board with every other car facing the other way: anchors move, the optimum does not.
+  CarDataList level = Board("..B.../..B.../AAB.../..CCCD/.....D/......");
+  level.steps = {{0, 5, 2}};
+  const SolveResult plain = LevelSolver::Solve(level);
+  for (std::size_t i = 1; i < level.list.size(); ++i) {
+    CarData& car = level.list[i];
+    const Cell anchor{static_cast<int>(car.pos.x), static_cast<int>(car.pos.y)};
+    const Cell topLeft = LevelRules::TopLeftFromAnchor(anchor, car.size, car.dir);
+    car.dir = car.dir == static_cast<int>(CarDir::Right) ? static_cast<int>(CarDir::Left) : static_cast<int>(CarDir::Up);
+    const Cell a = LevelRules::AnchorFromTopLeft(topLeft, car.size, car.dir);
+    car.pos = {static_cast<float>(a.x), static_cast<float>(a.y)};
+  }
+  const SolveResult turned = LevelSolver::Solve(level);
+  EXPECT_EQ(plain.moves, 4);
+  EXPECT_EQ(turned.moves, 4);
+  std::optional<LevelBoard> board = LevelBoard::Make(level, nullptr);
+  for (const SolveData& step : turned.steps) ASSERT_EQ(board->Apply(step), SlideResult::Ok);
+  EXPECT_TRUE(board->IsWon());
+}
+
+}  // namespace

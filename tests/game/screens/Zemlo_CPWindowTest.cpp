@@ -1,0 +1,237 @@
+// The level select as the player meets it: one cell per level of the shipped catalogue, each
+// showing passed / new / locked from the stored progress, taps that open only open levels, and the
+// close button and the back key sliding back to the menu.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/Sprite.h"
+#include "engine/core/RectTransform.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/puzzle/LvlNamesList.h"
+#include "game/puzzle/ModelManager.h"
+#include "game/screens/Zemlo_CPWindow.h"
+#include "game/screens/Zemlo_GameWindow.h"
+#include "game/screens/Zemlo_MainWindow.h"
+#include "game/services/LanguageManager.h"
+#include "tests/game/screens/Zemlo_MainWindowFixture.h"
+#include "game/ui/window/WindowManager.h"
+
+namespace {
+
+using CellState = Zemlo_CPWindow::CellState;
+
+class CPWindowTest : public test::MenuTest {
+ protected:
+  int Levels() const { return static_cast<int>(ModelManager::inst().cps.size()); }
+  ListItem* Item(int i) const { return cp_->sv->GetListItem(i); }
+  bool Shows(int i, const char* marker) const {
+    eng::GameObject* m = Item(i)->gameObject()->FindChild(marker);
+    return m != nullptr && m->activeSelf();
+  }
+  std::string Sprite(int i) const {
+    eng::Image* bg = Item(i)->gameObject()->GetComponent<eng::Image>();
+    return bg && bg->sprite ? bg->sprite->path() : "";
+  }
+  std::string Name(int i) const { return Item(i)->GetCustomObj<eng::Text>("txt")->text; }
+  // What the player sees of cell i, read from its objects.
+  CellState Seen(int i) const {
+    const bool isNew = Shows(i, "new"), locked = Shows(i, "lock");
+    EXPECT_FALSE(isNew && locked) << "cell " << i << " shows both markers";
+    if (isNew) return CellState::New;
+    return locked ? CellState::Locked : CellState::Passed;
+  }
+  // Starts with `passed` levels stored as passed and opens the level select.
+  void StartWithPassed(int passed) {
+    Start([&] {
+      if (passed > 0) StorePassed(passed, passed);
+    });
+    cp_ = OpenLevelSelect();
+    ASSERT_NE(cp_, nullptr);
+    ASSERT_EQ(Top(), "Zemlo_CPWindow");
+  }
+  Zemlo_CPWindow* cp_ = nullptr;
+};
+
+TEST_F(CPWindowTest, ListsEveryLevelWithItsNameInCatalogueOrder) {
+  StartWithPassed(0);
+  ASSERT_GT(Levels(), 200);
+  ASSERT_EQ(static_cast<int>(cp_->sv->items.size()), Levels());
+  const bool cn = LanguageManager::inst().languageType() == LanguageManager::LanguageType::CN;
+  for (int i : {0, 1, 9, 99, Levels() - 1}) {
+    EXPECT_EQ(cp_->sv->GetItemIndex(Item(i)), i);
+    const LvlNames* row = LvlNamesList::inst().Get(i);
+    EXPECT_EQ(Name(i), cn ? row->cn : row->en) << i;
+  }
+  // The scroll range reaches the last row: the content is as tall as the rows of the grid.
+  const int lines = (Levels() - 1) / cp_->gird->columnLimit + 1;
+  const auto* content = cp_->gird->gameObject()->rectTransform();
+  EXPECT_FLOAT_EQ(content->sizeDelta().y, cp_->gird->cellHeight * static_cast<float>(lines));
+}
+
+struct ProgressCase {
+  int passed;  // levels 0..passed-1 stored as passed; -1: every level
+};
+
+class CPWindowProgressTest : public CPWindowTest, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(CPWindowProgressTest, CellsFollowTheStoredProgress) {
+  int passed = GetParam().passed;
+  Start([&] {
+    // The catalogue is loaded by the start-up; its size is fixed by the shipped resource.
+    // -1 stores more passed flags than there are levels: everything is passed.
+    if (passed < 0)
+      StorePassed(1000, 1000);
+    else if (passed > 0)
+      StorePassed(passed, passed);
+  });
+  if (passed < 0) passed = Levels();
+  cp_ = OpenLevelSelect();
+  ASSERT_NE(cp_, nullptr);
+  const int newCp = passed >= Levels() ? -1 : passed;
+  EXPECT_EQ(cp_->newCp, newCp);
+  int seen[3] = {0, 0, 0};
+  for (int i = 0; i < Levels(); ++i) {
+    const CellState want = i < passed ? CellState::Passed : (i == passed ? CellState::New : CellState::Locked);
+    ASSERT_EQ(Seen(i), want) << "level " << i << " with " << passed << " passed";
+    const char* sprite = want == CellState::Passed ? "cell_passed"
+                         : want == CellState::New  ? "cell_new"
+                                                   : "cell_locked";
+    ASSERT_NE(Sprite(i).find(sprite), std::string::npos) << i << ": " << Sprite(i);
+    ++seen[static_cast<int>(want)];
+  }
+  EXPECT_EQ(seen[static_cast<int>(CellState::New)], newCp < 0 ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, CPWindowProgressTest,
+                         ::testing::Values(ProgressCase{0}, ProgressCase{7}, ProgressCase{200}, ProgressCase{-1}));
+
+TEST_F(CPWindowTest, ALockedCellDoesNothing) {
+  StartWithPassed(3);
+  log_->Clear();
+  Tap(Item(5));
+  RunSeconds(0.5);
+  EXPECT_EQ(Top(), "Zemlo_CPWindow");
+  EXPECT_TRUE(cp_->isShowing);
+  EXPECT_FALSE(log_->HasError("5"));
+  EXPECT_FALSE(WindowManager::inst().IsWindowShowing<Zemlo_GameWindow>());
+  EXPECT_EQ(ModelManager::inst().GetNewCp(), 3);
+}
+
+struct OpenCase {
+  int passed;
+  int tap;
+  bool wantHelp;
+};
+
+class CPWindowOpenTest : public CPWindowTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(CPWindowOpenTest, AnOpenCellOpensThePuzzleOverTheMenu) {
+  const OpenCase c = GetParam();
+  StartWithPassed(c.passed);
+  log_->Clear();
+  Tap(Item(c.tap));
+  RunSeconds(0.5);
+  EXPECT_TRUE(log_->HasError(std::to_string(c.tap)));
+  EXPECT_EQ(Top(), "Zemlo_GameWindow");
+  EXPECT_FALSE(cp_->isShowing);
+  ASSERT_EQ(WindowManager::inst().WindowCount(), 2);
+  EXPECT_EQ(WindowManager::inst().GetWindow(0), menu_);
+  Zemlo_GameWindow* game = Zemlo_GameWindow::inst();
+  EXPECT_EQ(game->curCpIndex, c.tap);
+  EXPECT_EQ(game->isHelp, c.wantHelp);
+  EXPECT_FALSE(game->isHelpExit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Open, CPWindowOpenTest,
+                         ::testing::Values(OpenCase{0, 0, true},  // a fresh install plays the first level with the hint
+                                           OpenCase{4, 4, false},    // the new level
+                                           OpenCase{4, 1, false}));  // a passed level again
+
+TEST_F(CPWindowTest, CloseAndBackSlideBackToTheMenu) {
+  StartWithPassed(0);
+  Back();
+  RunSeconds(0.6);
+  EXPECT_EQ(Top(), "Zemlo_MainWindow");
+  EXPECT_FALSE(cp_->isShowing);
+
+  cp_ = OpenLevelSelect();
+  Tap(cp_->btn_close.get());
+  RunSeconds(0.6);
+  EXPECT_EQ(Top(), "Zemlo_MainWindow");
+  EXPECT_EQ(WindowManager::inst().WindowCount(), 1);
+}
+
+TEST_F(CPWindowTest, ComingBackAfterAPassMovesTheNewMarker) {
+  StartWithPassed(2);
+  EXPECT_EQ(Seen(2), CellState::New);
+  Back();
+  RunSeconds(0.6);
+  ModelManager::inst().PassCp(2);
+  cp_ = OpenLevelSelect();
+  EXPECT_EQ(Seen(2), CellState::Passed);
+  EXPECT_EQ(Seen(3), CellState::New);
+  EXPECT_EQ(Seen(4), CellState::Locked);
+  // The same clones come back for the same levels: nothing new was made.
+  EXPECT_TRUE(cp_->sv->pools.empty());
+}
+
+TEST_F(CPWindowTest, DraggingScrollsDownToTheLastLevel) {
+  StartWithPassed(0);
+  eng::RectTransform* view = cp_->sv->gameObject()->rectTransform();
+  eng::Canvas* canvas = eng::Canvas::RootOf(view->gameObject());
+  auto screenY = [&](eng::Transform* t) { return canvas->WorldToScreenPoint(t->position()).y; };
+  const float viewBottom = canvas->WorldToScreenPoint(view->GetWorldCorners()[0]).y;
+  eng::Transform* last = Item(Levels() - 1)->transform();
+  ASSERT_LT(screenY(last), viewBottom);
+  // Flick upwards until the grid stops moving.
+  for (int flick = 0; flick < 40; ++flick) {
+    const glm::vec2 from{360, 300}, to{360, 1000};
+    eng::Input::PushPointer({0, eng::PointerPhase::Down, from});
+    RunFrames(1);
+    for (int k = 1; k <= 4; ++k) {
+      eng::Input::PushPointer({0, eng::PointerPhase::Move, from + (to - from) * (static_cast<float>(k) / 4.f)});
+      RunFrames(1);
+    }
+    eng::Input::PushPointer({0, eng::PointerPhase::Up, to});
+    RunFrames(1);
+  }
+  RunSeconds(2);
+  EXPECT_GT(screenY(last), viewBottom) << "the last row is still below the view";
+  EXPECT_EQ(Top(), "Zemlo_CPWindow");  // a drag is never a tap on a cell
+}
+
+struct NameCase {
+  LanguageManager::LanguageType lang;
+  std::string first;
+};
+
+class CPWindowNameTest : public CPWindowTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(CPWindowNameTest, NamesComeFromTheChineseColumnOnlyInSimplifiedChinese) {
+  StartWithPassed(0);
+  Back();
+  RunSeconds(0.6);
+  LanguageManager::inst().languageType(GetParam().lang);
+  cp_ = OpenLevelSelect();
+  EXPECT_EQ(Name(0), GetParam().first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CPWindowNameTest,
+                         ::testing::Values(NameCase{LanguageManager::LanguageType::CN, "第1关"},
+                                           NameCase{LanguageManager::LanguageType::EN, "Level 1"},
+                                           NameCase{LanguageManager::LanguageType::HANT, "Level 1"}));
+
+TEST(CPWindowStateTest, StateOfFollowsTheNewLevel) {
+  EXPECT_EQ(Zemlo_CPWindow::StateOf(0, 0), CellState::New);
+  EXPECT_EQ(Zemlo_CPWindow::StateOf(1, 0), CellState::Locked);
+  EXPECT_EQ(Zemlo_CPWindow::StateOf(4, 5), CellState::Passed);
+  EXPECT_EQ(Zemlo_CPWindow::StateOf(300, -1), CellState::Passed);
+}
+
+}  // namespace

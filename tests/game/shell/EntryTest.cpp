@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/AudioDevice.h"
+#include "engine/platform/Input.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/services/ErrorCatch.h"
+#include "game/services/MoneyManager.h"
+#include "game/services/SoundManager.h"
+#include "game/shell/DevCommands.h"
+#include "game/shell/ProjectEntry.h"
+#include "game/shell/ZemloEntry.h"
+#include "game/shell/ZemloStart.h"
+#include "tests/game/shell/ShellFixture.h"
+
+namespace {
+
+class EntryTest : public test::ShellTest {
+ protected:
+  nlohmann::json Game() {
+    nlohmann::json game;
+    ZemloDumpGame(game);
+    return game;
+  }
+  int Dev(const std::string& cmd, std::string* text = nullptr) {
+    std::ostringstream out;
+    const int rc = RunDevCommand(cmd, out);
+    if (text) *text = out.str();
+    return rc;
+  }
+  eng::KeyValueStore& store() { return engine().store(); }
+};
+
+TEST_F(EntryTest, FirstLaunchGivesOneCoinOnceAndMarksFirstPlay) {
+  ASSERT_TRUE(ZemloStart());
+  RunFrames(2);
+  EXPECT_EQ(Game()["coins"], 1);
+  EXPECT_EQ(Game()["firstPlay"], true);
+  EXPECT_EQ(store().GetInt("Zemlo_IsFirstEntry"), 1);
+  EXPECT_EQ(store().GetString("Zemlo_Moneys"), "0,1|");
+
+  Relaunch();
+  ASSERT_TRUE(ZemloStart());
+  EXPECT_EQ(Game()["coins"], 1);
+}
+
+TEST_F(EntryTest, DevCommandsChangeTheStoreTheNextLaunchSees) {
+  ASSERT_TRUE(ZemloStart());
+  Relaunch();
+  std::string text;
+  EXPECT_EQ(Dev("add-100-money", &text), 0);
+  EXPECT_NE(text.find("1 -> 101"), std::string::npos) << text;
+  Relaunch();
+  ASSERT_TRUE(ZemloStart());
+  EXPECT_EQ(Game()["coins"], 101);
+  ZemloEntry::inst->SetPlayPass();
+
+  Relaunch();
+  EXPECT_EQ(Dev("clear-cache", &text), 0);
+  EXPECT_NE(text.find("Zemlo_Moneys"), std::string::npos) << text;
+  Relaunch();
+  ASSERT_TRUE(ZemloStart());
+  EXPECT_EQ(Game()["coins"], 1);
+  EXPECT_EQ(Game()["firstPlay"], true);
+}
+
+TEST_F(EntryTest, UnknownAndUnbuiltDevCommandsSayWhy) {
+  std::string text;
+  EXPECT_EQ(Dev("make-coffee", &text), 2);
+  EXPECT_NE(text.find("clear-cache"), std::string::npos);
+  if (Dev("reset-star", &text) != 0) {
+    EXPECT_NE(text.find("not available"), std::string::npos);
+  }
+  EXPECT_EQ(Dev("open-all-levels", &text), 0) << text;
+}
+
+TEST_F(EntryTest, SetPlayPassStoresOnce) {
+  ASSERT_TRUE(ZemloStart());
+  ZemloEntry* entry = ZemloEntry::inst;
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->isFirstPlayGame());
+  entry->SetPlayPass();
+  EXPECT_FALSE(entry->isFirstPlayGame());
+  EXPECT_EQ(store().GetInt("Zemlo_IsFirstGame"), 1);
+  store().SetInt("Zemlo_IsFirstGame", 5);  // a second call must not write again
+  entry->SetPlayPass();
+  EXPECT_EQ(store().GetInt("Zemlo_IsFirstGame"), 5);
+  Relaunch();
+  ASSERT_TRUE(ZemloStart());
+  EXPECT_FALSE(ZemloEntry::inst->isFirstPlayGame());
+}
+
+TEST_F(EntryTest, StartUpBringsUpManagersAndMusicInOrder) {
+  ASSERT_TRUE(ZemloStart());
+  EXPECT_EQ(engine().targetFrameRate, 60);
+  SoundManager* sound = SoundManager::inst();
+  EXPECT_TRUE(sound->IsOneToggle);
+  const auto& h = eng::Audio().history();
+  ASSERT_FALSE(h.empty());
+  EXPECT_EQ(h.back().rfind("music sound/bgm0 1", 0), 0u) << h.back();
+  EXPECT_NE(eng::GameObject::Find("uicamera"), nullptr);
+  EXPECT_NE(eng::GameObject::Find("ThreadAsynManager"), nullptr);
+  EXPECT_FALSE(ErrorCatch::exists());  // IsTest is off in the shipped scene
+}
+
+TEST_F(EntryTest, GoingToTheBackgroundSavesTheWallet) {
+  ASSERT_TRUE(ZemloStart());
+  MoneyManager::inst().AddMoney(4, MoneyManager::MoneyType::Money1);
+  EXPECT_EQ(store().GetString("Zemlo_Moneys"), "0,1|");
+  engine().SetApplicationPaused(true);
+  EXPECT_EQ(store().GetString("Zemlo_Moneys"), "0,5|");
+}
+
+TEST_F(EntryTest, BackKeyGoesToTheRouteAndIsHarmlessWithoutOne) {
+  ASSERT_TRUE(ZemloStart());
+  auto frame = [this](bool press) {
+    if (press) eng::Input::PushKey(eng::KeyInput::Back);
+    eng::Input::BeginFrame();
+    RunFrames(1);
+  };
+  frame(true);  // no window stack yet: nothing happens
+  int routed = 0;
+  ProjectEntry::BackKeyRoute() = [&] { ++routed; };
+  frame(false);
+  EXPECT_EQ(routed, 0);
+  frame(true);
+  EXPECT_EQ(routed, 1);
+  frame(false);
+  EXPECT_EQ(routed, 1);
+}
+
+class SettingsFileTest : public test::ShellTest {
+ protected:
+  std::filesystem::path Write(const std::string& text) {
+    auto file = dataDir() / "settings.json";
+    std::ofstream(file) << text;
+    return file;
+  }
+};
+
+TEST_F(SettingsFileTest, MissingOrBrokenSettingsStopTheStartWithOneError) {
+  struct Case {
+    const char* text;  // null: no file at all
+    const char* problem;
+  };
+  const Case cases[] = {
+      {nullptr, "missing"},
+      {"{ not json", "not valid JSON"},
+      {"[1, 2]", "not a JSON object"},
+      {R"({"packageName": "p"})", "\"productName\" is missing"},
+      {R"({"productName": 3, "packageName": "p"})", "\"productName\" is not a string"},
+      {R"({"productName": "Z", "packageName": "p", "storeLinks": 5})", "\"storeLinks\" is not an object"},
+  };
+  for (const auto& c : cases) {
+    Relaunch(false);
+    ZemloStartOptions o;
+    o.settingsFile = c.text ? Write(c.text) : dataDir() / "none.json";
+    EXPECT_FALSE(ZemloStart(o)) << c.problem;
+    EXPECT_TRUE(log_->HasError(c.problem)) << c.problem;
+    EXPECT_EQ(ZemloEntry::inst, nullptr);
+    std::filesystem::remove(dataDir() / "settings.json");
+  }
+}
+
+TEST_F(SettingsFileTest, ShippedSettingsNameTheProduct) {
+  Relaunch(false);
+  ASSERT_TRUE(GameSettings::LoadDefault());
+  EXPECT_EQ(GameSettings::productName(), "Zemlo");
+  EXPECT_FALSE(GameSettings::values().packageName.empty());
+  EXPECT_EQ(GameSettings::Key("_Moneys"), "Zemlo_Moneys");
+}
+
+TEST_F(SettingsFileTest, MissingSceneStopsTheStart) {
+  ZemloStartOptions o;
+  o.scene = "Scenes/Nowhere";
+  EXPECT_FALSE(ZemloStart(o));
+  EXPECT_TRUE(log_->HasError("Scenes/Nowhere"));
+}
+
+}  // namespace

@@ -1,5 +1,0 @@
-#include "ui/list/KelPanel.h"
-
-#include "engine/core/ComponentRegistry.h"
-
-ENG_REGISTER_COMPONENT(KelPanel)

@@ -1,5 +1,0 @@
-#include "ui/window/WaitingWindow.h"
-
-#include "engine/core/ComponentRegistry.h"
-
-ENG_REGISTER_COMPONENT(WaitingWindow)

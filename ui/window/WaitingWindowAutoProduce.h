@@ -1,8 +1,0 @@
-#pragma once
-// Binder of the waiting window: it binds no children.
-#include "ui/window/Window.h"
-
-class WaitingWindowAutoProduce : public Window {
- protected:
-  void DoInit() override {}
-};
