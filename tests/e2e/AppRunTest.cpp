@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBinary = fs::path(ZEMLO_BINARY_DIR) / "app" / "zemlo";
+const fs::path kBinary = test::GameBinary();
 
 struct RunResult {
   int exitCode = -1;

@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBinary = fs::path(ZEMLO_BINARY_DIR) / "app" / "zemlo";
+const fs::path kBinary = test::GameBinary();
 
 // Screen pixels (from the top-left) of the buttons on a 720 x 1280 screen, where one design unit is
 // one pixel: the start button, and the first cell of the level grid.

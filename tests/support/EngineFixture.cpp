@@ -10,6 +10,8 @@
 namespace test {
 
 std::filesystem::path SourceResources() { return std::filesystem::path(ZEMLO_SOURCE_DIR) / "resources"; }
+std::filesystem::path GameBinary() { return std::filesystem::path(ZEMLO_BINARY_DIR) / "zemlo"; }
+std::filesystem::path LevelsToolBinary() { return std::filesystem::path(ZEMLO_BINARY_DIR) / "zemlo-levels"; }
 
 LogCapture::LogCapture() {
   id_ = eng::Log::Subscribe([this](const eng::LogEntry& e) { entries_.push_back(e); });

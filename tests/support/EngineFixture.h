@@ -14,6 +14,9 @@ namespace test {
 
 // Resources of the source tree, for tests that load real prefabs and tables.
 std::filesystem::path SourceResources();
+// The programs of the build, where the README says they are: build/zemlo and build/zemlo-levels.
+std::filesystem::path GameBinary();
+std::filesystem::path LevelsToolBinary();
 
 class LogCapture {
  public:

@@ -10,11 +10,13 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "tests/support/EngineFixture.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kTool = fs::path(ZEMLO_TOOLS_DIR) / "levels" / "zemlo-levels";
+const fs::path kTool = test::LevelsToolBinary();
 const fs::path kResources = fs::path(ZEMLO_SOURCE_DIR) / "resources";
 const fs::path kCatalogue = kResources / "Models" / "models.txt";
 

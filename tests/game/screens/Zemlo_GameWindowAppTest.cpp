@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBinary = fs::path(ZEMLO_BINARY_DIR) / "app" / "zemlo";
+const fs::path kBinary = test::GameBinary();
 
 std::string Quote(const std::string& s) {
   std::string q = "'";
