@@ -23,6 +23,7 @@
 #include "engine/backend/render/SdlRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
+#include "game/outside/InterpolateNewWrap.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ZemloScriptHooks.h"
 #include "game/shell/ZemloStart.h"
@@ -101,6 +102,7 @@ int RunApp(const AppOptions& opt) {
   eng::Engine engine;
   engine.SetDataDir(dataDir);
   if (!opt.catalogue.empty()) ModelManager::SetCatalogueOverride(std::filesystem::absolute(opt.catalogue));
+  if (!opt.promoServer.empty()) InterpolateNewWrap::SetServerOverride(opt.promoServer);
 
   // A window's frame is gone once presented; keep a copy when something will ask for screenshots.
   if (!opt.headless && (!opt.screenshot.empty() || script))

@@ -21,6 +21,7 @@ const char* UsageText() {
          "  --resources DIR       resources folder (default: the source tree's resources/)\n"
          "  --catalogue FILE      play this level catalogue instead of the shipped one\n"
          "  --lang zh-CN|zh-TW|en language, instead of the device's\n"
+         "  --promo-server URL    fetch the more-games catalogue from this server (http or https)\n"
          "  --size WxH            window or screenshot size in pixels (default 720x1280)\n"
          "  --seed N              random seed\n"
          "  --frames N            quit after N frames\n"
@@ -49,6 +50,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
     else if (a == "--data-dir") { if (!value(out.dataDir)) return false; }
     else if (a == "--resources") { if (!value(out.resources)) return false; }
     else if (a == "--catalogue") { if (!value(out.catalogue)) return false; }
+    else if (a == "--promo-server") { if (!value(out.promoServer)) return false; }
     else if (a == "--lang") {
       if (!value(out.lang)) return false;
       if (out.lang != "zh-CN" && out.lang != "zh-TW" && out.lang != "en") {

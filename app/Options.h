@@ -8,6 +8,7 @@ struct AppOptions {
   std::string dataDir;
   std::string resources;
   std::string catalogue;
+  std::string promoServer;  // cross-promotion server, instead of the settings' one
   std::string lang;
   int width = 720;
   int height = 1280;

@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libpng-dev libjpeg-dev
 )
 if [[ "${1:-}" == "--tools" ]]; then
   packages+=(librsvg2-bin python3-fonttools fonts-noto-cjk vorbis-tools python3-numpy clang-format)

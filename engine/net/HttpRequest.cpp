@@ -13,8 +13,9 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/net/ImageDecoder.h"
 
 namespace eng {
 
@@ -56,6 +57,8 @@ struct HttpRequest::State {
 };
 
 namespace {
+
+void RememberOversized(const std::string& url, std::size_t cap);
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -216,6 +219,21 @@ class HttpClient {
     } else if (rc == CURLE_FILESIZE_EXCEEDED || (rc == CURLE_WRITE_ERROR && s->tooLarge)) {
       s->error = "response body larger than " + std::to_string(s->maxBodyBytes) + " bytes";
       s->data.clear();
+      s->data.shrink_to_fit();
+      RememberOversized(s->url, s->maxBodyBytes);
+    } else if (rc == CURLE_OPERATION_TIMEDOUT) {
+      s->error = "timed out after " + std::to_string((s->timeoutMs + 500) / 1000) + " s";
+    } else if (rc == CURLE_UNSUPPORTED_PROTOCOL || rc == CURLE_TOO_MANY_REDIRECTS) {
+      char* location = nullptr;
+      curl_easy_getinfo(s->easy, CURLINFO_REDIRECT_URL, &location);
+      if (rc == CURLE_TOO_MANY_REDIRECTS)
+        s->error = "refused redirect: more than " + std::to_string(s->maxRedirects) + " redirects";
+      else if (location != nullptr)
+        s->error = "refused redirect to " + EscapeForLog(location, 200) + " (only http and https)";
+      else
+        s->error = "unsupported protocol";
+    } else if (rc == CURLE_PARTIAL_FILE) {
+      s->error = "truncated body: the connection closed before the end";
     } else if (rc != CURLE_OK) {
       s->error = s->errbuf[0] != '\0' ? std::string(s->errbuf) : std::string(curl_easy_strerror(rc));
     } else if (s->code >= 400) {
@@ -274,6 +292,33 @@ class HttpClient {
   std::thread worker_;
 };
 
+// Bodies that went over their cap in this run, by URL, with the cap: they are not fetched again
+// with a cap as small.
+struct Oversized {
+  std::mutex mutex;
+  std::map<std::string, std::size_t> urls;
+};
+Oversized& OversizedUrls() {
+  static Oversized o;
+  return o;
+}
+[[maybe_unused]] const bool registeredReset = (RegisterProcessReset([] {
+                                                 std::lock_guard<std::mutex> lock(OversizedUrls().mutex);
+                                                 OversizedUrls().urls.clear();
+                                               }),
+                                               true);
+
+void RememberOversized(const std::string& url, std::size_t cap) {
+  std::lock_guard<std::mutex> lock(OversizedUrls().mutex);
+  if (OversizedUrls().urls.size() < 1000) OversizedUrls().urls[url] = std::max(OversizedUrls().urls[url], cap);
+}
+
+bool KnownOversized(const std::string& url, std::size_t cap) {
+  std::lock_guard<std::mutex> lock(OversizedUrls().mutex);
+  auto it = OversizedUrls().urls.find(url);
+  return it != OversizedUrls().urls.end() && cap <= it->second;
+}
+
 long Millis(double seconds) { return seconds <= 0 ? 0L : static_cast<long>(seconds * 1000.0 + 0.5); }
 
 }  // namespace
@@ -329,7 +374,12 @@ void HttpRequest::Send() {
   sent_ = true;
   State& s = *state_;
   if (!IsHttpUrl(url_)) {
-    s.error = "unsupported URL (only http and https): " + url_;
+    s.error = "unsupported URL (only http and https with a host): " + EscapeForLog(url_);
+    s.Finish();
+    return;
+  }
+  if (KnownOversized(url_, maxBodyBytes)) {
+    s.error = "response body larger than " + std::to_string(maxBodyBytes) + " bytes (refused earlier in this run)";
     s.Finish();
     return;
   }
@@ -371,7 +421,11 @@ std::string HttpRequest::responseHeader(const std::string& name) const {
 std::shared_ptr<Texture> HttpRequest::texture() {
   if (!decoded_ && IsDone()) {
     decoded_ = true;
-    if (!state_->data.empty()) texture_ = Texture::Decode(state_->data, url_);
+    if (!state_->data.empty()) {
+      DecodedImage image = DecodeImage(state_->data, ImageLimits{4096, 64u << 20, 20});
+      if (!image.ok()) Log::Error("image " + EscapeForLog(url_) + ": " + image.error);
+      texture_ = TextureOf(std::move(image));
+    }
   }
   return texture_;
 }
@@ -389,22 +443,6 @@ std::string UrlEncode(const std::string& text) {
     }
   }
   return out;
-}
-
-bool IsHttpUrl(const std::string& url) {
-  std::string lower = Lower(url.substr(0, 8));
-  std::size_t rest;
-  if (lower.rfind("http://", 0) == 0)
-    rest = 7;
-  else if (lower.rfind("https://", 0) == 0)
-    rest = 8;
-  else
-    return false;
-  if (url.size() <= rest || url.size() > 4096) return false;
-  for (unsigned char c : url)
-    if (c <= 0x20 || c == 0x7f) return false;
-  const char first = url[rest];
-  return first != '/' && first != '?' && first != '#' && first != ':' && first != '@';
 }
 
 std::string CacheFileName(const std::string& url, const std::string& extension) {

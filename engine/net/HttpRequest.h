@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "engine/net/Url.h"
 
 namespace eng {
 
@@ -67,7 +68,8 @@ class HttpRequest : public Awaitable {
   const std::vector<std::uint8_t>& data() const;
   std::string text() const;
   std::string responseHeader(const std::string& name) const;  // case-insensitive; "" when absent
-  // The body decoded as a PNG or JPEG image (once); null when it is not one.
+  // The body decoded as a PNG or JPEG image (once, on the calling thread, at most 4096 pixels a
+  // side); null when it is not one. The main thread uses ImageDecodeJob instead.
   std::shared_ptr<Texture> texture();
 
   struct State;
@@ -85,8 +87,6 @@ class HttpRequest : public Awaitable {
 
 // Percent-encodes a text for a query or form value (RFC 3986 unreserved characters stay).
 std::string UrlEncode(const std::string& text);
-// Whether a text is an absolute http or https URL with a host and no spaces or control characters.
-bool IsHttpUrl(const std::string& url);
 // A file name for caching what was downloaded from url: 16 hex digits of a hash of the URL plus
 // the extension given (".img"); nothing of the URL itself appears in it.
 std::string CacheFileName(const std::string& url, const std::string& extension);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/ProcessState.h"
+#include "engine/net/Url.h"
 
 namespace eng {
 
@@ -57,15 +58,7 @@ void SetPlatform(Platform* platform) { g_platform = platform; }
 void SetSystemLanguageOverride(const std::string& lang) { Override() = lang; }
 const std::string& SystemLanguageOverride() { return Override(); }
 
-bool IsWebUrl(const std::string& url) {
-  std::string lower = url.substr(0, 8);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  const bool scheme = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
-  if (!scheme) return false;
-  const std::size_t rest = lower.rfind("https://", 0) == 0 ? 8 : 7;
-  if (url.size() <= rest) return false;
-  return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
-}
+bool IsWebUrl(const std::string& url) { return IsHttpUrl(url); }
 
 std::filesystem::path DefaultDataDir(const std::string& product) {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/')

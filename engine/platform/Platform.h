@@ -44,8 +44,8 @@ void SetSystemLanguageOverride(const std::string& lang);
 // The override (empty when none); every platform reports it when set.
 const std::string& SystemLanguageOverride();
 
-// Whether a link is one the desktop may hand to the system browser: http or https, no spaces or
-// control characters.
+// Whether a link is one the desktop may hand to the system browser: the same check as every
+// fetched URL (IsHttpUrl: http or https with a real host).
 bool IsWebUrl(const std::string& url);
 // $XDG_DATA_HOME/<product>, else ~/.local/share/<product>, else ./<product>-data.
 std::filesystem::path DefaultDataDir(const std::string& product);

@@ -7,6 +7,7 @@
 #include "engine/core/ProcessState.h"
 #include "game/services/AssetsManager.h"
 #include "game/services/UtilsTableData.h"
+#include "game/shell/GameSettings.h"
 
 ENG_REGISTER_COMPONENT(EngineAdsManager)
 
@@ -39,6 +40,8 @@ EngineAdsManager* EngineAdsManager::inst() {
   go->DontDestroyOnLoad();
   EngineAdsManager* m = go->AddComponent<EngineAdsManager>();
   Instance() = m;
+  m->iosGameID = GameSettings::values().advertIosGameId;
+  m->androidGameID = GameSettings::values().advertAndroidGameId;
   const std::vector<int> ids = UtilsTableData::GetIntListFromString(AssetsManager::inst().LoadText("absSetting", ""));
   if (ids.size() > 1) {
     m->iosGameID = std::to_string(ids[0]);

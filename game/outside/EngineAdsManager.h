@@ -12,8 +12,8 @@ class EngineAdsManager : public eng::Component {
   static inline const char* ZONE_REWARD = "rewardedVideo";
   static inline const char* ZONE_NORMAL = "video";
 
-  std::string iosGameID = "1000001";
-  std::string androidGameID = "1000002";
+  std::string iosGameID;  // from the settings ("adverts"), unless "absSetting" names others
+  std::string androidGameID;
   bool enableTestMode = false;
   Handler handleFinished;
   Handler handleSkipped;

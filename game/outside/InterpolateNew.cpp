@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
@@ -14,14 +15,6 @@ namespace Kel::Extends {
 namespace {
 
 using nlohmann::json;
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  std::size_t at = 0;
-  while ((at = text.find(from, at)) != std::string::npos) {
-    text.replace(at, from.size(), to);
-    at += to.size();
-  }
-}
 
 void ReadInt(const json& o, const char* key, int& out) {
   auto it = o.find(key);
@@ -71,9 +64,23 @@ bool InterpolateNewTemp::Contains(int value) const {
 }
 
 std::string InterpolateNewList::Rewrite(const std::string& text) {
-  std::string out = text;
-  ReplaceAll(out, "filterApp", "filterApp_str");
-  ReplaceAll(out, "pos", "pos_str");
+  // One pass, the same result as replacing "filterApp" everywhere and then "pos": neither name
+  // can start inside the other, and no replacement creates a new occurrence.
+  static constexpr std::string_view kFilter = "filterApp", kPos = "pos";
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  const std::string_view in(text);
+  for (std::size_t i = 0; i < in.size();) {
+    if (in.compare(i, kFilter.size(), kFilter) == 0) {
+      out += "filterApp_str";
+      i += kFilter.size();
+    } else if (in.compare(i, kPos.size(), kPos) == 0) {
+      out += "pos_str";
+      i += kPos.size();
+    } else {
+      out += in[i++];
+    }
+  }
   return out;
 }
 

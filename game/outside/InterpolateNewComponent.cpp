@@ -11,10 +11,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/net/HttpRequest.h"
+#include "engine/net/ImageDecoder.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "game/outside/PromotionCache.h"
+#include "game/outside/StoreLinks.h"
 #include "game/services/LanguageManager.h"
 #include "game/shell/EventDispatcher.h"
 #include "game/shell/GameSettings.h"
@@ -34,37 +37,6 @@ constexpr std::size_t kMaxIconBytes = 2u << 20;
 bool IsPackageName(const std::string& s) {
   static const std::regex re("[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*)+");
   return s.size() <= 255 && std::regex_match(s, re);
-}
-
-const char* MarketPackage(InterpolateNewMgr::AndroidPlatform p) {
-  using P = InterpolateNewMgr::AndroidPlatform;
-  switch (p) {
-    case P::HuaWei:
-      return "com.huawei.appmarket";
-    case P::Vivo:
-      return "com.bbk.appstore";
-    case P::C360:
-      return "com.qihoo.appstore";
-    case P::XiaoMi:
-      return "com.xiaomi.market";
-    case P::SamSung:
-      return "com.sec.android.app.samsungapps";
-    case P::MeiZu:
-      return "com.meizu.mstore";
-    default:
-      return nullptr;
-  }
-}
-
-// Decoding already reported what is not an image; a picture too large to be an icon is refused here.
-std::shared_ptr<eng::Texture> CheckedIcon(std::shared_ptr<eng::Texture> t, const std::string& what) {
-  if (!t || t->width() <= 0 || t->height() <= 0) return nullptr;
-  if (t->width() > InterpolateNewComponent::kMaxIconSide || t->height() > InterpolateNewComponent::kMaxIconSide) {
-    eng::Log::Error("cross-promotion: icon " + what + " is " + std::to_string(t->width()) + "x" +
-                    std::to_string(t->height()) + ", larger than an icon may be; ignored");
-    return nullptr;
-  }
-  return t;
 }
 
 }  // namespace
@@ -126,36 +98,67 @@ void InterpolateNewComponent::OnDestroy() {
 }
 
 std::filesystem::path InterpolateNewComponent::IconCacheFile(const std::string& url) {
-  return eng::Engine::Get().dataDir() / "promotion" / eng::CacheFileName(url, ".img");
+  return PromotionCache::File(url, ".img");
 }
 
 eng::Routine InterpolateNewComponent::LoadIcon(std::string url) {
-  if (!eng::IsHttpUrl(url)) co_return;
-  const std::filesystem::path cached = IconCacheFile(url);
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(cached, ec) && std::filesystem::file_size(cached, ec) <= kMaxIconBytes) {
-    std::ifstream in(cached, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (auto t = CheckedIcon(eng::Texture::Decode(bytes, cached.filename().string()), cached.filename().string())) {
-      ApplyIcon(std::move(t));
-      co_return;
-    }
-    std::filesystem::remove(cached, ec);  // unreadable: fetch it again
+  if (!eng::IsHttpUrl(url)) {
+    eng::Log::Error("cross-promotion: icon URL refused: " + eng::EscapeForLog(url));
+    co_return;
   }
+  const eng::ImageLimits limits = IconLimits();
+  // What an earlier run kept is shown at once; the server is asked afterwards whether it changed.
+  PromotionCache::Entry cached = PromotionCache::Read(url, ".img", kMaxIconBytes);
+  bool shown = false;
+  if (cached.present) {
+    auto job = eng::ImageDecodeJob::Start(std::move(cached.body), limits);
+    co_await job;
+    if (auto t = job->MakeTexture()) {
+      ApplyIcon(std::move(t));
+      shown = true;
+    } else {
+      PromotionCache::Remove(url, ".img");  // unreadable: fetch it again
+      cached = PromotionCache::Entry{};
+    }
+  }
+  if (shown && PromotionCache::Fresh(cached)) co_return;
+
   auto req = eng::HttpRequest::Get(url);
   req->maxBodyBytes = kMaxIconBytes;
   req->timeoutSeconds = 20;
+  if (shown) PromotionCache::AddValidators(*req, cached);
   req->Send();
   co_await req;
-  if (!req->error().empty()) co_return;
-  auto texture = CheckedIcon(req->texture(), url);
-  if (!texture) co_return;  // not an image (or too large): the icon stays as it was
-  std::filesystem::create_directories(cached.parent_path(), ec);
-  if (!ec) {
-    std::ofstream out(cached, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(req->data().data()), static_cast<std::streamsize>(req->data().size()));
+  if (!req->error().empty()) {
+    if (shown)
+      eng::Log::Info("cross-promotion: icon " + eng::EscapeForLog(url) + " kept from the cache (" +
+                     eng::EscapeForLog(req->error()) + ")");
+    else
+      eng::Log::Warning("cross-promotion: icon " + eng::EscapeForLog(url) + " not loaded: " +
+                        eng::EscapeForLog(req->error()));
+    co_return;
   }
+  if (shown && req->responseCode() == 304) {
+    PromotionCache::Confirm(url, ".img", *req);
+    co_return;
+  }
+  // Decoded off the main thread: the frames keep coming whatever the server sent.
+  auto job = eng::ImageDecodeJob::Start(req->data(), limits);
+  co_await job;
+  auto texture = job->MakeTexture();
+  if (!texture) {
+    eng::Log::Error("cross-promotion: icon " + eng::EscapeForLog(url) + " refused: " + job->result().error);
+    co_return;  // the icon stays as it was
+  }
+  PromotionCache::Write(url, ".img", *req);
   ApplyIcon(std::move(texture));
+}
+
+eng::ImageLimits InterpolateNewComponent::IconLimits() {
+  eng::ImageLimits limits;
+  limits.maxSide = kMaxIconSide;
+  limits.maxBytes = std::size_t(kMaxIconSide) * kMaxIconSide * 4;
+  return limits;
 }
 
 void InterpolateNewComponent::ApplyIcon(std::shared_ptr<eng::Texture> texture) {
@@ -184,40 +187,35 @@ void InterpolateNewComponent::RateToShop(const std::string& appLink_android) {
   eng::Log::Error(GameSettings::values().packageName);
   using P = InterpolateNewMgr::AndroidPlatform;
   const P platform = InterpolateNewMgr::inst().platformAndroid;
+  // A link from the catalogue is outside input: it is checked before the store code sees it.
   if (platform == P::Google) {
-    // A link from the catalogue is outside input: only web pages are handed to the system.
     if (eng::IsHttpUrl(appLink_android))
       eng::Device().OpenURL(appLink_android);
     else
-      eng::Log::Error("cross-promotion: store link refused: " + appLink_android);
+      eng::Log::Error("cross-promotion: store link refused: " + eng::EscapeForLog(appLink_android));
     return;
   }
   if (platform == P::TapTap) {
     int id = 0;
     const char* b = appLink_android.data();
     auto [end, ec] = std::from_chars(b, b + appLink_android.size(), id);
-    if (ec != std::errc() || end != b + appLink_android.size()) id = 0;
+    if (ec != std::errc() || end != b + appLink_android.size() || id < 0) id = 0;
     RateToTapTap(id);
     return;
   }
-  if (const char* market = MarketPackage(platform)) RateToOther(appLink_android, market);
+  const std::string market = StoreLinks::StorePackage(static_cast<StoreLinks::AndroidPlatform>(platform));
+  if (market.empty()) return;  // a platform number without a store of ours
+  RateToOther(appLink_android, market);
 }
 
-// Intents exist only on the phone; on this platform they end here, as they do in the editor.
 void InterpolateNewComponent::RateToOther(const std::string& appPkg, const std::string& marketPkg) {
   if (!IsPackageName(appPkg)) {
-    eng::Log::Error("cross-promotion: package name refused: " + appPkg);
+    eng::Log::Error("cross-promotion: package name refused: " + eng::EscapeForLog(appPkg));
     return;
   }
-  eng::Log::Info("market intent market://details?id=" + appPkg + " for " + marketPkg + " (no intents here)");
+  StoreLinks::RateToOther(appPkg, marketPkg);
 }
 
-void InterpolateNewComponent::RateToTapTap(int id) {
-  std::string link = TAPTAP_MARKET_URL;
-  link.replace(link.find("{0}"), 3, std::to_string(id));
-  RateToOtherURL(link);
-}
+void InterpolateNewComponent::RateToTapTap(int id) { StoreLinks::RateToTapTap(id); }
 
-void InterpolateNewComponent::RateToOtherURL(const std::string& url) {
-  eng::Log::Info("view intent " + url + " (no intents here)");
-}
+void InterpolateNewComponent::RateToOtherURL(const std::string& url) { StoreLinks::RateToOtherURL(url); }

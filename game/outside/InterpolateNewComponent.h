@@ -15,6 +15,7 @@
 #include "game/outside/InterpolateNewMgr.h"
 
 namespace eng {
+struct ImageLimits;
 class Button;
 class RawImage;
 class Text;
@@ -45,7 +46,8 @@ class InterpolateNewComponent : public eng::Component {
   void SetData(const Kel::Extends::InterpolateNew* entry);
   void SetData(const Kel::Extends::InterpolateNew& entry) { SetData(&entry); }
 
-  // Store links for another app of the maker.
+  // Store links for another app of the maker: the same operations as the entry's (StoreLinks), after
+  // the catalogue's link or package name passed its check.
   void RateToShop(const std::string& appLink_android);
   static void RateToOther(const std::string& appPkg, const std::string& marketPkg);
   static void RateToTapTap(int id);
@@ -55,6 +57,8 @@ class InterpolateNewComponent : public eng::Component {
   void OnInstall();
   // Where a downloaded icon is kept: <data folder>/promotion/<hash of the URL>.img.
   static std::filesystem::path IconCacheFile(const std::string& url);
+  // What an icon may be: at most kMaxIconSide a side, decoded.
+  static eng::ImageLimits IconLimits();
 
   void Fields(eng::FieldVisitor& v) override;
   void OnDestroy() override;

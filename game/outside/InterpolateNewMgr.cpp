@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/HttpRequest.h"
+#include "engine/net/Url.h"
 #include "game/outside/UtilsWebRequest.h"
 #include "game/shell/SingerObject.h"
 
@@ -44,24 +45,56 @@ void InterpolateNewMgr::loadNetTable(const std::string& resServer, bool isAutoCa
   curLoadTimes = isAutoCall ? curLoadTimes + 1 : 0;
   resServer_ = resServer;
   const std::string url = CatalogueUrl();
+  if (!isAutoCall) cached_ = PromotionCache::Read(url, ".txt", InterpolateNewList::kMaxTextBytes);
+  // A copy fetched a moment ago from a server that gives no validators is used as it is.
+  if (PromotionCache::Fresh(cached_)) {
+    OnLoaded(true, std::string(cached_.body.begin(), cached_.body.end()));
+    return;
+  }
   // The document is outside input: cap its size and the time spent on it.
   UtilsWebRequest::Get(
       url,
-      [](bool ok, const std::string&, eng::HttpRequest* res) {
+      [url](bool ok, const std::string& error, eng::HttpRequest* res) {
         if (!InterpolateNewMgr::exists()) return;
-        InterpolateNewMgr::inst().OnLoaded(ok, res != nullptr ? res->text() : std::string());
+        InterpolateNewMgr& m = InterpolateNewMgr::inst();
+        if (ok && res != nullptr && res->responseCode() == 304 && m.cached_.present) {
+          PromotionCache::Confirm(url, ".txt", *res);
+          m.OnLoaded(true, std::string(m.cached_.body.begin(), m.cached_.body.end()));
+          return;
+        }
+        m.lastError_ = ok ? std::string() : error;
+        m.OnLoaded(ok, res != nullptr ? res->text() : std::string());
+        if (ok && res != nullptr && m.lastDecodeOk_) PromotionCache::Write(url, ".txt", *res);
       },
-      [](eng::HttpRequest& req) {
+      [this](eng::HttpRequest& req) {
         req.maxBodyBytes = InterpolateNewList::kMaxTextBytes;
         req.timeoutSeconds = 20;
+        PromotionCache::AddValidators(req, cached_);
       });
 }
 
 void InterpolateNewMgr::OnLoaded(bool ok, const std::string& body) {
+  lastDecodeOk_ = false;
   if (!ok) {
     if (curLoadTimes < maxLoadTimes) {
       loadNetTable(resServer_, true);
       return;
+    }
+    const std::string reason = lastError_.empty() ? std::string("failed") : lastError_;
+    if (cached_.present) {
+      eng::Log::Warning("cross-promotion: catalogue " + eng::EscapeForLog(CatalogueUrl()) + " not fetched after " +
+                        std::to_string(curLoadTimes + 1) + " attempts: " + eng::EscapeForLog(reason) +
+                        "; showing the copy kept from an earlier run");
+      const std::string text(cached_.body.begin(), cached_.body.end());
+      InterpolateNewList decoded;
+      if (InterpolateNewList::Decode(text, decoded) == InterpolateNewList::DecodeResult::Ok) {
+        ilist = decoded;
+        Finish(decoded.list);
+        return;
+      }
+    } else {
+      eng::Log::Warning("cross-promotion: catalogue " + eng::EscapeForLog(CatalogueUrl()) + " not fetched after " +
+                        std::to_string(curLoadTimes + 1) + " attempts: " + eng::EscapeForLog(reason));
     }
     Finish({});
     return;
@@ -70,14 +103,17 @@ void InterpolateNewMgr::OnLoaded(bool ok, const std::string& body) {
   switch (InterpolateNewList::Decode(body, decoded)) {
     case InterpolateNewList::DecodeResult::NotJson:
       // Abandoned: the catalogue already held stays, and nobody is told it completed.
-      eng::Log::Error("cross-promotion: catalogue is not valid JSON, ignored");
+      eng::Log::Error("cross-promotion: catalogue " + eng::EscapeForLog(CatalogueUrl()) +
+                      " is not valid JSON, ignored");
       return;
     case InterpolateNewList::DecodeResult::NoList:
-      eng::Log::Error("cross-promotion: catalogue has no \"list\" array, no entries");
+      eng::Log::Error("cross-promotion: catalogue " + eng::EscapeForLog(CatalogueUrl()) +
+                      " has no \"list\" array, no entries");
       ilist = decoded;
       Finish({});
       return;
     case InterpolateNewList::DecodeResult::Ok:
+      lastDecodeOk_ = true;
       ilist = decoded;
       Finish(decoded.list);
       return;

@@ -2,11 +2,15 @@
 // The cross-promotion catalogue of this run: fetched once from the server's document for this
 // build's store, retried a few times when the fetch fails, sorted by weight and stripped of the
 // entries that must not be shown in this app. Screens ask for the entries of one position.
+// A document that decoded is kept (PromotionCache) and revalidated on the next run; when the
+// server cannot be reached after the last retry, one warning names the URL and the reason, and
+// the kept copy, if any, is shown.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "game/outside/InterpolateNew.h"
+#include "game/outside/PromotionCache.h"
 #include "game/shell/SingerObject.h"
 
 class InterpolateNewMgr : public SingerObject<InterpolateNewMgr> {
@@ -54,4 +58,7 @@ class InterpolateNewMgr : public SingerObject<InterpolateNewMgr> {
   void loadNetTable(const std::string& resServer, bool isAutoCall);
   void Finish(std::vector<Kel::Extends::InterpolateNew> list);
   std::string resServer_;
+  std::string lastError_;            // of the latest failed fetch
+  bool lastDecodeOk_ = false;        // whether the latest body decoded (then it is kept)
+  PromotionCache::Entry cached_;     // the copy of an earlier run, if any
 };

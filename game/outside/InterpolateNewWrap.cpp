@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/net/HttpRequest.h"
 #include "game/outside/InterpolateNewMgr.h"
 #include "game/shell/GameSettings.h"
@@ -14,13 +15,47 @@
 ZEMLO_STARTUP_STEP(StartupStep::InterpolateNewWrap,
                    [](ProjectEntry& entry) { InterpolateNewWrap::inst().Init(static_cast<int>(entry.platform)); })
 
+namespace {
+
+std::string& ServerOverride() {
+  static std::string url;
+  static const bool registered = (eng::RegisterProcessReset([] { url.clear(); }), true);
+  (void)registered;
+  return url;
+}
+
+}  // namespace
+
+void InterpolateNewWrap::SetServerOverride(const std::string& url) { ServerOverride() = url; }
+
 InterpolateNewWrap::InterpolateNewWrap() {
   const GameSettingsValues& s = GameSettings::values();
-  serverUrl = s.crossPromotionBaseUrl;
+  serverUrl = ServerOverride().empty() ? s.crossPromotionBaseUrl : ServerOverride();
   const std::string& id = s.crossPromotionAppId;
+  if (id.empty()) return;  // this game's own id
   int parsed = 0;
   auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), parsed);
-  if (!id.empty() && ec == std::errc() && end == id.data() + id.size() && parsed > 0) appId = parsed;
+  if (ec == std::errc() && end == id.data() + id.size() && parsed > 0)
+    appId = parsed;
+  else
+    appIdError = "cross-promotion: appId \"" + eng::EscapeForLog(id) +
+                 "\" in the settings is not a positive whole number; catalogue not fetched";
+}
+
+std::string InterpolateNewWrap::MendServerUrl(const std::string& url, std::string& error) {
+  error.clear();
+  if (!eng::IsHttpUrl(url)) {
+    error = "cross-promotion: server URL is not http or https with a host, catalogue not fetched: " +
+            eng::EscapeForLog(url);
+    return {};
+  }
+  if (url.find_first_of("?#") != std::string::npos) {
+    error = "cross-promotion: server URL must be a plain folder (no query or fragment), catalogue not fetched: " +
+            eng::EscapeForLog(url);
+    return {};
+  }
+  // The documents sit under the base: "http://host/promo" means the folder "http://host/promo/".
+  return url.back() == '/' ? url : url + "/";
 }
 
 void InterpolateNewWrap::Init(int androidPlatform) {
@@ -38,10 +73,20 @@ void InterpolateNewWrap::Init(int androidPlatform) {
     mgr.platformAndroid = static_cast<InterpolateNewMgr::AndroidPlatform>(androidPlatform);
     return;
   }
-  if (!eng::IsHttpUrl(serverUrl)) {
-    eng::Log::Error("cross-promotion: server URL is not http or https, catalogue not fetched: " + serverUrl);
+  std::string error;
+  const std::string base = MendServerUrl(serverUrl, error);
+  if (!error.empty()) {
+    eng::Log::Error(error);
     return;
   }
+  if (base != serverUrl)
+    eng::Log::Info("cross-promotion: server URL " + eng::EscapeForLog(serverUrl) + " taken as the folder " +
+                   eng::EscapeForLog(base));
+  if (!appIdError.empty()) {
+    eng::Log::Error(appIdError);
+    return;
+  }
+  serverUrl = base;
   mgr.Init(
       appId, [] {}, serverUrl, androidPlatform);
 }

@@ -81,6 +81,12 @@ bool GameSettings::Parse(const std::string& text, GameSettingsValues& out, std::
     if (!ReadString(*promo, "baseUrl", v.crossPromotionBaseUrl, false, error)) return false;
     if (!ReadString(*promo, "appId", v.crossPromotionAppId, false, error)) return false;
   }
+  const nlohmann::json* adverts = nullptr;
+  if (!ReadSection(root, "adverts", adverts, error)) return false;
+  if (adverts) {
+    if (!ReadString(*adverts, "iosGameId", v.advertIosGameId, false, error)) return false;
+    if (!ReadString(*adverts, "androidGameId", v.advertAndroidGameId, false, error)) return false;
+  }
   out = std::move(v);
   return true;
 }

@@ -3,7 +3,8 @@
 // prefixes every store key), the package name, store links and the cross-promotion server.
 //   { "productName": "Zemlo", "packageName": "com.example.zemlo",
 //     "storeLinks": { "google": "...", "apple": "..." },
-//     "crossPromotion": { "baseUrl": "...", "appId": "..." } }
+//     "crossPromotion": { "baseUrl": "...", "appId": "..." },
+//     "adverts": { "iosGameId": "...", "androidGameId": "..." } }
 // productName and packageName are required; the rest may be absent (empty).
 #include <filesystem>
 #include <string>
@@ -15,6 +16,8 @@ struct GameSettingsValues {
   std::string appleAppLink;
   std::string crossPromotionBaseUrl;
   std::string crossPromotionAppId;
+  std::string advertIosGameId;  // the engine's video-ad service, until "absSetting" names others
+  std::string advertAndroidGameId;
 };
 
 class GameSettings {

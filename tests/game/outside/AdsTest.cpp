@@ -16,6 +16,7 @@
 #include "game/outside/AdsDriver.h"
 #include "game/outside/AdsManager.h"
 #include "game/outside/EngineAdsManager.h"
+#include "game/shell/GameSettings.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -248,6 +249,19 @@ TEST_F(AdsTest, TheDriverReadsItsProviderFromTheSettingsResource) {
   EXPECT_TRUE(log_->HasError("not supported"));
   eng::Resources::ClearExtraRoots();
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(AdsTest, WithoutTheSettingsResourceTheEngineServiceTakesItsIdsFromTheGameSettings) {
+  GameSettingsValues v;
+  v.productName = "Zemlo";
+  v.packageName = "com.fernhollow.zemlo";
+  v.advertIosGameId = "9000001";
+  v.advertAndroidGameId = "9000002";
+  GameSettings::Set(v);
+  EngineAdsManager* engineAds = EngineAdsManager::inst();
+  ASSERT_NE(engineAds, nullptr);
+  EXPECT_EQ(engineAds->iosGameID, "9000001");
+  EXPECT_EQ(engineAds->androidGameID, "9000002");
 }
 
 TEST_F(AdsTest, WithoutTheSettingsResourceTheDriverKeepsAdmob) {

@@ -14,6 +14,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "game/outside/InterpolateNewComponent.h"
+#include "game/outside/StoreLinks.h"
 #include "game/services/LanguageManager.h"
 #include "tests/game/outside/PromotionFixture.h"
 
@@ -124,33 +125,68 @@ TEST_F(InterpolateNewComponentTest, TitleFollowsTheLanguage) {
   EXPECT_EQ(com->title->text, "Park Master");
 }
 
-TEST_F(InterpolateNewComponentTest, InstallOpensTheStoreOfThisBuild) {
+// Every flavour's install button opens the entry's page in that flavour's store: the web link
+// through the URL opener on Google, an intent (through the intent sender) everywhere else.
+TEST_F(InterpolateNewComponentTest, InstallOpensTheEntrysPageInTheStoreOfEveryFlavour) {
+  struct Case {
+    P platform;
+    std::string data;  // the intent's data, or the URL opened
+    std::string package;
+    bool intent;
+  };
+  const std::vector<Case> cases = {
+      {P::Google, "https://play.google.com/store/apps/details?id=com.example.park", "", false},
+      {P::HuaWei, "market://details?id=com.example.park", "com.huawei.appmarket", true},
+      {P::Vivo, "market://details?id=com.example.park", "com.bbk.appstore", true},
+      {P::TapTap, "taptap://taptap.com/app?app_id=123&source=outer|update", "", true},
+      {P::C360, "market://details?id=com.example.park", "com.qihoo.appstore", true},
+      {P::XiaoMi, "market://details?id=com.example.park", "com.xiaomi.market", true},
+      {P::SamSung, "market://details?id=com.example.park", "com.sec.android.app.samsungapps", true},
+      {P::MeiZu, "market://details?id=com.example.park", "com.meizu.mstore", true},
+  };
+  std::vector<AndroidIntent> sent;
+  StoreLinks::SetIntentSender([&](const AndroidIntent& i) { sent.push_back(i); });
   com->SetData(MakeEntry(1, {2}));
-  InterpolateNewMgr::inst().platformAndroid = P::Google;
-  com->btnInstall->onClick.Invoke();
-  ASSERT_EQ(platform->requests().size(), 1u);
-  EXPECT_EQ(platform->requests()[0], "openurl https://play.google.com/store/apps/details?id=com.example.park");
+  for (const Case& c : cases) {
+    sent.clear();
+    platform->ClearRequests();
+    InterpolateNewMgr::inst().platformAndroid = c.platform;
+    com->btnInstall->onClick.Invoke();
+    if (c.intent) {
+      ASSERT_EQ(sent.size(), 1u) << static_cast<int>(c.platform);
+      EXPECT_EQ(sent[0].action, StoreLinks::ACTION_VIEW);
+      EXPECT_EQ(sent[0].data, c.data);
+      EXPECT_EQ(sent[0].package, c.package);
+      EXPECT_TRUE(platform->requests().empty());
+    } else {
+      EXPECT_TRUE(sent.empty());
+      EXPECT_EQ(platform->requests(), std::vector<std::string>{"openurl " + c.data});
+    }
+  }
   EXPECT_TRUE(log_->HasError("com.fernhollow.zemlo"));  // the running app's package, as the store code logs it
 
-  InterpolateNewMgr::inst().platformAndroid = P::TapTap;
+  // A platform number without a store opens nothing.
+  sent.clear();
+  platform->ClearRequests();
+  InterpolateNewMgr::inst().platformAndroid = static_cast<P>(8);
   com->OnInstall();
-  EXPECT_TRUE(log_->Has(eng::LogType::Info, "taptap://taptap.com/app?app_id=123&source=outer|update"));
-  InterpolateNewMgr::inst().platformAndroid = P::HuaWei;
-  com->OnInstall();
-  EXPECT_TRUE(log_->Has(eng::LogType::Info, "market://details?id=com.example.park for com.huawei.appmarket"));
-  EXPECT_EQ(platform->requests().size(), 1u);  // intents never reach the URL opener
+  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(platform->requests().empty());
 
   std::string custom;
   com->ClickCustomAction = [&](const std::string& link) { custom = link; };
+  InterpolateNewMgr::inst().platformAndroid = P::HuaWei;
   com->OnInstall();
   EXPECT_EQ(custom, "https://play.google.com/store/apps/details?id=com.example.park");
-  EXPECT_EQ(platform->requests().size(), 1u);
+  EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(InterpolateNewComponentTest, LinksFromTheCatalogueAreCheckedBeforeUse) {
+  std::vector<AndroidIntent> sent;
+  StoreLinks::SetIntentSender([&](const AndroidIntent& i) { sent.push_back(i); });
   InterpolateNew e = MakeEntry(1, {2});
-  e.web_and = "file:///etc/passwd";
-  e.andID = "com.x; rm -rf /";
+  e.web_and = "http:///etc/passwd";
+  e.andID = "com.x; rm -rf /\r\n[error] forged";
   e.tapId = "12abc";
   com->SetData(e);
   InterpolateNewMgr::inst().platformAndroid = P::Google;
@@ -160,9 +196,12 @@ TEST_F(InterpolateNewComponentTest, LinksFromTheCatalogueAreCheckedBeforeUse) {
   InterpolateNewMgr::inst().platformAndroid = P::TapTap;
   com->OnInstall();
   EXPECT_TRUE(platform->requests().empty());
-  EXPECT_TRUE(log_->HasError("store link refused"));
-  EXPECT_TRUE(log_->HasError("package name refused"));
-  EXPECT_TRUE(log_->Has(eng::LogType::Info, "app_id=0&"));  // an id that does not parse is 0
+  EXPECT_TRUE(log_->HasError("store link refused: http:///etc/passwd"));
+  // The refused name is written escaped: its line break cannot start a line of its own.
+  EXPECT_TRUE(log_->HasError("package name refused: com.x; rm -rf /\\r\\n[error] forged"));
+  for (const auto& entry : log_->entries()) EXPECT_EQ(entry.message.find('\n'), std::string::npos);
+  ASSERT_EQ(sent.size(), 1u);  // only TapTap opens, with an id that does not parse taken as 0
+  EXPECT_EQ(sent[0].data, "taptap://taptap.com/app?app_id=0&source=outer|update");
 }
 
 TEST_F(InterpolateNewComponentTest, IconIsDownloadedShownAndCachedUnderAHashedName) {
@@ -195,7 +234,7 @@ TEST_F(InterpolateNewComponentTest, IconsThatAreNotImagesOrTooLargeLeaveThePictu
     PumpUntil([&] { return iconHits.load() == (id == 7 ? 1 : 2); });
     // The server has answered; the game sees the answer when the request completes, which under a
     // loaded machine can take more than a few frames. Its error line is that moment.
-    PumpUntil([&] { return log_->HasError(id == 7 ? "not a PNG or JPEG" : "larger than an icon may be"); });
+    PumpUntil([&] { return log_->HasError(id == 7 ? "not a PNG or JPEG" : "is larger than"); });
     RunFrames(5);
     EXPECT_EQ(com->rawImg->texture, before) << id;
     EXPECT_FALSE(std::filesystem::exists(
@@ -203,7 +242,7 @@ TEST_F(InterpolateNewComponentTest, IconsThatAreNotImagesOrTooLargeLeaveThePictu
   }
   EXPECT_EQ(loaded, 0);
   EXPECT_TRUE(log_->HasError("not a PNG or JPEG"));
-  EXPECT_TRUE(log_->HasError("2000x4, larger than an icon may be"));
+  EXPECT_TRUE(log_->HasError("2000x4 is larger than 1024x1024 pixels"));
 }
 
 }  // namespace

@@ -244,8 +244,15 @@ TEST_F(InterpolateNewMgrTest, AHugeDocumentIsRefusedLikeAFailedFetch) {
   mgr().Init(
       6, [this] { ++inits; }, server.Url("/"), 0);
   PumpUntil([&] { return inits > 0; });
-  EXPECT_EQ(hits.load(), 6);
+  // A body over the cap is not downloaded again in this run: the retries fail at once.
+  EXPECT_EQ(hits.load(), 1);
   EXPECT_TRUE(mgr().appList.empty());
+  EXPECT_TRUE(log_->Has(eng::LogType::Warning, "not fetched after 6 attempts: response body larger than"));
+  inits = 0;
+  mgr().Init(
+      6, [this] { ++inits; }, server.Url("/"), 0);
+  PumpUntil([&] { return inits > 0; });
+  EXPECT_EQ(hits.load(), 1);
 }
 
 TEST_F(InterpolateNewMgrTest, WrapReadsTheSettingsAndSkipsAnEmptyServer) {

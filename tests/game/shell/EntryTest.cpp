@@ -173,6 +173,9 @@ TEST_F(SettingsFileTest, ShippedSettingsNameTheProduct) {
   EXPECT_EQ(GameSettings::productName(), "Zemlo");
   EXPECT_FALSE(GameSettings::values().packageName.empty());
   EXPECT_EQ(GameSettings::Key("_Moneys"), "Zemlo_Moneys");
+  // The engine's video-ad ids live in the settings, not in the code.
+  EXPECT_EQ(GameSettings::values().advertIosGameId, "1000001");
+  EXPECT_EQ(GameSettings::values().advertAndroidGameId, "1000002");
 }
 
 TEST_F(SettingsFileTest, MissingSceneStopsTheStart) {
