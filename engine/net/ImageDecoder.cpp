@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -336,6 +337,40 @@ DecodedImage DecodeImage(const std::vector<std::uint8_t>& bytes, const ImageLimi
       out.error = bytes.empty() ? "no data" : "not a PNG or JPEG image";
       break;
   }
+  return out;
+}
+
+std::vector<std::uint8_t> EncodeJpeg(const Texture& picture, int quality) {
+  if (picture.width() <= 0 || picture.height() <= 0) return {};
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr err{};
+  cinfo.err = jpeg_std_error(&err);  // our own pictures: a failure here is a bug, and exits
+  jpeg_create_compress(&cinfo);
+  unsigned char* mem = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &mem, &size);
+  cinfo.image_width = static_cast<JDIMENSION>(picture.width());
+  cinfo.image_height = static_cast<JDIMENSION>(picture.height());
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_EXT_RGBX;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<std::uint8_t> row(std::size_t(picture.width()) * 4);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const std::uint8_t* src = picture.pixels().data() + std::size_t(cinfo.next_scanline) * row.size();
+    for (std::size_t i = 0; i < row.size(); i += 4) {
+      const unsigned a = src[i + 3];
+      for (int c = 0; c < 3; ++c) row[i + c] = static_cast<std::uint8_t>(src[i + c] * a / 255);
+      row[i + 3] = 255;
+    }
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&cinfo, &r, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  std::vector<std::uint8_t> out(mem, mem + size);
+  jpeg_destroy_compress(&cinfo);
+  std::free(mem);
   return out;
 }
 

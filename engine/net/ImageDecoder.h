@@ -46,6 +46,10 @@ struct DecodedImage {
 // own message for damaged data. width and height are set as soon as the header gave them.
 DecodedImage DecodeImage(const std::vector<std::uint8_t>& bytes, const ImageLimits& limits);
 
+// A JPEG of an RGBA picture (alpha dropped onto black), for tools that prepare icons; empty when
+// the picture has no pixels.
+std::vector<std::uint8_t> EncodeJpeg(const Texture& picture, int quality = 90);
+
 // A texture of a successful decode; null for a failed one.
 std::shared_ptr<Texture> TextureOf(DecodedImage image);
 
