@@ -222,14 +222,16 @@ class HttpClient {
       s->data.shrink_to_fit();
       RememberOversized(s->url, s->maxBodyBytes);
     } else if (rc == CURLE_OPERATION_TIMEDOUT) {
-      s->error = "timed out after " + std::to_string((s->timeoutMs + 500) / 1000) + " s";
+      char secs[32];
+      std::snprintf(secs, sizeof secs, "%g", s->timeoutMs / 1000.0);
+      s->error = std::string("timed out after ") + secs + " s";
     } else if (rc == CURLE_UNSUPPORTED_PROTOCOL || rc == CURLE_TOO_MANY_REDIRECTS) {
-      char* location = nullptr;
-      curl_easy_getinfo(s->easy, CURLINFO_REDIRECT_URL, &location);
+      // The headers held are the redirecting answer's: nothing else came after it.
+      auto location = s->headers.find("location");
       if (rc == CURLE_TOO_MANY_REDIRECTS)
         s->error = "refused redirect: more than " + std::to_string(s->maxRedirects) + " redirects";
-      else if (location != nullptr)
-        s->error = "refused redirect to " + EscapeForLog(location, 200) + " (only http and https)";
+      else if (location != s->headers.end())
+        s->error = "refused redirect to " + EscapeForLog(location->second, 200) + " (only http and https)";
       else
         s->error = "unsupported protocol";
     } else if (rc == CURLE_PARTIAL_FILE) {

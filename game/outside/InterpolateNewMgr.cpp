@@ -68,7 +68,8 @@ void InterpolateNewMgr::loadNetTable(const std::string& resServer, bool isAutoCa
       },
       [this](eng::HttpRequest& req) {
         req.maxBodyBytes = InterpolateNewList::kMaxTextBytes;
-        req.timeoutSeconds = 20;
+        req.timeoutSeconds = timeoutSeconds;
+        req.connectTimeoutSeconds = std::min(10.0, timeoutSeconds);
         PromotionCache::AddValidators(req, cached_);
       });
 }
@@ -126,5 +127,6 @@ void InterpolateNewMgr::Finish(std::vector<InterpolateNew> list) {
   for (std::size_t i = list.size(); i-- > 0;)
     if (list[i].filterApp.Contains(appId)) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
   appList = std::move(list);
+  loaded = true;
   if (onInit) onInit();
 }

@@ -35,6 +35,8 @@ class InterpolateNewMgr : public SingerObject<InterpolateNewMgr> {
   std::string serverUrl;
   int maxLoadTimes = 5;
   int curLoadTimes = 0;
+  double timeoutSeconds = 20;  // one fetch of the document, connection included
+  bool loaded = false;         // a load has completed (with or without entries)
   int appId = 0;
   AndroidPlatform platformAndroid = AndroidPlatform::Google;
   std::vector<Kel::Extends::InterpolateNew> appList;

@@ -65,6 +65,7 @@ void InterpolateNewWrap::Init(int androidPlatform) {
     v = {{"server", !m.serverUrl.empty()},
          {"entries", m.appList.size()},
          {"mainPage", m.GetAppList(InterpolateNewMgr::PosType::MainPage).size()}};
+    if (m.loaded) v["loaded"] = true;
   });
   if (serverUrl.empty()) {
     // No server in this build: the catalogue stays empty and nothing goes out.
