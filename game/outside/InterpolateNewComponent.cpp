@@ -3,7 +3,6 @@
 #include <charconv>
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 #include "engine/assets/Texture.h"
 #include "engine/core/ComponentRegistry.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "game/outside/PromotionCache.h"
+#include "game/outside/PromotionCheck.h"
 #include "game/outside/StoreLinks.h"
 #include "game/services/LanguageManager.h"
 #include "game/shell/EventDispatcher.h"
@@ -32,12 +32,6 @@ std::function<std::string(const InterpolateNew&)> InterpolateNewComponent::GetTi
 namespace {
 
 constexpr std::size_t kMaxIconBytes = 2u << 20;
-
-// An Android package name: dot-separated identifiers, at least two.
-bool IsPackageName(const std::string& s) {
-  static const std::regex re("[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*)+");
-  return s.size() <= 255 && std::regex_match(s, re);
-}
 
 }  // namespace
 
@@ -209,7 +203,7 @@ void InterpolateNewComponent::RateToShop(const std::string& appLink_android) {
 }
 
 void InterpolateNewComponent::RateToOther(const std::string& appPkg, const std::string& marketPkg) {
-  if (!IsPackageName(appPkg)) {
+  if (!IsAndroidPackageName(appPkg)) {
     eng::Log::Error("cross-promotion: package name refused: " + eng::EscapeForLog(appPkg));
     return;
   }

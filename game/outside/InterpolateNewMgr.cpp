@@ -121,12 +121,16 @@ void InterpolateNewMgr::OnLoaded(bool ok, const std::string& body) {
   }
 }
 
-void InterpolateNewMgr::Finish(std::vector<InterpolateNew> list) {
+std::vector<InterpolateNew> InterpolateNewMgr::Ordered(std::vector<InterpolateNew> list, int appId) {
   std::stable_sort(list.begin(), list.end(),
                    [](const InterpolateNew& a, const InterpolateNew& b) { return a.weight < b.weight; });
   for (std::size_t i = list.size(); i-- > 0;)
     if (list[i].filterApp.Contains(appId)) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-  appList = std::move(list);
+  return list;
+}
+
+void InterpolateNewMgr::Finish(std::vector<InterpolateNew> list) {
+  appList = Ordered(std::move(list), appId);
   loaded = true;
   if (onInit) onInit();
 }

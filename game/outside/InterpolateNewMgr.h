@@ -53,6 +53,9 @@ class InterpolateNewMgr : public SingerObject<InterpolateNewMgr> {
   // serverUrl + "InterpolateIcon/<id>.jpg".
   std::string IconUrl(int id) const;
 
+  // The entries as the catalogue holds them: by weight, without those filtered for appId.
+  static std::vector<Kel::Extends::InterpolateNew> Ordered(std::vector<Kel::Extends::InterpolateNew> list, int appId);
+
   // Applies a finished fetch (ok, body). Public for the tests of the decoding rules.
   void OnLoaded(bool ok, const std::string& body);
 
