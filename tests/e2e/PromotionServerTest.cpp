@@ -1,0 +1,163 @@
+// The real game binary pointed at a catalogue server with --promo-server, as a studio tries it:
+// the example catalogue of tools/promo served by a loopback server of ours, the more-games screen
+// opened through the settings panel, and the state dump and log read afterwards. A server that
+// holds every request, and one whose icons are hostile, leave the game running to the end.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/engine/net/ImageFixtures.h"
+#include "tests/engine/net/LoopbackServer.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path kExample = fs::path(ZEMLO_SOURCE_DIR) / "tools" / "promo" / "example";
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class PromotionServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::is_regular_file(test::GameBinary()));
+    dir_ = test::MakeTempDir("promo-e2e");
+  }
+  void TearDown() override {
+    release_ = true;
+    server_.Stop();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  // Serves the example folder; icon bytes can be replaced by id.
+  void ServeExample(std::map<std::string, std::string> iconOverride = {}) {
+    server_.http.Get(R"(/(.*))", [this, iconOverride](const httplib::Request& req, httplib::Response& res) {
+      const std::string path = req.matches[1];
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        paths_.push_back(path);
+      }
+      if (auto it = iconOverride.find(path); it != iconOverride.end()) {
+        res.set_content(it->second, "image/jpeg");
+        return;
+      }
+      const fs::path file = kExample / path;
+      if (path.find("..") != std::string::npos || !fs::is_regular_file(file)) {
+        res.status = 404;
+        return;
+      }
+      res.set_content(ReadText(file), "application/octet-stream");
+    });
+    server_.Start();
+  }
+  // Plays: open the settings panel, its more-games button, wait, dump. Returns the game's output.
+  std::string Play(const std::string& server) {
+    {
+      std::ofstream s(dir_ / "script.txt");
+      s << "wait 1\ntap 600 1110\nwait 1\ntap 360 818\nwait 2\nshot " << (dir_ / "more.png").string() << "\ndump "
+        << (dir_ / "dump.json").string() << "\n";
+    }
+    std::string cmd = Quote(test::GameBinary().string());
+    for (const std::string& a : {std::string("--headless"), std::string("--lang"), std::string("en"),
+                                 std::string("--promo-server"), server, std::string("--script"),
+                                 (dir_ / "script.txt").string(), std::string("--data-dir"), (dir_ / "data").string()})
+      cmd += " " + Quote(a);
+    cmd += " 2>&1";
+    std::FILE* p = ::popen(cmd.c_str(), "r");
+    EXPECT_NE(p, nullptr);
+    std::string output;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
+    status_ = ::pclose(p);
+    return output;
+  }
+  bool ExitedCleanly() const { return WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
+  nlohmann::json Promotion() const {
+    const auto j = nlohmann::json::parse(ReadText(dir_ / "dump.json"), nullptr, false);
+    if (j.is_discarded() || !j.contains("game") || !j["game"].contains("promotion")) return {};
+    return j["game"]["promotion"];
+  }
+  int Requests(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(std::count(paths_.begin(), paths_.end(), path));
+  }
+
+  fs::path dir_;
+  test::LoopbackServer server_;
+  std::atomic<bool> release_{false};
+  std::mutex mutex_;
+  std::vector<std::string> paths_;
+  int status_ = -1;
+};
+
+TEST_F(PromotionServerTest, TheExampleCatalogueFillsMoreGames) {
+  ServeExample();
+  const std::string out = Play(server_.Url("/"));
+  ASSERT_TRUE(ExitedCleanly()) << out;
+  const auto promo = Promotion();
+  EXPECT_EQ(promo.value("loaded", false), true) << promo.dump();
+  EXPECT_EQ(promo.value("mainPage", 0), 3) << promo.dump();  // the game's own entry is filtered out
+  EXPECT_EQ(Requests("table/Android/Google/InterpolateNew.txt"), 1);
+  for (const char* icon : {"InterpolateIcon/11.jpg", "InterpolateIcon/12.jpg", "InterpolateIcon/13.jpg"})
+    EXPECT_EQ(Requests(icon), 1) << icon;
+  EXPECT_EQ(Requests("InterpolateIcon/6.jpg"), 0);
+  EXPECT_EQ(out.find("cross-promotion"), std::string::npos) << out;  // nothing to complain about
+}
+
+TEST_F(PromotionServerTest, HostileIconsAreRefusedAndTheGamePlaysOn) {
+  ServeExample({{"InterpolateIcon/11.jpg", test::PngBkgdPastTheEnd()},
+                {"InterpolateIcon/12.jpg", test::SvgHuge()},
+                {"InterpolateIcon/13.jpg", test::PngHuge()}});
+  const std::string out = Play(server_.Url("/"));
+  ASSERT_TRUE(ExitedCleanly()) << out;
+  EXPECT_EQ(Promotion().value("mainPage", 0), 3);
+  EXPECT_NE(out.find("InterpolateIcon/11.jpg refused: truncated"), std::string::npos) << out;
+  EXPECT_NE(out.find("InterpolateIcon/12.jpg refused: not a PNG or JPEG image"), std::string::npos) << out;
+  EXPECT_NE(out.find("InterpolateIcon/13.jpg refused: 20000x20000 is larger than"), std::string::npos) << out;
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "more.png"));
+}
+
+TEST_F(PromotionServerTest, AServerThatHoldsEveryRequestNeverHoldsTheGame) {
+  std::atomic<int> held{0};
+  server_.http.Get(R"(/.*)", [&](const httplib::Request&, httplib::Response& res) {
+    ++held;
+    for (int i = 0; i < 6000 && !release_; ++i) std::this_thread::sleep_for(10ms);
+    res.status = 503;
+  });
+  server_.Start();
+  const std::string out = Play(server_.Url("/"));
+  // The script ran to its end and the game quit while the server still held the catalogue request.
+  ASSERT_TRUE(ExitedCleanly()) << out;
+  EXPECT_FALSE(release_.load());
+  EXPECT_EQ(held.load(), 1);
+  const auto promo = Promotion();
+  EXPECT_EQ(promo.value("mainPage", -1), 0) << promo.dump();
+  EXPECT_FALSE(promo.contains("loaded"));
+}
+
+}  // namespace
