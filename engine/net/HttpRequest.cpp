@@ -359,7 +359,7 @@ void HttpRequest::SetRequestHeader(const std::string& name, const std::string& v
   // Header injection: a name or value carrying a line break is dropped.
   auto bad = [](const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; };
   if (name.empty() || bad(name) || bad(value) || name.find(':') != std::string::npos) {
-    Log::Error("http: header " + name + " refused");
+    Log::Error("http: header " + EscapeForLog(name) + " refused");
     return;
   }
   for (auto& h : headers_) {

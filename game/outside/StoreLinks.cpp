@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
+#include "engine/net/Url.h"
 #include "engine/platform/Platform.h"
 #include "game/shell/GameSettings.h"
 
@@ -22,8 +23,8 @@ State& S() {
 
 // Without an Android bridge the intent is logged and its link handed to the system's URL opener.
 void DefaultSend(const AndroidIntent& intent) {
-  eng::Log::Info("startActivity " + intent.action + " " + intent.data +
-                 (intent.package.empty() ? std::string() : " package " + intent.package));
+  eng::Log::Info("startActivity " + intent.action + " " + eng::EscapeForLog(intent.data) +
+                 (intent.package.empty() ? std::string() : " package " + eng::EscapeForLog(intent.package)));
   eng::Device().OpenURL(intent.data);
 }
 

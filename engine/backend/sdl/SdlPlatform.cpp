@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/net/Url.h"
 
 namespace eng {
 
@@ -52,11 +53,11 @@ void SdlPlatform::Vibrate(int milliseconds) {
 bool SdlPlatform::OpenURL(const std::string& url) {
   RecordingPlatform::OpenURL(url);
   if (!IsWebUrl(url)) {
-    Log::Warning("Not opening '" + url + "': only http and https links open on the desktop");
+    Log::Warning("Not opening '" + EscapeForLog(url) + "': only http and https links with a host open on the desktop");
     return false;
   }
   if (SDL_OpenURL(url.c_str()) != 0) {
-    Log::Warning("Could not open " + url + ": " + SDL_GetError());
+    Log::Warning("Could not open " + EscapeForLog(url) + ": " + SDL_GetError());
     return false;
   }
   return true;

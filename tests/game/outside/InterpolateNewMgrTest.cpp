@@ -145,6 +145,20 @@ TEST_F(InterpolateNewMgrTest, TheWholeTextIsRewrittenValuesIncluded) {
   EXPECT_EQ(mgr().appList[0].pos.listInt, (std::vector<int>{2}));
 }
 
+// The one-pass rewrite gives what replacing "filterApp" everywhere and then "pos" everywhere gives,
+// on the texts where the two names touch or overlap.
+TEST(InterpolateNewRewrite, OnePassMatchesReplacingOneNameAfterTheOther) {
+  auto twoPasses = [](std::string t) {
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"filterApp", "filterApp_str"}, {"pos", "pos_str"}})
+      for (std::size_t at = 0; (at = t.find(from, at)) != std::string::npos; at += to.size()) t.replace(at, from.size(), to);
+    return t;
+  };
+  for (const std::string text : {"", "pos", "filterApp", "filterAppos", "pospos", "ppos", "posfilterApp",
+                                 "filterAppfilterApp", "po", "filterAp", "{\"pos\":\"x\",\"filterApp\":\"pos\"}",
+                                 "filterApp_str", "pos_str", "\u0070os"})
+    EXPECT_EQ(InterpolateNewList::Rewrite(text), twoPasses(text)) << text;
+}
+
 TEST_F(InterpolateNewMgrTest, MalformedDocumentsNeverBreakTheCatalogue) {
   Load(Doc({Entry(1, 0, {}, {2})}));
   ASSERT_EQ(inits, 1);
