@@ -1,7 +1,7 @@
 #include "engine/net/ImageDecoder.h"
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 #include <png.h>
 
 #include <chrono>

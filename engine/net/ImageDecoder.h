@@ -21,9 +21,9 @@ namespace eng {
 class Texture;
 
 struct ImageLimits {
-  int maxSide = 1024;                  // pixels, either side
-  std::size_t maxBytes = 4u << 20;     // decoded RGBA bytes
-  int maxWarnings = 20;                // decoder warnings before the decode is stopped
+  int maxSide = 1024;               // pixels, either side
+  std::size_t maxBytes = 4u << 20;  // decoded RGBA bytes
+  int maxWarnings = 20;             // decoder warnings before the decode is stopped
 };
 
 enum class ImageKind { Unknown, Png, Jpeg };

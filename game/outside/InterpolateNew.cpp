@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
-#include <string_view>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"

@@ -128,8 +128,8 @@ eng::Routine InterpolateNewComponent::LoadIcon(std::string url) {
       eng::Log::Info("cross-promotion: icon " + eng::EscapeForLog(url) + " kept from the cache (" +
                      eng::EscapeForLog(req->error()) + ")");
     else
-      eng::Log::Warning("cross-promotion: icon " + eng::EscapeForLog(url) + " not loaded: " +
-                        eng::EscapeForLog(req->error()));
+      eng::Log::Warning("cross-promotion: icon " + eng::EscapeForLog(url) +
+                        " not loaded: " + eng::EscapeForLog(req->error()));
     co_return;
   }
   if (shown && req->responseCode() == 304) {

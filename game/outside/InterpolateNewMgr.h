@@ -63,7 +63,7 @@ class InterpolateNewMgr : public SingerObject<InterpolateNewMgr> {
   void loadNetTable(const std::string& resServer, bool isAutoCall);
   void Finish(std::vector<Kel::Extends::InterpolateNew> list);
   std::string resServer_;
-  std::string lastError_;            // of the latest failed fetch
-  bool lastDecodeOk_ = false;        // whether the latest body decoded (then it is kept)
-  PromotionCache::Entry cached_;     // the copy of an earlier run, if any
+  std::string lastError_;         // of the latest failed fetch
+  bool lastDecodeOk_ = false;     // whether the latest body decoded (then it is kept)
+  PromotionCache::Entry cached_;  // the copy of an earlier run, if any
 };

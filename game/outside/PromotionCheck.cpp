@@ -102,8 +102,7 @@ bool IsAndroidPackageName(const std::string& s) {
   return s.size() <= 255 && std::regex_match(s, re);
 }
 
-PromotionCheckResult CheckPromotionCatalogue(const std::string& text, const std::filesystem::path& iconDir,
-                                             int appId) {
+PromotionCheckResult CheckPromotionCatalogue(const std::string& text, const std::filesystem::path& iconDir, int appId) {
   PromotionCheckResult result;
   Report rep{result};
   InterpolateNewList decoded;
@@ -144,7 +143,9 @@ PromotionCheckResult CheckPromotionCatalogue(const std::string& text, const std:
     }
     for (const char* k : kStringFields) {
       auto it = e.find(k);
-      const std::string shown = std::string(k) == "pos_str" ? "pos" : std::string(k) == "filterApp_str" ? "filterApp" : k;
+      const std::string shown = std::string(k) == "pos_str"         ? "pos"
+                                : std::string(k) == "filterApp_str" ? "filterApp"
+                                                                    : k;
       if (it == e.end()) continue;
       if (!it->is_string())
         rep.Warning(where, "\"" + shown + "\" is not a string; the game uses \"\"");

@@ -16,14 +16,13 @@ struct PromotionFinding {
 
 struct PromotionCheckResult {
   std::vector<PromotionFinding> findings;
-  int entries = 0;                // entries the game would keep
-  std::vector<int> mainPageIds;   // what the more-games screen would list, in order, for appId
-  bool ok() const;                // no errors
+  int entries = 0;               // entries the game would keep
+  std::vector<int> mainPageIds;  // what the more-games screen would list, in order, for appId
+  bool ok() const;               // no errors
 };
 
 // text: the document; iconDir: the folder holding InterpolateIcon/<id>.jpg (empty: not checked);
 // appId: the catalogue id of the game that reads it (entries filtered for it are left out).
-PromotionCheckResult CheckPromotionCatalogue(const std::string& text, const std::filesystem::path& iconDir,
-                                             int appId);
+PromotionCheckResult CheckPromotionCatalogue(const std::string& text, const std::filesystem::path& iconDir, int appId);
 // An Android package name: dot-separated identifiers, at least two (what the store links accept).
 bool IsAndroidPackageName(const std::string& s);

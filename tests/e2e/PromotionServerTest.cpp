@@ -82,9 +82,9 @@ class PromotionServerTest : public ::testing::Test {
         << (dir_ / "dump.json").string() << "\n";
     }
     std::string cmd = Quote(test::GameBinary().string());
-    for (const std::string& a : {std::string("--headless"), std::string("--lang"), std::string("en"),
-                                 std::string("--promo-server"), server, std::string("--script"),
-                                 (dir_ / "script.txt").string(), std::string("--data-dir"), (dir_ / "data").string()})
+    for (const std::string& a :
+         {std::string("--headless"), std::string("--lang"), std::string("en"), std::string("--promo-server"), server,
+          std::string("--script"), (dir_ / "script.txt").string(), std::string("--data-dir"), (dir_ / "data").string()})
       cmd += " " + Quote(a);
     cmd += " 2>&1";
     std::FILE* p = ::popen(cmd.c_str(), "r");

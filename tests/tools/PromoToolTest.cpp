@@ -69,7 +69,8 @@ TEST(PromoCheck, EachRuleOfTheGameIsReported) {
       {Doc("{\"id\":1,\"pos\":\"{\\\"listInt\\\":[2]}\",\"en\":\"Posh\",\"cn\":\"x\",\"web_and\":\"http:///x\","
            "\"andID\":\"com.a.b\",\"tapId\":\"12\"}"),
        true, "\"web_and\" is not an http(s) link with a host"},
-      {Doc("{\"id\":1,\"pos\":\"{\\\"listInt\\\":[2]}\",\"en\":\"Compose\",\"cn\":\"x\",\"web_and\":\"https://a.example/\","
+      {Doc("{\"id\":1,\"pos\":\"{\\\"listInt\\\":[2]}\",\"en\":\"Compose\",\"cn\":\"x\",\"web_and\":\"https://"
+           "a.example/\","
            "\"andID\":\"com.a.b\",\"tapId\":\"12\"}"),
        true, "the game rewrites those letters"},
       {Doc("{\"id\":1,\"pos\":\"{\\\"listInt\\\":[2]}\",\"en\":\"A\",\"cn\":\"A\",\"web_and\":\"https://a.example/\","
@@ -90,10 +91,11 @@ TEST(PromoCheck, EachRuleOfTheGameIsReported) {
     EXPECT_TRUE(found) << c.doc;
   }
   // What the screen would list follows the game: weight order, this app's own entry left out.
-  const std::string two = "{\"list\": [{\"id\":2,\"weight\":5,\"pos\":\"{\\\"listInt\\\":[2]}\"," + kFields +
-                          "},{\"id\":3,\"weight\":1,\"pos\":\"{\\\"listInt\\\":[2]}\"," + kFields +
-                          "},{\"id\":6,\"weight\":0,\"pos\":\"{\\\"listInt\\\":[2]}\",\"filterApp\":\"{\\\"listInt\\\":[6]}\"," +
-                          kFields + "}]}";
+  const std::string two =
+      "{\"list\": [{\"id\":2,\"weight\":5,\"pos\":\"{\\\"listInt\\\":[2]}\"," + kFields +
+      "},{\"id\":3,\"weight\":1,\"pos\":\"{\\\"listInt\\\":[2]}\"," + kFields +
+      "},{\"id\":6,\"weight\":0,\"pos\":\"{\\\"listInt\\\":[2]}\",\"filterApp\":\"{\\\"listInt\\\":[6]}\"," + kFields +
+      "}]}";
   EXPECT_EQ(CheckPromotionCatalogue(two, {}, 6).mainPageIds, (std::vector<int>{3, 2}));
 }
 
@@ -103,8 +105,8 @@ TEST(PromoCheck, IconsAreCheckedAsTheGameReadsThem) {
   fs::copy_file(kExample / "InterpolateIcon" / "11.jpg", dir / "InterpolateIcon" / "1.jpg");
   std::ofstream(dir / "InterpolateIcon" / "2.jpg") << "GIF89a....";
   const std::string doc = "{\"list\": [{\"id\":1,\"pos\":\"{\\\"listInt\\\":[2]}\"," + kFields +
-                          "},{\"id\":2,\"pos\":\"{\\\"listInt\\\":[2]}\"," + kFields + "},{\"id\":3,\"pos\":\"{\\\"listInt\\\":[2]}\"," +
-                          kFields + "}]}";
+                          "},{\"id\":2,\"pos\":\"{\\\"listInt\\\":[2]}\"," + kFields +
+                          "},{\"id\":3,\"pos\":\"{\\\"listInt\\\":[2]}\"," + kFields + "}]}";
   const PromotionCheckResult r = CheckPromotionCatalogue(doc, dir, 6);
   EXPECT_FALSE(r.ok());
   std::vector<std::string> errors;

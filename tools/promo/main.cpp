@@ -62,8 +62,8 @@ int Check(int argc, char** argv) {
     (error ? errors : warnings)++;
     std::cout << (error ? "error: " : "warning: ") << f.where << ": " << f.text << "\n";
   }
-  std::cout << file << ": " << errors << " error(s), " << warnings << " warning(s); " << r.entries
-            << " entr" << (r.entries == 1 ? "y" : "ies") << " kept for app " << appId << ", more games lists ids [";
+  std::cout << file << ": " << errors << " error(s), " << warnings << " warning(s); " << r.entries << " entr"
+            << (r.entries == 1 ? "y" : "ies") << " kept for app " << appId << ", more games lists ids [";
   for (std::size_t i = 0; i < r.mainPageIds.size(); ++i) std::cout << (i ? ", " : "") << r.mainPageIds[i];
   std::cout << "]\n";
   return r.ok() ? 0 : 1;
@@ -72,8 +72,10 @@ int Check(int argc, char** argv) {
 int Icon(int argc, char** argv) {
   if (argc < 4) return Usage();
   int size = 128;
-  if (argc == 6 && std::string(argv[4]) == "--size") size = std::atoi(argv[5]);
-  else if (argc != 4) return Usage();
+  if (argc == 6 && std::string(argv[4]) == "--size")
+    size = std::atoi(argv[5]);
+  else if (argc != 4)
+    return Usage();
   if (size < 16 || size > InterpolateNewComponent::kMaxIconSide) return Usage();
   auto src = eng::Texture::LoadFile(argv[2]);
   if (!src) return 1;

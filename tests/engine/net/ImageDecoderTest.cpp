@@ -39,13 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadImage{"jpeg_truncated", test::JpegTruncated(), "truncated"},
                       BadImage{"svg", test::SvgHuge(), "not a PNG or JPEG"},
                       BadImage{"gif", test::Gif(), "not a PNG or JPEG"},
-                      BadImage{"xcf", test::Xcf(), "not a PNG or JPEG"},
-                      BadImage{"empty", "", "no data"}),
+                      BadImage{"xcf", test::Xcf(), "not a PNG or JPEG"}, BadImage{"empty", "", "no data"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImageDecoder, PngAndJpegDecodeToRgbaOfTheirSize) {
-  for (const auto& [bytes, kind] : {std::pair{test::PngOf(6, 4), eng::ImageKind::Png},
-                                    std::pair{test::JpegOf(24, 16), eng::ImageKind::Jpeg}}) {
+  for (const auto& [bytes, kind] :
+       {std::pair{test::PngOf(6, 4), eng::ImageKind::Png}, std::pair{test::JpegOf(24, 16), eng::ImageKind::Jpeg}}) {
     eng::DecodedImage d = eng::DecodeImage(Bytes(bytes), eng::ImageLimits{});
     ASSERT_TRUE(d.ok()) << d.error;
     EXPECT_EQ(d.kind, kind);

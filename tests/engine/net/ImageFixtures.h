@@ -20,9 +20,7 @@ inline std::uint32_t PngCrc(const std::string& bytes) {
   return c ^ 0xffffffffu;
 }
 
-inline std::string Be32(std::uint32_t v) {
-  return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+inline std::string Be32(std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
 
 // One chunk: length, type, data, CRC of type and data.
 inline std::string PngChunk(const std::string& type, const std::string& data) {
@@ -45,9 +43,9 @@ inline std::string PngHuge() { return PngHeader(20000, 20000) + PngChunk("IDAT",
 inline std::string PngOf(int w, int h) {
   eng::Texture t(w, h);
   t.Fill(eng::Color(0.2f, 0.6f, 1, 1));
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("zemlo-fixture-" + std::to_string(w) + "x" + std::to_string(h) + "-" +
-                     std::to_string(reinterpret_cast<std::uintptr_t>(&t)) + ".png");
+  const auto file =
+      std::filesystem::temp_directory_path() / ("zemlo-fixture-" + std::to_string(w) + "x" + std::to_string(h) + "-" +
+                                                std::to_string(reinterpret_cast<std::uintptr_t>(&t)) + ".png");
   t.SavePng(file);
   std::ifstream in(file, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

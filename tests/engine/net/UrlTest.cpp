@@ -12,8 +12,7 @@ TEST(EscapeForLog, ControlCharactersCannotBreakTheLine) {
   for (const Case& c : {Case{"http://a.example/x", "http://a.example/x"},
                         Case{"a\r\n[error] forged", "a\\r\\n[error] forged"}, Case{"tab\there", "tab\\there"},
                         Case{std::string("nul\0bell\a", 9), "nul\\x00bell\\x07"}, Case{"esc\x1b[31m", "esc\\x1b[31m"},
-                        Case{"del\x7f", "del\\x7f"}, Case{"back\\slash", "back\\\\slash"},
-                        Case{"标题", "标题"}}) {
+                        Case{"del\x7f", "del\\x7f"}, Case{"back\\slash", "back\\\\slash"}, Case{"标题", "标题"}}) {
     EXPECT_EQ(eng::EscapeForLog(c.in), c.out) << c.out;
   }
   EXPECT_EQ(eng::EscapeForLog(std::string(500, 'x'), 10), "xxxxxxxxxx...");

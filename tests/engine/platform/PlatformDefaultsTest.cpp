@@ -68,18 +68,18 @@ class WebUrls : public ::testing::TestWithParam<UrlCase> {};
 
 TEST_P(WebUrls, OnlyHttpAndHttpsWithoutSpaces) { EXPECT_EQ(eng::IsWebUrl(GetParam().url), GetParam().web); }
 
-INSTANTIATE_TEST_SUITE_P(Platform, WebUrls,
-                         ::testing::Values(UrlCase{"https://example.com/x?y=1", true}, UrlCase{"HTTP://EXAMPLE.COM", true},
-                                           UrlCase{"market://details?id=a.b", false}, UrlCase{"file:///etc/passwd", false},
-                                           UrlCase{"javascript:alert(1)", false}, UrlCase{"https://", false},
-                                           UrlCase{"https://a b", false}, UrlCase{"https://a\nb", false},
-                                           UrlCase{"", false}, UrlCase{"-https://a", false},
-                                           // a real host or nothing: no empty host, no user part
-                                           UrlCase{"http:///etc/passwd", false}, UrlCase{"http://@evil.example/", false},
-                                           UrlCase{"http://user:pw@example.com/", false}, UrlCase{"http://:80/", false},
-                                           UrlCase{"http://example.com:99999/", false}, UrlCase{"http://a..b/", false},
-                                           UrlCase{"http://127.0.0.1:8080/x", true}, UrlCase{"http://[::1]:8080/", true},
-                                           UrlCase{"http://example.com?q", true}, UrlCase{"http://ex%61mple.com/", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Platform, WebUrls,
+    ::testing::Values(UrlCase{"https://example.com/x?y=1", true}, UrlCase{"HTTP://EXAMPLE.COM", true},
+                      UrlCase{"market://details?id=a.b", false}, UrlCase{"file:///etc/passwd", false},
+                      UrlCase{"javascript:alert(1)", false}, UrlCase{"https://", false}, UrlCase{"https://a b", false},
+                      UrlCase{"https://a\nb", false}, UrlCase{"", false}, UrlCase{"-https://a", false},
+                      // a real host or nothing: no empty host, no user part
+                      UrlCase{"http:///etc/passwd", false}, UrlCase{"http://@evil.example/", false},
+                      UrlCase{"http://user:pw@example.com/", false}, UrlCase{"http://:80/", false},
+                      UrlCase{"http://example.com:99999/", false}, UrlCase{"http://a..b/", false},
+                      UrlCase{"http://127.0.0.1:8080/x", true}, UrlCase{"http://[::1]:8080/", true},
+                      UrlCase{"http://example.com?q", true}, UrlCase{"http://ex%61mple.com/", false}));
 
 TEST(DefaultDataDir, FollowsXdgThenHome) {
   const char* oldXdg = std::getenv("XDG_DATA_HOME");

@@ -149,13 +149,15 @@ TEST_F(InterpolateNewMgrTest, TheWholeTextIsRewrittenValuesIncluded) {
 // on the texts where the two names touch or overlap.
 TEST(InterpolateNewRewrite, OnePassMatchesReplacingOneNameAfterTheOther) {
   auto twoPasses = [](std::string t) {
-    for (const auto& [from, to] : {std::pair<std::string, std::string>{"filterApp", "filterApp_str"}, {"pos", "pos_str"}})
-      for (std::size_t at = 0; (at = t.find(from, at)) != std::string::npos; at += to.size()) t.replace(at, from.size(), to);
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"filterApp", "filterApp_str"}, {"pos", "pos_str"}})
+      for (std::size_t at = 0; (at = t.find(from, at)) != std::string::npos; at += to.size())
+        t.replace(at, from.size(), to);
     return t;
   };
-  for (const std::string text : {"", "pos", "filterApp", "filterAppos", "pospos", "ppos", "posfilterApp",
-                                 "filterAppfilterApp", "po", "filterAp", "{\"pos\":\"x\",\"filterApp\":\"pos\"}",
-                                 "filterApp_str", "pos_str", "\u0070os"})
+  for (const std::string text :
+       {"", "pos", "filterApp", "filterAppos", "pospos", "ppos", "posfilterApp", "filterAppfilterApp", "po", "filterAp",
+        "{\"pos\":\"x\",\"filterApp\":\"pos\"}", "filterApp_str", "pos_str", "\u0070os"})
     EXPECT_EQ(InterpolateNewList::Rewrite(text), twoPasses(text)) << text;
 }
 

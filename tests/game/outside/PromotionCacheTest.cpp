@@ -32,7 +32,8 @@ TEST_F(PromotionCacheTest, ValidatorsComeBackWithTheBodyAndGoOutWithTheNextReque
     res.set_header("Last-Modified", "Wed, 21 Oct 2026 07:28:00 GMT");
     res.set_content("tagged body", "text/plain");
   });
-  server.http.Get("/plain", [](const httplib::Request&, httplib::Response& res) { res.set_content("p", "text/plain"); });
+  server.http.Get("/plain",
+                  [](const httplib::Request&, httplib::Response& res) { res.set_content("p", "text/plain"); });
   std::string seenTag, seenDate;
   server.http.Get("/echo", [&](const httplib::Request& req, httplib::Response& res) {
     seenTag = req.get_header_value("If-None-Match");

@@ -41,8 +41,8 @@ using namespace std::chrono_literals;
 using Strings = std::vector<std::string>;
 
 std::string Entry(int id, const std::string& en, int weight) {
-  return "{\"id\":" + std::to_string(id) + ",\"en\":\"" + en + "\",\"cn\":\"" + en + "\",\"weight\":" +
-         std::to_string(weight) + ",\"pos\":\"{\\\"listInt\\\":[2]}\",\"andID\":\"com.example.app" +
+  return "{\"id\":" + std::to_string(id) + ",\"en\":\"" + en + "\",\"cn\":\"" + en +
+         "\",\"weight\":" + std::to_string(weight) + ",\"pos\":\"{\\\"listInt\\\":[2]}\",\"andID\":\"com.example.app" +
          std::to_string(id) + "\",\"tapId\":\"" + std::to_string(1000 + id) +
          "\",\"web_and\":\"https://play.google.com/store/apps/details?id=com.example.app" + std::to_string(id) + "\"}";
 }
@@ -189,10 +189,18 @@ INSTANTIATE_TEST_SUITE_P(
                       [](PromotionFaultTest&, const httplib::Request&, httplib::Response& res) {
                         res.set_content(kGood, "text/plain");
                       },
-                      {"Alpha", "Beta"}, eng::LogType::Warning, "", 1, false},
+                      {"Alpha", "Beta"},
+                      eng::LogType::Warning,
+                      "",
+                      1,
+                      false},
         CatalogueCase{"not_found",
                       [](PromotionFaultTest&, const httplib::Request&, httplib::Response& res) { res.status = 404; },
-                      {}, eng::LogType::Warning, "not fetched after 6 attempts: HTTP/1.1 404 Not Found", 6, false},
+                      {},
+                      eng::LogType::Warning,
+                      "not fetched after 6 attempts: HTTP/1.1 404 Not Found",
+                      6,
+                      false},
         CatalogueCase{"error_then_good",
                       [](PromotionFaultTest& t, const httplib::Request&, httplib::Response& res) {
                         if (t.hits == 1)
@@ -200,13 +208,21 @@ INSTANTIATE_TEST_SUITE_P(
                         else
                           res.set_content(kGood, "text/plain");
                       },
-                      {"Alpha", "Beta"}, eng::LogType::Warning, "", 2, false},
+                      {"Alpha", "Beta"},
+                      eng::LogType::Warning,
+                      "",
+                      2,
+                      false},
         CatalogueCase{"hang",
                       [](PromotionFaultTest& t, const httplib::Request&, httplib::Response& res) {
                         Hold(t);
                         res.set_content(kGood, "text/plain");
                       },
-                      {}, eng::LogType::Warning, "not fetched after 6 attempts: timed out after 0.5 s", 6, true},
+                      {},
+                      eng::LogType::Warning,
+                      "not fetched after 6 attempts: timed out after 0.5 s",
+                      6,
+                      true},
         CatalogueCase{"trickle",
                       [](PromotionFaultTest& t, const httplib::Request&, httplib::Response& res) {
                         PromotionFaultTest* self = &t;
@@ -218,7 +234,11 @@ INSTANTIATE_TEST_SUITE_P(
                           return more;
                         });
                       },
-                      {}, eng::LogType::Warning, "timed out after 0.5 s", 6, true},
+                      {},
+                      eng::LogType::Warning,
+                      "timed out after 0.5 s",
+                      6,
+                      true},
         CatalogueCase{"truncated",
                       [](PromotionFaultTest&, const httplib::Request&, httplib::Response& res) {
                         res.set_content_provider(kGood.size() + 500, "text/plain",
@@ -227,23 +247,39 @@ INSTANTIATE_TEST_SUITE_P(
                                                    return false;  // the connection closes early
                                                  });
                       },
-                      {}, eng::LogType::Warning, "not fetched after 6 attempts: truncated body", 6, false},
+                      {},
+                      eng::LogType::Warning,
+                      "not fetched after 6 attempts: truncated body",
+                      6,
+                      false},
         CatalogueCase{"oversized",
                       [](PromotionFaultTest&, const httplib::Request&, httplib::Response& res) {
                         res.set_content(std::string(Kel::Extends::InterpolateNewList::kMaxTextBytes + 1, ' '),
                                         "text/plain");
                       },
-                      {}, eng::LogType::Warning, "response body larger than 1048576 bytes", 1, false},
+                      {},
+                      eng::LogType::Warning,
+                      "response body larger than 1048576 bytes",
+                      1,
+                      false},
         CatalogueCase{"not_json",
                       [](PromotionFaultTest&, const httplib::Request&, httplib::Response& res) {
                         res.set_content("<html>maintenance</html>", "text/html");
                       },
-                      {}, eng::LogType::Error, "is not valid JSON", 1, false},
+                      {},
+                      eng::LogType::Error,
+                      "is not valid JSON",
+                      1,
+                      false},
         CatalogueCase{"redirect_to_file",
                       [](PromotionFaultTest&, const httplib::Request&, httplib::Response& res) {
                         res.set_redirect("file:///etc/passwd");
                       },
-                      {}, eng::LogType::Warning, "refused redirect to file:///etc/passwd", 6, false}),
+                      {},
+                      eng::LogType::Warning,
+                      "refused redirect to file:///etc/passwd",
+                      6,
+                      false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PromotionFaultTest, ABaseWithoutItsSlashIsTakenAsTheFolder) {
@@ -364,8 +400,14 @@ TEST_F(PromotionFaultTest, AChangedIconIsRevalidatedAndRefreshed) {
   StartCatalogue();
   LoadCatalogue();
   Zemlo_MoreWindow* more = OpenMore();
-  auto red = [&] { auto t = Icon(Items(more)[0]); return t && t->width() == 16 && t->GetPixel(8, 8).r > 0.8f; };
-  auto green = [&] { auto t = Icon(Items(more)[0]); return t && t->width() == 16 && t->GetPixel(8, 8).g > 0.8f; };
+  auto red = [&] {
+    auto t = Icon(Items(more)[0]);
+    return t && t->width() == 16 && t->GetPixel(8, 8).r > 0.8f;
+  };
+  auto green = [&] {
+    auto t = Icon(Items(more)[0]);
+    return t && t->width() == 16 && t->GetPixel(8, 8).g > 0.8f;
+  };
   Pump(red);
 
   // Unchanged on the server: asked with its tag, answered 304, nothing downloaded again.
