@@ -1,5 +1,8 @@
 #include "engine/net/ImageDecoder.h"
 
+// libjpeg's header uses FILE without including stdio.h itself.
+#include <stdio.h>
+
 #include <jerror.h>
 #include <jpeglib.h>
 #include <png.h>
