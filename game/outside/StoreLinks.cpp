@@ -1,5 +1,7 @@
 #include "game/outside/StoreLinks.h"
 
+#include <charconv>
+
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/net/Url.h"
@@ -71,7 +73,18 @@ void StoreLinks::RateToShop(const ProjectEntry& entry) {
   // A scene that leaves the Google link empty gets the build's link at start-up; read it here too
   // so that an entry used before its start-up still opens the right page.
   const std::string& link = entry.google_appLink.empty() ? GameSettings::values().googleAppLink : entry.google_appLink;
-  RateToShop(entry.platform, link, entry.tapTapId);
+  // The same for the TapTap id: 0 on the scene means the build's.
+  int tapTapId = entry.tapTapId;
+  if (tapTapId == 0) {
+    const std::string& id = GameSettings::values().tapTapAppId;
+    auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), tapTapId);
+    if (ec != std::errc() || end != id.data() + id.size() || tapTapId < 0) {
+      if (!id.empty())
+        eng::Log::Error("store links: tapTapId \"" + eng::EscapeForLog(id) + "\" in the settings is not a number");
+      tapTapId = 0;
+    }
+  }
+  RateToShop(entry.platform, link, tapTapId);
 }
 
 void StoreLinks::RateToShop(AndroidPlatform platform, const std::string& googleAppLink, int tapTapId) {

@@ -74,6 +74,7 @@ bool GameSettings::Parse(const std::string& text, GameSettingsValues& out, std::
   if (links) {
     if (!ReadString(*links, "google", v.googleAppLink, false, error)) return false;
     if (!ReadString(*links, "apple", v.appleAppLink, false, error)) return false;
+    if (!ReadString(*links, "tapTapId", v.tapTapAppId, false, error)) return false;
   }
   const nlohmann::json* promo = nullptr;
   if (!ReadSection(root, "crossPromotion", promo, error)) return false;

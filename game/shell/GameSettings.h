@@ -2,7 +2,7 @@
 // Deployment values of this build, read once from resources/settings.json: the product name (which
 // prefixes every store key), the package name, store links and the cross-promotion server.
 //   { "productName": "Zemlo", "packageName": "com.example.zemlo",
-//     "storeLinks": { "google": "...", "apple": "..." },
+//     "storeLinks": { "google": "...", "apple": "...", "tapTapId": "..." },
 //     "crossPromotion": { "baseUrl": "...", "appId": "..." },
 //     "adverts": { "iosGameId": "...", "androidGameId": "..." } }
 // productName and packageName are required; the rest may be absent (empty).
@@ -14,6 +14,7 @@ struct GameSettingsValues {
   std::string packageName;
   std::string googleAppLink;
   std::string appleAppLink;
+  std::string tapTapAppId;  // this game's TapTap app id, when the scene leaves it 0
   std::string crossPromotionBaseUrl;
   std::string crossPromotionAppId;
   std::string advertIosGameId;  // the engine's video-ad service, until "absSetting" names others

@@ -92,6 +92,22 @@ TEST_F(StoreLinksTest, TheEntrysOwnFieldsChooseThePage) {
                         {"https://scene.example.com/zemlo", "https://play.example.com/details?id=com.example.zemlo"}));
 }
 
+TEST_F(StoreLinksTest, ASceneWithoutATapTapIdUsesTheSettings) {
+  GameSettingsValues v = GameSettings::values();
+  v.tapTapAppId = "24680";
+  GameSettings::Set(v);
+  ProjectEntry entry;
+  entry.platform = ProjectEntry::AndroidPlatform::TapTap;
+  StoreLinks::GoToAppStore(entry);
+  v.tapTapAppId = "abc";
+  GameSettings::Set(v);
+  StoreLinks::GoToAppStore(entry);
+  ASSERT_EQ(intents_.size(), 2u);
+  EXPECT_EQ(intents_[0].data, "taptap://taptap.com/app?app_id=24680&source=outer|update");
+  EXPECT_EQ(intents_[1].data, "taptap://taptap.com/app?app_id=0&source=outer|update");
+  EXPECT_TRUE(log_->HasError("tapTapId \"abc\" in the settings is not a number"));
+}
+
 TEST_F(StoreLinksTest, InsideAnEditorNoIntentIsSentButWebLinksStillOpen) {
   StoreLinks::SetEditor(true);
   StoreLinks::RateToOther("com.other.app", "com.xiaomi.market");
