@@ -13,6 +13,24 @@
 #include "tests/engine/net/ImageFixtures.h"
 
 // ---- counting allocator: glibc's own functions under the standard names ----
+// (not under a sanitizer, which brings its own allocator: peak_MB then reads 0)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZEMLO_COUNT_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define ZEMLO_COUNT_ALLOCATIONS 0
+#endif
+#endif
+#ifndef ZEMLO_COUNT_ALLOCATIONS
+#define ZEMLO_COUNT_ALLOCATIONS 1
+#endif
+
+namespace {
+std::atomic<long long> g_inUse{0};
+std::atomic<long long> g_peak{0};
+}  // namespace
+
+#if ZEMLO_COUNT_ALLOCATIONS
 extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
@@ -22,8 +40,6 @@ void __libc_free(void*);
 }
 
 namespace {
-std::atomic<long long> g_inUse{0};
-std::atomic<long long> g_peak{0};
 void Add(void* p) {
   if (p == nullptr) return;
   const long long now = g_inUse += static_cast<long long>(malloc_usable_size(p));
@@ -68,6 +84,7 @@ int posix_memalign(void** out, size_t align, size_t n) {
   return *out != nullptr ? 0 : ENOMEM;
 }
 }
+#endif
 
 namespace {
 

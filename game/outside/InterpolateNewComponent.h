@@ -1,8 +1,10 @@
 #pragma once
 // Shows one entry of the cross-promotion catalogue: its title in the current language, the New/Hot
 // and advert badges, and its icon, downloaded from the catalogue's server (and kept under the data
-// folder, so a later run shows it without the network). The install button opens the entry's page
-// in this build's store.
+// folder, so a later run shows it at once and without the network; the server is asked whether it
+// changed). Icons are PNG or JPEG only, checked against IconLimits() before decoding and decoded off
+// the main thread; one that fails leaves one log line and the item's own picture. The install
+// button opens the entry's page in this build's store.
 #include <any>
 #include <filesystem>
 #include <functional>
@@ -25,7 +27,7 @@ class Texture;
 class InterpolateNewComponent : public eng::Component {
  public:
   static constexpr const char* TAPTAP_MARKET_URL = "taptap://taptap.com/app?app_id={0}&source=outer|update";
-  // Icons larger than this on a side are refused.
+  // Icons larger than this on a side are refused, before decoding.
   static constexpr int kMaxIconSide = 1024;
 
   static std::function<std::string(const Kel::Extends::InterpolateNew&)> GetTitleTxtNoLanguage;
