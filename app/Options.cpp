@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/net/Url.h"
+
 namespace {
 
 bool ParseInt(const std::string& s, long long& v) {
@@ -50,7 +52,13 @@ bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
     else if (a == "--data-dir") { if (!value(out.dataDir)) return false; }
     else if (a == "--resources") { if (!value(out.resources)) return false; }
     else if (a == "--catalogue") { if (!value(out.catalogue)) return false; }
-    else if (a == "--promo-server") { if (!value(out.promoServer)) return false; }
+    else if (a == "--promo-server") {
+      if (!value(out.promoServer)) return false;
+      if (!eng::IsHttpUrl(out.promoServer)) {
+        error = "--promo-server takes an http or https URL with a host, such as http://127.0.0.1:8765/";
+        return false;
+      }
+    }
     else if (a == "--lang") {
       if (!value(out.lang)) return false;
       if (out.lang != "zh-CN" && out.lang != "zh-TW" && out.lang != "en") {

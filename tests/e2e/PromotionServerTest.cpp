@@ -160,4 +160,11 @@ TEST_F(PromotionServerTest, AServerThatHoldsEveryRequestNeverHoldsTheGame) {
   EXPECT_FALSE(promo.contains("loaded"));
 }
 
+TEST_F(PromotionServerTest, AServerThatIsNotAWebAddressIsRefusedAtTheCommandLine) {
+  const std::string out = Play("file:///etc/");
+  ASSERT_TRUE(WIFEXITED(status_));
+  EXPECT_EQ(WEXITSTATUS(status_), 2) << out;
+  EXPECT_NE(out.find("--promo-server takes an http or https URL with a host"), std::string::npos) << out;
+}
+
 }  // namespace
