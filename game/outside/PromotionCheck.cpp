@@ -8,6 +8,7 @@
 #include <regex>
 #include <set>
 
+#include "engine/assets/Font.h"
 #include "engine/net/ImageDecoder.h"
 #include "engine/net/Url.h"
 #include "game/outside/InterpolateNew.h"
@@ -90,6 +91,50 @@ void CheckIcon(const std::filesystem::path& dir, int id, Report& rep) {
   if (!d.ok()) rep.Error(where, file.string() + ": " + d.error);
 }
 
+// The characters of a UTF-8 text; invalid bytes are skipped.
+std::vector<char32_t> Codepoints(const std::string& s) {
+  std::vector<char32_t> out;
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) {
+      ++i;
+      continue;
+    }
+    char32_t cp = n == 1 ? c : c & (0xff >> (n + 1));
+    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+    out.push_back(cp);
+    i += n;
+  }
+  return out;
+}
+
+void CheckGlyphs(const eng::Font& font, const std::string& title, const std::string& where, Report& rep) {
+  std::string missing;
+  std::set<char32_t> seen;
+  for (char32_t cp : Codepoints(title)) {
+    if (cp <= 0x20 || font.HasGlyph(cp) || !seen.insert(cp).second) continue;
+    std::string utf8;
+    if (cp < 0x80) {
+      utf8 = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      utf8 = {static_cast<char>(0xc0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3f))};
+    } else if (cp < 0x10000) {
+      utf8 = {static_cast<char>(0xe0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3f)),
+              static_cast<char>(0x80 | (cp & 0x3f))};
+    } else {
+      utf8 = {static_cast<char>(0xf0 | (cp >> 18)), static_cast<char>(0x80 | ((cp >> 12) & 0x3f)),
+              static_cast<char>(0x80 | ((cp >> 6) & 0x3f)), static_cast<char>(0x80 | (cp & 0x3f))};
+    }
+    missing += (missing.empty() ? "" : " ") + utf8;
+  }
+  if (!missing.empty())
+    rep.Warning(where, "the title \"" + eng::EscapeForLog(title, 80) +
+                           "\" has characters the game's font cannot draw (" + missing +
+                           "); they show as boxes: add them to tools/fonts/extra.txt and run "
+                           "tools/fonts/subset.sh, or choose other words");
+}
+
 }  // namespace
 
 bool PromotionCheckResult::ok() const {
@@ -102,7 +147,8 @@ bool IsAndroidPackageName(const std::string& s) {
   return s.size() <= 255 && std::regex_match(s, re);
 }
 
-PromotionCheckResult CheckPromotionCatalogue(const std::string& text, const std::filesystem::path& iconDir, int appId) {
+PromotionCheckResult CheckPromotionCatalogue(const std::string& text, const std::filesystem::path& iconDir, int appId,
+                                             const eng::Font* titleFont) {
   PromotionCheckResult result;
   Report rep{result};
   InterpolateNewList decoded;
@@ -171,6 +217,8 @@ PromotionCheckResult CheckPromotionCatalogue(const std::string& text, const std:
     if (e.tapId.empty() || !std::all_of(e.tapId.begin(), e.tapId.end(), [](char c) { return c >= '0' && c <= '9'; }))
       rep.Warning(where, "\"tapId\" is not decimal digits; the TapTap build opens app id 0");
     if (e.state < 0 || e.state > 2) rep.Warning(where, "\"state\" is not 0, 1 (New) or 2 (Hot); no badge is shown");
+    if (titleFont != nullptr)
+      for (const std::string* title : {&e.en, &e.cn}) CheckGlyphs(*titleFont, *title, where, rep);
     if (!iconDir.empty()) CheckIcon(iconDir, e.id, rep);
   }
   for (const auto& [id, n] : idCount)

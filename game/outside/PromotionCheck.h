@@ -21,8 +21,15 @@ struct PromotionCheckResult {
   bool ok() const;               // no errors
 };
 
+namespace eng {
+class Font;
+}
+
 // text: the document; iconDir: the folder holding InterpolateIcon/<id>.jpg (empty: not checked);
-// appId: the catalogue id of the game that reads it (entries filtered for it are left out).
-PromotionCheckResult CheckPromotionCatalogue(const std::string& text, const std::filesystem::path& iconDir, int appId);
+// appId: the catalogue id of the game that reads it (entries filtered for it are left out);
+// titleFont: the font the list draws titles with (null: not checked), so that a title with
+// characters the game cannot draw is reported.
+PromotionCheckResult CheckPromotionCatalogue(const std::string& text, const std::filesystem::path& iconDir, int appId,
+                                             const eng::Font* titleFont = nullptr);
 // An Android package name: dot-separated identifiers, at least two (what the store links accept).
 bool IsAndroidPackageName(const std::string& s);

@@ -1,5 +1,8 @@
 // zemlo-promo: the studio's side of the more-games catalogue.
-//   zemlo-promo check FILE [--icons DIR] [--app-id N]   the game's rules on a document (and its icons)
+//   zemlo-promo check FILE [--icons DIR] [--app-id N] [--font FILE]
+//                                                       the game's rules on a document (and its icons;
+//                                                       titles against the list's font, the game's own
+//                                                       by default)
 //   zemlo-promo icon IN.png OUT.jpg [--size N]          a JPEG icon of N x N pixels from a picture
 // check prints one line per finding ("error: ..." / "warning: ...") and a summary; it exits 0 when
 // the game would accept the document, 1 when not, 2 on bad usage.
@@ -9,9 +12,11 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/Font.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
 #include "engine/net/ImageDecoder.h"
@@ -21,7 +26,7 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: zemlo-promo check FILE [--icons DIR] [--app-id N]\n"
+  std::cerr << "usage: zemlo-promo check FILE [--icons DIR] [--app-id N] [--font FILE]\n"
                "       zemlo-promo icon IN.png OUT.jpg [--size N]\n";
   return 2;
 }
@@ -37,11 +42,14 @@ int Check(int argc, char** argv) {
   if (argc < 3) return Usage();
   const std::string file = argv[2];
   std::string icons;
+  std::string font = ZEMLO_PROMO_TITLE_FONT;
   int appId = 6;
   for (int i = 3; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--icons" && i + 1 < argc) {
       icons = argv[++i];
+    } else if (a == "--font" && i + 1 < argc) {
+      font = argv[++i];
     } else if (a == "--app-id" && i + 1 < argc) {
       char* end = nullptr;
       appId = static_cast<int>(std::strtol(argv[++i], &end, 10));
@@ -55,7 +63,15 @@ int Check(int argc, char** argv) {
     std::cerr << "zemlo-promo: cannot read " << file << "\n";
     return 2;
   }
-  const PromotionCheckResult r = CheckPromotionCatalogue(text, icons, appId);
+  std::string fontBytes;
+  std::unique_ptr<eng::Font> titleFont;
+  if (ReadFile(font, fontBytes))
+    titleFont = std::make_unique<eng::Font>(std::vector<std::uint8_t>(fontBytes.begin(), fontBytes.end()));
+  if (!titleFont || !titleFont->valid()) {
+    std::cerr << "zemlo-promo: cannot read the font " << font << "; titles are not checked\n";
+    titleFont.reset();
+  }
+  const PromotionCheckResult r = CheckPromotionCatalogue(text, icons, appId, titleFont.get());
   int errors = 0, warnings = 0;
   for (const PromotionFinding& f : r.findings) {
     const bool error = f.level == PromotionFinding::Level::Error;
