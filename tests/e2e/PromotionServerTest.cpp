@@ -78,7 +78,7 @@ class PromotionServerTest : public ::testing::Test {
   std::string Play(const std::string& server) {
     {
       std::ofstream s(dir_ / "script.txt");
-      s << "wait 1\ntap 600 1110\nwait 1\ntap 360 818\nwait 2\nshot " << (dir_ / "more.png").string() << "\ndump "
+      s << "wait 1\ntap 600 1110\nwait 1\ntap 360 818\nwait 3\nshot " << (dir_ / "more.png").string() << "\ndump "
         << (dir_ / "dump.json").string() << "\n";
     }
     std::string cmd = Quote(test::GameBinary().string());

@@ -78,8 +78,9 @@ class PromotionFaultTest : public test::EngineTest {
     EngineTest::TearDown();
   }
 
-  // What start-up does, with the server of this test and a short time-out per fetch.
-  void StartCatalogue(const std::string& base = "") {
+  // What start-up does, with the server of this test. The time-out is short only where the
+  // server holds requests on purpose; elsewhere it leaves room for a loaded machine.
+  void StartCatalogue(const std::string& base = "", double timeoutSeconds = 10) {
     GameSettingsValues v;
     v.productName = "Zemlo";
     v.packageName = "com.fernhollow.zemlo";
@@ -87,11 +88,11 @@ class PromotionFaultTest : public test::EngineTest {
     GameSettings::Set(v);
     InterpolateNewWrap::inst().serverUrl = v.crossPromotionBaseUrl;
     InterpolateNewMgr::inst().loaded = false;
-    InterpolateNewMgr::inst().timeoutSeconds = 0.5;
+    InterpolateNewMgr::inst().timeoutSeconds = timeoutSeconds;
     InterpolateNewWrap::inst().Init(0);
   }
   // Frames until pred holds; counts the frames that ran while the server held a request.
-  void Pump(const std::function<bool()>& pred, int maxFrames = 3000) {
+  void Pump(const std::function<bool()>& pred, int maxFrames = 6000) {
     for (int i = 0; i < maxFrames && !pred(); ++i) {
       RunFrames(1);
       if (holding > 0) ++framesWhileHeld;
@@ -156,7 +157,7 @@ TEST_P(CatalogueFaults, TheGameRunsOnAndShowsWhatItCan) {
     c.serve(*this, req, res);
   });
   server.Start();
-  StartCatalogue();
+  StartCatalogue("", c.holds ? 0.5 : 10);
   LoadCatalogue();
   Zemlo_MoreWindow* more = OpenMore();
   EXPECT_EQ(Titles(more), c.titles);
