@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/TweenPosition.h"
 #include "game/puzzle/CarManager.h"
 #include "game/puzzle/CarManagerExtends.h"
 #include "game/puzzle/CarMoveController.h"
@@ -15,6 +16,10 @@
 #include "game/puzzle/model/LevelRules.h"
 
 ENG_REGISTER_COMPONENT(Car)
+
+namespace {
+constexpr float kSlideSeconds = 0.15f;
+}
 
 void Car::Fields(eng::FieldVisitor& v) {
   GameElement::Fields(v);
@@ -42,6 +47,8 @@ void Car::Load(const CarData* data) {
   id = data->id;
   dir = static_cast<DirType>(data->dir);
   restPos = {pos.x, pos.y, 0};
+  // A car back from the pool may still be sliding for the level it served before.
+  if (auto* tw = gameObject()->GetComponent<eng::TweenPosition>(); tw && tw->enabled()) tw->SetEnabled(false);
   if (headLight) headLight->SetActive(false);
   if (endLight) endLight->SetActive(false);
   DisplayFresh();
@@ -79,7 +86,17 @@ void Car::AttachMoveController() {
   };
 }
 
+void Car::SlideTo(glm::vec3 cell) {
+  restPos = {cell.x, cell.y, 0};
+  GridManager* grid = tGame ? tGame->gridManager.get() : nullptr;
+  if (!grid || grid->whSize < 1) return;
+  const glm::vec3 target = grid->DataToDisplayPos(restPos);
+  if (auto* tw = eng::TweenPosition::Begin(gameObject(), kSlideSeconds, target)) tw->method = eng::TweenEase::EaseOut;
+}
+
 void Car::OnMove(bool forward) {
+  // The finger wins over a slide still under way.
+  if (auto* tw = gameObject()->GetComponent<eng::TweenPosition>(); tw && tw->enabled()) tw->SetEnabled(false);
   Zemlo_TipManager* tips = tGame ? tGame->tipManager.get() : nullptr;
   if (tips && tips->isTiping() && tips->curCar.get() == this) tips->ShowTipDir(this, tips->curTip.get());
   if (headLight) headLight->SetActive(forward);
@@ -88,8 +105,9 @@ void Car::OnMove(bool forward) {
 
 void Car::OnMoveEnd(Car* car, glm::vec3 p) {
   if (p.x != restPos.x || p.y != restPos.y) {
+    const glm::vec3 from = restPos;
     restPos = p;
-    if (tGame) tGame->CountMove();
+    if (tGame) tGame->RecordMove(this, from);
   }
   Zemlo_TipManager* tips = tGame ? tGame->tipManager.get() : nullptr;
   if (tips && tips->isTiping() && tips->curTip && tips->curCar.get() == this) {

@@ -35,6 +35,10 @@ class Car : public GameElement {
   void DisplayFresh();
   bool IsHorizontal() const { return static_cast<int>(dir) < 2; }
   CarMoveController* MoveController() const;
+  // Takes the car back to a cell it rested on, sliding there over a moment (an undo). A drag that
+  // grabs the car meanwhile stops the slide.
+  void SlideTo(glm::vec3 cell);
+  glm::vec3 RestCell() const { return restPos; }
 
  private:
   void OnMove(bool forward);

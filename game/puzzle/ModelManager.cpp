@@ -1,11 +1,14 @@
 #include "game/puzzle/ModelManager.h"
 
+#include <algorithm>
+
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/puzzle/LevelScore.h"
 #include "game/puzzle/model/LevelCheck.h"
 #include "game/puzzle/model/LevelCodec.h"
 #include "game/puzzle/model/LevelEditor.h"
@@ -33,6 +36,8 @@ const std::filesystem::path& ModelManager::CatalogueOverride() { return Override
 
 std::string ModelManager::RecordCpKey() const { return GameSettings::Key("_record" + OverrideSuffix()); }
 std::string ModelManager::PrevCpKey() const { return GameSettings::Key("_prev" + OverrideSuffix()); }
+std::string ModelManager::BestKey() const { return GameSettings::Key("_best" + OverrideSuffix()); }
+std::string ModelManager::StarsKey() const { return GameSettings::Key("_stars" + OverrideSuffix()); }
 
 void ModelManager::Init() {
   LoadCatalogue();
@@ -67,6 +72,48 @@ void ModelManager::LoadProgress() {
   auto& store = eng::Engine::Get().store();
   passDatas = UtilsTableData::GetIntListFromCache(RecordCpKey());
   prevCp = store.GetInt(PrevCpKey(), -1);
+  // A damaged score reads as no score rather than as a record nobody made.
+  bestDatas = UtilsTableData::GetIntListFromCache(BestKey());
+  for (int& b : bestDatas) b = std::max(0, b);
+  starDatas = UtilsTableData::GetIntListFromCache(StarsKey());
+  totalStars = 0;
+  for (int& s : starDatas) {
+    if (s < 0 || s > LevelScore::kMaxStars) s = 0;
+    totalStars += s;
+  }
+}
+
+int ModelManager::GetBest(int ind) const {
+  if (ind < 0 || static_cast<std::size_t>(ind) >= bestDatas.size()) return 0;
+  return bestDatas[static_cast<std::size_t>(ind)];
+}
+
+int ModelManager::GetStars(int ind) const {
+  if (ind < 0 || static_cast<std::size_t>(ind) >= starDatas.size()) return 0;
+  return starDatas[static_cast<std::size_t>(ind)];
+}
+
+bool ModelManager::RecordScore(int ind, int moves, int stars, bool countBest) {
+  if (ind < 0 || moves < 0) return false;
+  const auto at = static_cast<std::size_t>(ind);
+  stars = std::clamp(stars, 0, LevelScore::kMaxStars);
+  bool newBest = false;
+  if (countBest && moves > 0) {
+    const int old = GetBest(ind);
+    if (old == 0 || moves < old) {
+      if (bestDatas.size() <= at) bestDatas.resize(at + 1, 0);
+      bestDatas[at] = moves;
+      UtilsTableData::SaveDatas(BestKey(), bestDatas);
+      newBest = true;
+    }
+  }
+  if (stars > GetStars(ind)) {
+    if (starDatas.size() <= at) starDatas.resize(at + 1, 0);
+    totalStars += stars - starDatas[at];
+    starDatas[at] = stars;
+    UtilsTableData::SaveDatas(StarsKey(), starDatas);
+  }
+  return newBest;
 }
 
 const CarDataList* ModelManager::GetCp(int ind) const {

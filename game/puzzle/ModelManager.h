@@ -55,6 +55,19 @@ class ModelManager : public SingerObject<ModelManager> {
   // Passed flags by level index, as stored.
   const std::vector<int>& PassDatas() const { return passDatas; }
 
+  // Scores by level index: the fewest moves of a win (0 = none yet) under "<product>_best" and the
+  // most stars a win earned (0..3) under "<product>_stars", each one int list entry for all levels.
+  int GetBest(int ind) const;
+  int GetStars(int ind) const;
+  int TotalStars() const { return totalStars; }
+  const std::vector<int>& StarDatas() const { return starDatas; }
+  // Records a win of level ind in `moves` moves worth `stars`, keeping the better of old and new;
+  // with countBest false (a win the hint walked through) the moves are not a record. Stored at once
+  // when anything changed. Returns whether the moves are the level's new best.
+  bool RecordScore(int ind, int moves, int stars, bool countBest);
+  std::string BestKey() const;
+  std::string StarsKey() const;
+
   // Developer half. EditorSave writes "resources/Models/models.txt" below the source tree set with
   // SetEditorSourceTree (a build setting of the level tool, never a path from outside input) and
   // returns whether the file was written.
@@ -72,5 +85,8 @@ class ModelManager : public SingerObject<ModelManager> {
 
   std::vector<int> passDatas;
   int prevCp = -1;
+  std::vector<int> bestDatas;
+  std::vector<int> starDatas;
+  int totalStars = 0;
   std::filesystem::path editorSourceTree;
 };

@@ -6,6 +6,7 @@
 #include "game/puzzle/Car.h"
 #include "game/puzzle/CarManager.h"
 #include "game/puzzle/GridManager.h"
+#include "game/puzzle/LevelScore.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ZemloScriptHooks.h"
 #include "game/puzzle/Zemlo_TipManager.h"
@@ -47,6 +48,8 @@ void ZemloGame::DoInit() {
   dragingCar = nullptr;
   moves = 0;
   won = false;
+  hintAsked = false;
+  history.clear();
   if (tipManager) tipManager->Init(this);
   ZemloRegisterStateDump(this);
 }
@@ -73,6 +76,31 @@ void ZemloGame::ShowTip() {
   if (tipManager && curCp) tipManager->ShowTips(curCp->steps);
 }
 
+void ZemloGame::ShowAskedTip() {
+  hintAsked = true;
+  ShowTip();
+}
+
+void ZemloGame::RecordMove(Car* car, glm::vec3 fromCell) {
+  ++moves;
+  if (car) history.push_back({eng::Ref<Car>(car), fromCell});
+}
+
+int ZemloGame::Par() const { return LevelScore::Par(curCp); }
+
+bool ZemloGame::CanUndo() const {
+  return status == GameStatus::Gaming && !won && !history.empty() && !dragingCar && !isTiping();
+}
+
+bool ZemloGame::Undo() {
+  if (!CanUndo()) return false;
+  const MoveRecord last = history.back();
+  history.pop_back();
+  if (moves > 0) --moves;
+  if (Car* car = last.car.get(); car && car->gameObject()->activeInHierarchy()) car->SlideTo(last.from);
+  return true;
+}
+
 void ZemloGame::Win() {
   won = true;
   Over();
@@ -80,6 +108,7 @@ void ZemloGame::Win() {
 
 void ZemloGame::ResetCar() {
   moves = 0;
+  history.clear();
   if (resetCar) resetCar();
   else SpawnCars();
 }

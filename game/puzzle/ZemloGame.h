@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/puzzle/model/CarDataList.h"
@@ -49,6 +51,20 @@ class ZemloGame : public KelGame {
   bool IsWon() const { return won; }
   // A car's drag ended on a cell other than the one it rested on before.
   void CountMove() { ++moves; }
+  // The same, remembering the move so that it can be taken back.
+  void RecordMove(Car* car, glm::vec3 fromCell);
+
+  // The level's par: the length of its stored solution.
+  int Par() const;
+  // Undo takes back the last move: the car slides back to the cell it came from and the count goes
+  // down by one, back to the start. Refused with nothing to take back, while a car is held, during
+  // a hint, and outside play (before the start and once won).
+  bool CanUndo() const;
+  bool Undo();
+  int UndoDepth() const { return static_cast<int>(history.size()); }
+  // A hint the player asked for (not the first level's tutorial): the win then earns one star.
+  void ShowAskedTip();
+  bool HintAsked() const { return hintAsked; }
 
  protected:
   void DoInit() override;
@@ -60,6 +76,13 @@ class ZemloGame : public KelGame {
   // Fits lb/tr to the anchor cells of the board and the walls to its edges.
   void FitBounds();
 
+  struct MoveRecord {
+    eng::Ref<Car> car;
+    glm::vec3 from{0, 0, 0};
+  };
+
   int moves = 0;
   bool won = false;
+  bool hintAsked = false;
+  std::vector<MoveRecord> history;
 };

@@ -12,6 +12,7 @@
 #include "game/puzzle/Car.h"
 #include "game/puzzle/CarManager.h"
 #include "game/puzzle/GridManager.h"
+#include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ZemloGame.h"
 #include "game/shell/GameStateDump.h"
 
@@ -62,6 +63,18 @@ void ZemloRegisterStateDump(ZemloGame* game) {
   GameStateDump::Set("status", [g](nlohmann::json& v) { v = g ? StatusName(g->status) : "none"; });
   GameStateDump::Set("moves", [g](nlohmann::json& v) { v = g ? g->MoveCount() : 0; });
   GameStateDump::Set("won", [g](nlohmann::json& v) { v = g && g->IsWon(); });
+  GameStateDump::Set("par", [g](nlohmann::json& v) { v = g && g->curCp ? g->Par() : 0; });
+  GameStateDump::Set("best", [g](nlohmann::json& v) {
+    v = g && g->curCp && ModelManager::exists() ? ModelManager::inst().GetBest(g->curCpIndex) : 0;
+  });
+  GameStateDump::Set("canUndo", [g](nlohmann::json& v) { v = g && g->CanUndo(); });
+  // Every level of the catalogue, played or not.
+  GameStateDump::Set("stars", [](nlohmann::json& v) {
+    v = nlohmann::json::array();
+    if (!ModelManager::exists()) return;
+    const ModelManager& m = ModelManager::inst();
+    for (int i = 0; i < static_cast<int>(m.cps.size()); ++i) v.push_back(m.GetStars(i));
+  });
   GameStateDump::Set("cars", [g](nlohmann::json& v) {
     v = nlohmann::json::array();
     if (!g || !g->curCp || !g->gridManager || !CarManager::exists()) return;

@@ -7,6 +7,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/puzzle/LevelScore.h"
 #include "game/puzzle/LvlNamesList.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/screens/Zemlo_GameWindow.h"
@@ -41,6 +42,10 @@ void Zemlo_CPWindow::DoInit() {
   cellPassed_ = eng::Resources::Load<eng::Sprite>("Sprite/level/cell_passed");
   cellNew_ = eng::Resources::Load<eng::Sprite>("Sprite/level/cell_new");
   cellLocked_ = eng::Resources::Load<eng::Sprite>("Sprite/level/cell_locked");
+  cellPlain_ = eng::Resources::Load<eng::Sprite>("Sprite/level/cell_passed_plain");
+  starOn_ = eng::Resources::Load<eng::Sprite>("Sprite/icon/star");
+  starOff_ = eng::Resources::Load<eng::Sprite>("Sprite/icon/star_empty");
+  if (eng::GameObject* total = BindChild("stars_total/Text")) totalStars_ = total->GetComponent<eng::Text>();
   if (sv) {
     sv->OnInitItemEvent = [this](ListItem* item) { OnInitItem(item); };
     sv->OnDisplayItemEvent = [this](ListItem* item, const std::any&) { OnDisplayItem(item); };
@@ -51,6 +56,7 @@ void Zemlo_CPWindow::DoInit() {
 
 void Zemlo_CPWindow::DoShow() {
   newCp = ModelManager::inst().GetNewCp();
+  UtilsUGUI::SetText(totalStars_.get(), std::to_string(ModelManager::inst().TotalStars()));
   if (sv) sv->SetData(ModelManager::inst().cps);
 }
 
@@ -61,6 +67,12 @@ void Zemlo_CPWindow::OnInitItem(ListItem* item) {
   if (eng::GameObject* txt = go->FindChild("txt")) item->AddCustomObj("txt", txt->GetComponent<eng::Text>());
   if (eng::GameObject* mark = go->FindChild("new")) item->AddCustomObj("new", mark->transform());
   if (eng::GameObject* lock = go->FindChild("lock")) item->AddCustomObj("lock", lock->transform());
+  if (eng::GameObject* stars = go->FindChild("stars")) {
+    item->AddCustomObj("stars", stars->transform());
+    for (int k = 0; k < LevelScore::kMaxStars; ++k)
+      if (eng::GameObject* star = stars->FindChild("s" + std::to_string(k)))
+        item->AddCustomObj("s" + std::to_string(k), star->GetComponent<eng::Image>());
+  }
 }
 
 void Zemlo_CPWindow::OnDisplayItem(ListItem* item) {
@@ -80,10 +92,20 @@ void Zemlo_CPWindow::OnDisplayItem(ListItem* item) {
   }
   ShowMarker(item->GetCustomObj<eng::Transform>("new"), state == CellState::New);
   ShowMarker(item->GetCustomObj<eng::Transform>("lock"), state == CellState::Locked);
+  // A passed cell shows the stars of the level's best win, lit or unlit, on a tile without its own.
+  eng::Transform* stars = item->GetCustomObj<eng::Transform>("stars");
+  const bool showStars = state == CellState::Passed && stars != nullptr && cellPlain_ != nullptr;
+  ShowMarker(stars, showStars);
+  if (showStars) {
+    const int earned = ModelManager::inst().GetStars(i);
+    for (int k = 0; k < LevelScore::kMaxStars; ++k)
+      if (eng::Image* star = item->GetCustomObj<eng::Image>("s" + std::to_string(k)))
+        UtilsUGUI::SetSprite(star, k < earned ? starOn_ : starOff_);
+  }
   if (eng::Image* bg = item->gameObject()->GetComponent<eng::Image>()) {
     switch (state) {
       case CellState::Passed:
-        UtilsUGUI::SetSprite(bg, cellPassed_);
+        UtilsUGUI::SetSprite(bg, showStars ? cellPlain_ : cellPassed_);
         break;
       case CellState::New:
         UtilsUGUI::SetSprite(bg, cellNew_);

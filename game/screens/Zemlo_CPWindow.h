@@ -10,7 +10,8 @@
 
 namespace eng {
 class Sprite;
-}
+class Text;
+}  // namespace eng
 
 class Zemlo_CPWindow : public Zemlo_CPWindowAutoProduce {
  public:
@@ -40,5 +41,9 @@ class Zemlo_CPWindow : public Zemlo_CPWindowAutoProduce {
   std::shared_ptr<eng::Sprite> cellPassed_;
   std::shared_ptr<eng::Sprite> cellNew_;
   std::shared_ptr<eng::Sprite> cellLocked_;
+  std::shared_ptr<eng::Sprite> cellPlain_;  // a passed tile without stars of its own
+  std::shared_ptr<eng::Sprite> starOn_;
+  std::shared_ptr<eng::Sprite> starOff_;
+  eng::Ref<eng::Text> totalStars_;
   static inline eng::Ref<Zemlo_CPWindow> instance_;
 };

@@ -1,6 +1,7 @@
 #include "game/screens/Zemlo_GameWindow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,7 @@
 #include "game/puzzle/EmojiComponent.h"
 #include "game/puzzle/GameTipBtn.h"
 #include "game/puzzle/GridManager.h"
+#include "game/puzzle/LevelScore.h"
 #include "game/puzzle/LvlNamesList.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ZemloGame.h"
@@ -42,6 +44,15 @@ constexpr int kFreeLevels = 3;  // no advert or prompt after the first three lev
 constexpr float kInterstitialRate = 0.25f;
 
 std::string Tr(const std::string& key) { return LanguageManager::inst().GetTxt(key); }
+
+// A translated text with its "{0}", "{1}" filled in.
+std::string TrFormat(const std::string& key, int a, int b = 0) {
+  std::string t = Tr(key);
+  const std::pair<const char*, int> args[] = {{"{0}", a}, {"{1}", b}};
+  for (const auto& [mark, value] : args)
+    if (auto at = t.find(mark); at != std::string::npos) t.replace(at, 3, std::to_string(value));
+  return t;
+}
 }  // namespace
 
 const char* Zemlo_GameWindow::PhaseName(Phase p) {
@@ -87,6 +98,7 @@ void Zemlo_GameWindow::DoInit() {
       self->CancelInvoke(self->winCall_);
       self->winCall_ = 0;
       self->SetActive(self->eff.get(), false);
+      self->winText_.clear();
       self->game->RestartGame();
       if (self->phase_ == Phase::Won || self->phase_ == Phase::Dialog) self->phase_ = Phase::Playing;
     };
@@ -94,8 +106,12 @@ void Zemlo_GameWindow::DoInit() {
     btn_tip->OnClick = [self](eng::GameObject*) {
       if (self) self->BuyTip();
     };
+  if (btn_undo)
+    btn_undo->OnClick = [self](eng::GameObject*) {
+      if (self && self->game && self->game->Undo()) self->FreshPlayState();
+    };
   AdsManager::inst().OnVedioAdsEvent += [self](const std::string& result, int videoType) {
-    if (self && self->game && result == "finished" && videoType == 0) self->game->ShowTip();
+    if (self && self->game && result == "finished" && videoType == 0) self->game->ShowAskedTip();
   };
   if (btn_tip_tw)
     btn_tip_tw->SetOnFinished([self] {
@@ -116,6 +132,9 @@ void Zemlo_GameWindow::DoInit() {
     v["title"] = self && self->cp_txt ? self->cp_txt->text : "";
     v["tipCount"] = self && self->tip_count ? self->tip_count->text : "";
     v["help"] = self && self->isHelp;
+    v["stats"] = self && self->stats_txt ? self->stats_txt->text : "";
+    v["undoEnabled"] = self && self->btn_undo && self->btn_undo->interactable;
+    v["winText"] = self ? self->winText_ : "";
   });
 }
 
@@ -128,6 +147,7 @@ void Zemlo_GameWindow::ShowCp(int cpInd, bool _isHelp, bool helpExit) {
 }
 
 bool Zemlo_GameWindow::LayoutLevel() {
+  winText_.clear();
   if (!game || !game->curCp) return false;
   unitWH = static_cast<float>(allWH) / static_cast<float>(game->curCp->wh);
   if (bg) bg->cellSize = {unitWH, unitWH};
@@ -146,6 +166,7 @@ void Zemlo_GameWindow::DoShow() {
   UtilsUGUI::PlayTween(btn_close_tw.get());
   UtilsUGUI::PlayTween(btn_restart_tw.get());
   UtilsUGUI::PlayTween(btn_tip_tw.get());
+  UtilsUGUI::PlayTween(btn_undo_tw.get());
   UtilsUGUI::PlayTween(top_tw.get());
   phase_ = Phase::Intro;
   if (!introBlocking_) {
@@ -153,6 +174,7 @@ void Zemlo_GameWindow::DoShow() {
     introBlocking_ = true;
   }
   FreshMoney();
+  FreshPlayState();
   AdsManager::inst().ShowBanner(AdsManager::AdsType::Admob);
   // Without the hint button's tween there is no intro to wait for.
   if (!btn_tip_tw) PlayStart();
@@ -195,7 +217,7 @@ void Zemlo_GameWindow::BuyTip() {
   if (!game) return;
   MoneyManager& money = MoneyManager::inst();
   if (money.UseMoney(kTipPrice, MoneyManager::MoneyType::Money1)) {
-    game->ShowTip();
+    game->ShowAskedTip();
     money.Save();
     return;
   }
@@ -213,6 +235,7 @@ void Zemlo_GameWindow::OnWin() {
     return;
   }
   phase_ = Phase::Won;
+  RecordWin();
   if (Car* mainCar = CarManager::inst().GetMainCar(); mainCar && mainCar->emoji) {
     const int r = eng::Random::Range(0, 10);
     mainCar->emoji->Show(r < 6 ? 1 : 0, kEmojiSeconds);
@@ -225,12 +248,51 @@ void Zemlo_GameWindow::OnWin() {
   });
 }
 
+void Zemlo_GameWindow::RecordWin() {
+  if (!game) return;
+  const int moves = game->MoveCount();
+  const int par = game->Par();
+  const bool hinted = game->HintAsked();
+  // A win the hint walked the player through is no record of their own play.
+  const bool newBest =
+      ModelManager::inst().RecordScore(curCpIndex, moves, LevelScore::Stars(moves, par, hinted), !hinted);
+  winText_ = TrFormat(moves == 1 ? "1步，最少{1}步" : "{0}步，最少{1}步", moves, par);
+  if (newBest) winText_ += "  " + Tr("新纪录!");
+  FreshPlayState();
+}
+
+std::string Zemlo_GameWindow::StatsText() const {
+  if (!game || !game->curCp) return {};
+  std::string t = TrFormat("步数 {0}", game->MoveCount()) + "   " + TrFormat("最少 {0}", game->Par());
+  if (const int best = ModelManager::inst().GetBest(curCpIndex); best > 0) t += "   " + TrFormat("最佳 {0}", best);
+  return t;
+}
+
+void Zemlo_GameWindow::FreshPlayState() {
+  const std::string stats = StatsText();
+  if (stats != shownStats_) {
+    shownStats_ = stats;
+    SetText(stats_txt.get(), stats);
+  }
+  const int undo = game && game->CanUndo() ? 1 : 0;
+  if (undo != shownUndo_ && btn_undo) {
+    shownUndo_ = undo;
+    btn_undo->interactable = undo == 1;
+  }
+}
+
+void Zemlo_GameWindow::Update() {
+  if (isShowing) FreshPlayState();
+}
+
 void Zemlo_GameWindow::showMsgBox() {
   winCall_ = 0;
   phase_ = Phase::Dialog;
   eng::Ref<Zemlo_GameWindow> self(this);
+  std::string body = Tr("闯关成功，是否进入下一关卡?");
+  if (!winText_.empty()) body += "\n" + winText_;
   MessageBoxManager::inst().ShowMessageBox(
-      Tr("真棒!"), Tr("闯关成功，是否进入下一关卡?"),
+      Tr("真棒!"), body,
       [self] {
         if (self) self->NextLevel();
       },
@@ -311,7 +373,7 @@ void Zemlo_GameWindow::FitLayout() {
   if (auto* close = rectOf(btn_close)) {
     close->SetAnchoredPosition({70.0f * chrome, -62.0f * chrome});
   }
-  for (auto* tw : {btn_close_tw.get(), btn_restart_tw.get(), btn_tip_tw.get()})
+  for (auto* tw : {btn_close_tw.get(), btn_restart_tw.get(), btn_tip_tw.get(), btn_undo_tw.get()})
     if (tw) tw->to = {chrome, chrome, 1};
 
   // The board keeps its design size on a phone (cars are drawn for it); only a window too short
@@ -360,14 +422,19 @@ void Zemlo_GameWindow::FitLayout() {
 
   eng::RectTransform* restart = rectOf(btn_restart);
   eng::RectTransform* tip = rectOf(btn_tip);
+  eng::RectTransform* undo = rectOf(btn_undo);
   if (wide) {
     const float x = std::min(w * 0.5f - 90.0f * chrome, boardSide * scale * 0.5f + 110.0f * chrome);
     if (restart) restart->SetAnchoredPosition({-x, boardY + 16.0f});
     if (tip) tip->SetAnchoredPosition({x, boardY + 16.0f});
+    // Undo stands under restart, both on the left hand.
+    if (undo) undo->SetAnchoredPosition({-x, boardY + 16.0f - 190.0f * chrome});
   } else {
     const float y = boardY - boardH * 0.5f - goalH - 72.0f;
-    if (restart) restart->SetAnchoredPosition({-130, y});
-    if (tip) tip->SetAnchoredPosition({130, y});
+    // Three buttons in the row: restart, undo in the middle, hint.
+    if (restart) restart->SetAnchoredPosition({undo ? -210.0f : -130.0f, y});
+    if (tip) tip->SetAnchoredPosition({undo ? 210.0f : 130.0f, y});
+    if (undo) undo->SetAnchoredPosition({0, y});
   }
   if (top && top_tw) {
     top->SetAnchoredPosition({0, 0});

@@ -35,6 +35,12 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
   Phase phase() const { return phase_; }
   static const char* PhaseName(Phase p);
 
+  // The score line of the top bar ("Moves 3  Par 7  Best 5") and of the last win dialog.
+  std::string StatsText() const;
+  const std::string& WinText() const { return winText_; }
+  // Keeps the score line and the undo button in step with play.
+  void Update() override;
+
  protected:
   void ReLoad() override;
   void DoInit() override;
@@ -59,9 +65,15 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
   // title bar and a bottom row of buttons; a wide window puts the buttons beside the board.
   void FitLayout();
   void EndIntroBlock();
+  // Records the win's moves and stars; the dialog then tells how it went.
+  void RecordWin();
+  void FreshPlayState();
 
   Phase phase_ = Phase::Hidden;
   bool introBlocking_ = false;
   std::uint64_t winCall_ = 0;
+  std::string winText_;
+  std::string shownStats_;
+  int shownUndo_ = -1;  // the undo button's last state: -1 unknown, 0 off, 1 on
   static inline eng::Ref<Zemlo_GameWindow> instance_;
 };

@@ -31,4 +31,7 @@ void Zemlo_GameWindowAutoProduce::DoInit() {
   Bind(cp_txt, "top/cp_txt");
   Bind(coin_txt, "top/coins/Text");
   Bind(screen_bg, "screen_bg");
+  Bind(stats_txt, "top/stats");
+  Bind(btn_undo, "btn_undo");
+  Bind(btn_undo_tw, "btn_undo");
 }

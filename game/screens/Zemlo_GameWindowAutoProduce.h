@@ -37,6 +37,9 @@ class Zemlo_GameWindowAutoProduce : public Window {
   eng::Ref<eng::Text> cp_txt;
   eng::Ref<eng::Text> coin_txt;  // the wallet in the title bar
   eng::Ref<eng::RectTransform> screen_bg;
+  eng::Ref<eng::Text> stats_txt;  // moves, par and best under the title
+  eng::Ref<KelButton> btn_undo;
+  eng::Ref<eng::TweenScale> btn_undo_tw;
 
  protected:
   void DoInit() override;
