@@ -26,6 +26,13 @@ constexpr int kLockedNameSize = 26;
 const eng::Color kNameColor{1, 1, 1, 1};
 const eng::Color kLockedNameColor{0.42f, 0.48f, 0.58f, 1};
 
+// A catalogue longer than the names table still numbers its levels.
+std::string NumberName(int level) {
+  std::string t = LanguageManager::inst().GetTxt("第{0}关");
+  if (auto at = t.find("{0}"); at != std::string::npos) t.replace(at, 3, std::to_string(level));
+  return t;
+}
+
 void ShowMarker(eng::Transform* t, bool active) {
   if (t != nullptr) t->gameObject()->SetActive(active);
 }
@@ -57,7 +64,11 @@ void Zemlo_CPWindow::DoInit() {
 void Zemlo_CPWindow::DoShow() {
   newCp = ModelManager::inst().GetNewCp();
   UtilsUGUI::SetText(totalStars_.get(), std::to_string(ModelManager::inst().TotalStars()));
-  if (sv) sv->SetData(ModelManager::inst().cps);
+  // Cells are recycled as the list scrolls, so a catalogue of any length costs the same to show.
+  if (sv) {
+    sv->SetCount(static_cast<int>(ModelManager::inst().cps.size()));
+    sv->ScrollToIndex(newCp);
+  }
 }
 
 void Zemlo_CPWindow::DoPauseKey() { HideByTransform(); }
@@ -82,6 +93,8 @@ void Zemlo_CPWindow::OnDisplayItem(ListItem* item) {
     std::string name;
     if (const LvlNames* row = LvlNamesList::inst().Get(i))
       name = LanguageManager::inst().languageType() == LanguageManager::LanguageType::CN ? row->cn : row->en;
+    else
+      name = NumberName(i + 1);
     UtilsUGUI::SetText(txt, name);
     const bool locked = state == CellState::Locked;
     txt->color = locked ? kLockedNameColor : kNameColor;

@@ -23,6 +23,8 @@ class ListItem : public eng::Component {
   std::any data;
   eng::Ref<ListView> view;
   std::map<std::string, eng::Ref<eng::Object>> customObjs;
+  // In a recycled list, the entry this cell shows now; -1 while it shows none.
+  int entryIndex = -1;
 
   // A derived item calls this base first.
   virtual void OnDisplay(const std::any& data);

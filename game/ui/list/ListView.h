@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "game/ui/list/ListItem.h"
@@ -42,6 +44,22 @@ class ListView : public eng::Component {
     }
     Fresh();
   }
+  // Recycled form for long lists: `count` entries, but only the cells of the lines in view (and one
+  // line either side) exist; as the list scrolls, cells leaving the view are handed the entries
+  // coming in. Each entry is displayed through OnDisplayItemEvent with its index as the data, and
+  // GetItemIndex / GetListItem speak of entry indices. The cells are placed like the grid's cells
+  // (cell size, spacing, padding and alignment of the grid layout) in kelGrid->columnLimit columns,
+  // so a layout that changes the column count changes this number.
+  void SetCount(int count);
+  bool IsRecycled() const { return recycled_; }
+  int Count() const { return recycled_ ? count_ : static_cast<int>(items.size()); }
+  // Scrolls so that entry `index` is in view: it stays put when the entry is already in view,
+  // else the entry's line comes to the middle as far as the scroll range allows.
+  void ScrollToIndex(int index);
+  // Hands the cells the entries in view now (the list does it by itself once a frame).
+  void RefreshWindow();
+  void LateUpdate() override;
+
   void SetSelected(int index);
   int GetItemIndex(const ListItem* item) const;
   ListItem* GetListItem(int index) const;
@@ -58,5 +76,19 @@ class ListView : public eng::Component {
   void ReturnPools();
   void ReturnPool(ListItem* item);
   ListItem* GetNewItem();
+  // Recycled form: the grid's geometry and the first line in view.
+  struct Geometry {
+    glm::vec2 cell{100, 100};
+    glm::vec2 step{100, 100};  // cell plus spacing
+    glm::vec2 start{0, 0};     // top-left of the first cell in the content, y downwards
+    int columns = 1;
+  };
+  Geometry Measure() const;
+  float ViewHeight() const;
+  void PlaceCell(ListItem* item, int index, const Geometry& g);
   bool setUp_ = false;
+  bool recycled_ = false;
+  int count_ = 0;
+  int firstLine_ = -1;  // the first line the cells were laid out for; -1 forces a new layout
+  int lines_ = 0;       // lines of cells kept
 };

@@ -3,6 +3,7 @@
 // close button and the back key sliding back to the menu.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -29,7 +30,13 @@ using CellState = Zemlo_CPWindow::CellState;
 class CPWindowTest : public test::MenuTest {
  protected:
   int Levels() const { return static_cast<int>(ModelManager::inst().cps.size()); }
-  ListItem* Item(int i) const { return cp_->sv->GetListItem(i); }
+  // The list keeps cells only for the lines in view: the level's line is brought in first.
+  ListItem* Item(int i) const {
+    cp_->sv->ScrollToIndex(i);
+    ListItem* item = cp_->sv->GetListItem(i);
+    EXPECT_NE(item, nullptr) << "no cell shows level " << i;
+    return item;
+  }
   bool Shows(int i, const char* marker) const {
     eng::GameObject* m = Item(i)->gameObject()->FindChild(marker);
     return m != nullptr && m->activeSelf();
@@ -61,7 +68,12 @@ class CPWindowTest : public test::MenuTest {
 TEST_F(CPWindowTest, ListsEveryLevelWithItsNameInCatalogueOrder) {
   StartWithPassed(0);
   ASSERT_GT(Levels(), 200);
-  ASSERT_EQ(static_cast<int>(cp_->sv->items.size()), Levels());
+  // Cells for the lines in view and one line either side, never one per level.
+  const int cells = static_cast<int>(cp_->sv->items.size());
+  const float viewH = cp_->sv->gameObject()->rectTransform()->rect().height;
+  const int linesInView = static_cast<int>(std::ceil(viewH / cp_->gird->cellHeight));
+  EXPECT_GE(cells, linesInView * cp_->gird->columnLimit);
+  EXPECT_LE(cells, (linesInView + 2) * cp_->gird->columnLimit);
   const bool cn = LanguageManager::inst().languageType() == LanguageManager::LanguageType::CN;
   for (int i : {0, 1, 9, 99, Levels() - 1}) {
     EXPECT_EQ(cp_->sv->GetItemIndex(Item(i)), i);
@@ -187,8 +199,8 @@ TEST_F(CPWindowTest, DraggingScrollsDownToTheLastLevel) {
   eng::Canvas* canvas = eng::Canvas::RootOf(view->gameObject());
   auto screenY = [&](eng::Transform* t) { return canvas->WorldToScreenPoint(t->position()).y; };
   const float viewBottom = canvas->WorldToScreenPoint(view->GetWorldCorners()[0]).y;
-  eng::Transform* last = Item(Levels() - 1)->transform();
-  ASSERT_LT(screenY(last), viewBottom);
+  // The last level is far below the view: no cell shows it yet.
+  ASSERT_EQ(cp_->sv->GetListItem(Levels() - 1), nullptr);
   // Flick upwards until the grid stops moving.
   for (int flick = 0; flick < 40; ++flick) {
     const glm::vec2 from{360, 300}, to{360, 1000};
@@ -202,7 +214,9 @@ TEST_F(CPWindowTest, DraggingScrollsDownToTheLastLevel) {
     RunFrames(1);
   }
   RunSeconds(2);
-  EXPECT_GT(screenY(last), viewBottom) << "the last row is still below the view";
+  ListItem* last = cp_->sv->GetListItem(Levels() - 1);
+  ASSERT_NE(last, nullptr) << "the last row never came into view";
+  EXPECT_GT(screenY(last->transform()), viewBottom) << "the last row is still below the view";
   EXPECT_EQ(Top(), "Zemlo_CPWindow");  // a drag is never a tap on a cell
 }
 
