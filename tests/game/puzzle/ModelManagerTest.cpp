@@ -271,3 +271,42 @@ TEST_F(ModelManagerTest, CatalogueOverridePlaysAFileAndKeepsItsProgressApart) {
   EXPECT_TRUE(mm.cps.empty());
   EXPECT_TRUE(log_->HasError("missing.txt"));
 }
+
+namespace {
+
+TEST_F(ModelManagerTest, ScoresKeepTheBetterOfOldAndNewAndAreStoredAtOnce) {
+  auto& mm = Loaded(kThreeLevels);
+  EXPECT_EQ(mm.GetBest(1), 0);
+  EXPECT_TRUE(mm.RecordScore(1, 9, 1, true)) << "the first win is the level's best";
+  EXPECT_EQ(engine().store().GetString("Zemlo_best", ""), "0|9|");
+  EXPECT_EQ(engine().store().GetString("Zemlo_stars", ""), "0|1|");
+  EXPECT_FALSE(mm.RecordScore(1, 12, 2, true)) << "more moves are no record";
+  EXPECT_EQ(mm.GetBest(1), 9);
+  EXPECT_EQ(mm.GetStars(1), 2) << "stars are the most any win earned";
+  EXPECT_TRUE(mm.RecordScore(1, 4, 3, true));
+  EXPECT_FALSE(mm.RecordScore(1, 2, 1, false)) << "a walked-through win sets no record";
+  EXPECT_EQ(mm.GetBest(1), 4);
+  EXPECT_EQ(mm.GetStars(1), 3);
+  mm.RecordScore(0, 3, 2, true);
+  EXPECT_EQ(mm.TotalStars(), 5);
+
+  // A new run reads back what the last one stored.
+  ModelManager::inst().Init();
+  EXPECT_EQ(mm.GetBest(1), 4);
+  EXPECT_EQ(mm.StarDatas(), (std::vector<int>{2, 3}));
+  EXPECT_EQ(mm.TotalStars(), 5);
+}
+
+TEST_F(ModelManagerTest, DamagedScoresReadAsNoScore) {
+  engine().store().SetString("Zemlo_best", "5|-3|x|");
+  engine().store().SetString("Zemlo_stars", "3|9|-1|2|");
+  auto& mm = Loaded(kThreeLevels);
+  EXPECT_EQ(mm.GetBest(0), 5);
+  EXPECT_EQ(mm.GetBest(1), 0);
+  EXPECT_EQ(mm.GetBest(2), 0);
+  EXPECT_EQ(mm.StarDatas(), (std::vector<int>{3, 0, 0, 2}));
+  EXPECT_EQ(mm.TotalStars(), 5);
+  EXPECT_TRUE(mm.RecordScore(1, 7, 2, true));
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 // content sizes of KelGrid.
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/platform/Input.h"
@@ -167,6 +169,92 @@ TEST_F(ListViewTest, HundredsOfItemsCloneOnce) {
   view_->SetData(Range(300));
   EXPECT_EQ(inits_, 300);
   EXPECT_EQ(content_->rectTransform()->size(), glm::vec2(660, 220 * 100));
+}
+
+// The recycled form: a count of entries, cells only for the lines in view (the 800-unit view holds
+// four 220-unit lines; one more either side makes six lines of three).
+class RecycledListTest : public ListViewTest {
+ protected:
+  glm::vec2 At(int entry) const {
+    ListItem* item = view_->GetListItem(entry);
+    EXPECT_NE(item, nullptr) << "no cell shows entry " << entry;
+    return item ? item->gameObject()->rectTransform()->anchoredPosition() : glm::vec2(-1);
+  }
+  void ScrollContentTo(float y) {
+    content_->rectTransform()->SetAnchoredPosition({0, y});
+    view_->RefreshWindow();
+  }
+};
+
+TEST_F(RecycledListTest, TenThousandEntriesMakeOnlyTheCellsOfTheLinesInView) {
+  view_->SetCount(10000);
+  EXPECT_EQ(view_->Count(), 10000);
+  EXPECT_EQ(static_cast<int>(view_->items.size()), 18);
+  EXPECT_EQ(inits_, 18);
+  std::vector<int> first(18);
+  std::iota(first.begin(), first.end(), 0);
+  EXPECT_EQ(displays_, first) << "each cell is handed its entry's index";
+  EXPECT_EQ(indexAtDisplay_, displays_) << "a cell knows its entry when it is displayed";
+  // The scroll range covers every line, as the grid would size it.
+  EXPECT_EQ(content_->rectTransform()->size(), glm::vec2(660, 220 * 3334));
+  // Cells stand where the grid puts them: row-major from the top-left, centred in their cell.
+  EXPECT_EQ(At(0), glm::vec2(100, -100));
+  EXPECT_EQ(At(4), glm::vec2(320, -320));
+  EXPECT_EQ(view_->GetListItem(18), nullptr);
+}
+
+TEST_F(RecycledListTest, ScrollingReShowsOnlyTheCellsOfTheLinesComingIn) {
+  view_->SetCount(10000);
+  displays_.clear();
+  ScrollContentTo(440);  // two lines down: the first line kept is line 1
+  EXPECT_EQ(displays_, (std::vector<int>{18, 19, 20}));
+  EXPECT_EQ(view_->GetListItem(0), nullptr);
+  EXPECT_EQ(At(19), glm::vec2(320, -(6 * 220 + 100)));
+  displays_.clear();
+  ScrollContentTo(440);  // no move, no work
+  EXPECT_TRUE(displays_.empty());
+  EXPECT_EQ(inits_, 18);
+}
+
+TEST_F(RecycledListTest, ScrollToIndexBringsTheEntryInAndClicksReportEntries) {
+  int clicked = -1;
+  view_->OnClickEvent = [&](int i) { clicked = i; };
+  view_->SetCount(10000);
+  view_->ScrollToIndex(9999);
+  ListItem* last = view_->GetListItem(9999);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(At(9999), glm::vec2(100, -(3333 * 220 + 100)));
+  EXPECT_EQ(static_cast<int>(view_->items.size()), 18);
+  EXPECT_EQ(inits_, 18);
+  view_->ClickItem(last);
+  EXPECT_EQ(clicked, 9999);
+  EXPECT_TRUE(last->beSelected->activeSelf());
+  for (const auto& ref : view_->items)
+    if (ref.get() != last) {
+      EXPECT_FALSE(ref->beSelected->activeSelf());
+    }
+  // An entry in view already keeps the list where it is.
+  const glm::vec2 before = content_->rectTransform()->anchoredPosition();
+  view_->ScrollToIndex(9998);
+  EXPECT_EQ(content_->rectTransform()->anchoredPosition(), before);
+  // Out of range: nothing moves.
+  view_->ScrollToIndex(10000);
+  view_->ScrollToIndex(-1);
+  EXPECT_EQ(content_->rectTransform()->anchoredPosition(), before);
+}
+
+TEST_F(RecycledListTest, FewerEntriesThanCellsAndAColumnCountSetByTheLayout) {
+  view_->SetCount(5);
+  EXPECT_EQ(static_cast<int>(view_->items.size()), 5);
+  EXPECT_EQ(content_->rectTransform()->size(), glm::vec2(660, 440));
+  kel_->columnLimit = 2;  // a narrower layout
+  view_->SetCount(5);
+  EXPECT_EQ(At(2), glm::vec2(100, -320));
+  EXPECT_EQ(At(3), glm::vec2(320, -320));
+  EXPECT_EQ(content_->rectTransform()->size(), glm::vec2(440, 660));
+  view_->SetCount(0);
+  EXPECT_TRUE(view_->items.empty());
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(view_->GetListItem(i), nullptr);
 }
 
 struct GridCase {
