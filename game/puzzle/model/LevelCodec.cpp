@@ -145,7 +145,30 @@ OrderedJson LevelToJson(const CarDataList& level) {
 
 }  // namespace
 
-CatalogueRead LevelCodec::Read(std::string_view text) {
+namespace {
+
+// One level object of "cps" into its record at `index`; a malformed or unplayable level keeps its
+// place, so that later levels keep their indices, but is rejected.
+void ReadOneLevel(CatalogueRead& out, Reader& reader, const Json& j, std::size_t index) {
+  reader.error.clear();
+  if (out.models.cps.size() <= index) out.models.cps.resize(index + 1);
+  CarDataList& level = out.models.cps[index];
+  const int i = static_cast<int>(index);
+  std::string problem;
+  if (!reader.ReadLevel(j, "cps[" + std::to_string(index) + "]", level)) {
+    problem = reader.error;
+    out.malformed.push_back(i);
+  } else {
+    problem = LevelCheck::LoadProblem(level);
+  }
+  if (!problem.empty()) {
+    out.rejected.push_back(i);
+    out.problems.push_back(LevelCheck::Prefix(i) + " rejected: " + problem);
+  }
+}
+
+// The whole file as one tree: the way every error of the file's shape is named.
+CatalogueRead ReadTree(std::string_view text) {
   CatalogueRead out;
   // Parse without exceptions: a malformed file is ordinary outside input.
   const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
@@ -163,25 +186,54 @@ CatalogueRead LevelCodec::Read(std::string_view text) {
     out.error = reader.error;  // empty when the root simply has no "cps"
     return out;
   }
-  out.models.cps.resize(cps->size());
-  for (std::size_t i = 0; i < cps->size(); ++i) {
-    // A malformed level is kept in its place, so that later levels keep their indices, but it
-    // is rejected like any level that cannot be put on the board.
-    reader.error.clear();
-    CarDataList& level = out.models.cps[i];
-    std::string problem;
-    if (!reader.ReadLevel((*cps)[i], "cps[" + std::to_string(i) + "]", level)) {
-      problem = reader.error;
-      out.malformed.push_back(static_cast<int>(i));
-    } else {
-      problem = LevelCheck::LoadProblem(level);
-    }
-    if (!problem.empty()) {
-      out.rejected.push_back(static_cast<int>(i));
-      out.problems.push_back(LevelCheck::Prefix(static_cast<int>(i)) + " rejected: " + problem);
-    }
-  }
+  out.models.cps.reserve(cps->size());
+  for (std::size_t i = 0; i < cps->size(); ++i) ReadOneLevel(out, reader, (*cps)[i], i);
   return out;
+}
+
+}  // namespace
+
+// A level at a time: each level object of "cps" becomes its record as soon as the parser closes it
+// and is dropped from the tree, so reading costs the records and one level's tree, never a tree of
+// the whole file (a 20,000-level file used to take a few hundred megabytes at its peak). A file of
+// any other shape is read again as one tree, so that its errors read as they always did.
+CatalogueRead LevelCodec::Read(std::string_view text) {
+  CatalogueRead out;
+  Reader reader;
+  std::string rootKey;
+  int cpsArrays = 0;
+  bool inCps = false;
+  bool plain = true;
+  std::size_t index = 0;
+  const Json::parser_callback_t streamLevels = [&](int depth, Json::parse_event_t event, Json& parsed) {
+    using Event = Json::parse_event_t;
+    if (depth == 1) {
+      // Events of the root's members: their keys, and the start and end of "cps".
+      if (event == Event::key) {
+        rootKey = parsed.is_string() ? parsed.get<std::string>() : std::string();
+      } else if (rootKey == "cps") {
+        if (event == Event::array_start) {
+          inCps = true;
+          ++cpsArrays;
+        } else if (event == Event::array_end) {
+          inCps = false;
+        } else {
+          plain = false;  // "cps" is not an array
+        }
+      }
+      return true;
+    }
+    if (!inCps || depth != 2) return true;
+    if (event == Event::object_end) {
+      ReadOneLevel(out, reader, parsed, index++);
+      return false;  // its record holds it now
+    }
+    if (event != Event::object_start) plain = false;  // an element that is not a level object
+    return true;
+  };
+  const Json root = Json::parse(text.begin(), text.end(), streamLevels, false);
+  if (!root.is_discarded() && root.is_object() && plain && cpsArrays == 1) return out;
+  return ReadTree(text);
 }
 
 std::string LevelCodec::Write(const ModelList& models, Layout layout) {

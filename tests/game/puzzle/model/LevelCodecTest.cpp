@@ -113,6 +113,24 @@ TEST(LevelCodecTest, RejectsEachBadLevelInItsPlaceWithOneLine) {
   EXPECT_NE(read.problems[0].find("has size 5"), std::string::npos) << read.problems[0];
 }
 
+TEST(LevelCodecTest, OnlyTheElementsOfCpsAreLevelsWhereverTheyStand) {
+  const std::string good = R"({"list":[{"size":2,"pos":{"x":1.0,"y":1.0},"id":1,"dir":1}],"steps":[],"wh":4})";
+  // Level-shaped objects under other members, before and after "cps", are no levels.
+  const CatalogueRead read =
+      LevelCodec::Read(R"({"meta":[{"wh":5,"list":[]}],"cps":[)" + good + "," + good + R"(],"tail":[{"wh":6}]})");
+  EXPECT_EQ(read.error, "");
+  ASSERT_EQ(read.models.cps.size(), 2u);
+  EXPECT_EQ(read.models.cps[1].wh, 4);
+  EXPECT_TRUE(read.rejected.empty());
+  // An element that is not an object keeps its place and is rejected, between levels read whole.
+  const CatalogueRead mixed = LevelCodec::Read("{\"cps\":[" + good + ",7," + good + "]}");
+  ASSERT_EQ(mixed.models.cps.size(), 3u);
+  EXPECT_EQ(mixed.rejected, std::vector<int>{1});
+  EXPECT_EQ(mixed.models.cps[2].wh, 4);
+  ASSERT_EQ(mixed.problems.size(), 1u);
+  EXPECT_NE(mixed.problems[0].find("cps[1] is not an object"), std::string::npos) << mixed.problems[0];
+}
+
 TEST(LevelCodecTest, WriteFileCreatesFoldersAndReplacesTheFileWhole) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zemlo-codec-test";
   std::filesystem::remove_all(dir);

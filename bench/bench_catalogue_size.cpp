@@ -1,0 +1,210 @@
+// The level select against the catalogue's length: the same measures at 201, 1,000 and 20,000
+// levels, side by side in one run, so that growth with the catalogue shows at once.
+//   StartUp  the game's whole start-up (catalogue and progress loaded, the menu built)
+//   Open     the level select shown over the menu, and the frame it is first drawn in
+//   Frame    one frame of the level select scrolling a step, drawn
+// A catalogue of N levels repeats the shipped records into a temporary file played with the
+// --catalogue override; 60 levels are stored as passed, so the list opens scrolled to level 61.
+// Counter rss_mb: the process's resident memory after the case's set-up (it holds what earlier
+// cases left to the allocator, so compare it across a run only as an upper bound).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Resources.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/RectTransform.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Renderer.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UIRenderer.h"
+#include "game/puzzle/ModelManager.h"
+#include "game/screens/Zemlo_CPWindow.h"
+#include "game/shell/ZemloStart.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+constexpr int kScreenW = 720;
+constexpr int kScreenH = 1280;
+constexpr int kPassed = 60;
+constexpr float kStep = 20.0f;
+
+std::filesystem::path ResourcesRoot() {
+  if (const char* env = std::getenv("ZEMLO_RESOURCES"); env != nullptr && *env != '\0') return env;
+  return test::SourceResources();
+}
+
+double ResidentMb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// A catalogue file of `levels` levels made of the shipped records, written once per size.
+const std::filesystem::path& Catalogue(int levels) {
+  static std::map<int, std::filesystem::path> files;
+  auto& file = files[levels];
+  if (!file.empty()) return file;
+  std::ifstream in(ResourcesRoot() / "Models" / "models.txt");
+  const nlohmann::json shipped = nlohmann::json::parse(in, nullptr, false);
+  nlohmann::json out = {{"cps", nlohmann::json::array()}};
+  if (!shipped.is_discarded() && shipped.contains("cps") && !shipped["cps"].empty()) {
+    const auto& cps = shipped["cps"];
+    for (int i = 0; i < levels; ++i) out["cps"].push_back(cps[static_cast<std::size_t>(i) % cps.size()]);
+  }
+  file = test::MakeTempDir("bench-catalogue") / ("levels" + std::to_string(levels) + ".txt");
+  std::ofstream(file) << out.dump();
+  return file;
+}
+
+// The game started headless on a catalogue of a given size.
+class Game {
+ public:
+  explicit Game(int levels) {
+    eng::ResetProcessState();
+    eng::Log::SetDefaultSinkEnabled(false);
+    dataDir_ = test::MakeTempDir("bench-catalogue-size");
+    eng::BackendOptions bo;
+    bo.width = kScreenW;
+    bo.height = kScreenH;
+    if (!backend_.Init(bo)) {
+      error = "the headless backend did not start";
+      return;
+    }
+    engine_ = std::make_unique<eng::Engine>();
+    engine_->SetDataDir(dataDir_);
+    eng::Input::Reset();
+    eng::Input::SetScreenSize(kScreenW, kScreenH);
+    eng::Resources::SetRoot(ResourcesRoot());
+    engine_->SetInputHook([] {
+      eng::Input::BeginFrame();
+      eng::EventSystem::ProcessCurrent();
+    });
+    ModelManager::SetCatalogueOverride(Catalogue(levels));
+    std::string record;
+    for (int i = 0; i < kPassed; ++i) record += "1|";
+    engine_->store().SetString("Zemlo_record_custom", record);
+    if (!ZemloStart()) {
+      error = "the game did not start (set ZEMLO_RESOURCES to the resources folder)";
+      return;
+    }
+    if (static_cast<int>(ModelManager::inst().cps.size()) != levels) error = "the catalogue did not load whole";
+  }
+  ~Game() {
+    eng::Input::Reset();
+    engine_.reset();
+    eng::ResetProcessState();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  void Frame() { engine_->Frame(kDt); }
+  void Draw() {
+    eng::Renderer& r = *backend_.renderer();
+    r.BeginFrame(eng::Color{0, 0, 0, 1});
+    eng::UIRenderer::Render(r);
+    r.EndFrame();
+  }
+
+  std::string error;
+
+ private:
+  eng::HeadlessBackend backend_;
+  std::filesystem::path dataDir_;
+  std::unique_ptr<eng::Engine> engine_;
+};
+
+void BM_StartUp(benchmark::State& state) {
+  const int levels = static_cast<int>(state.range(0));
+  Catalogue(levels);  // written before the clock runs
+  for (auto _ : state) {
+    auto game = std::make_unique<Game>(levels);
+    if (!game->error.empty()) {
+      state.SkipWithError(game->error.c_str());
+      return;
+    }
+    game->Frame();
+    state.PauseTiming();
+    game.reset();  // the tear-down is not start-up
+    state.ResumeTiming();
+  }
+}
+
+void BM_Open(benchmark::State& state) {
+  const int levels = static_cast<int>(state.range(0));
+  Game game(levels);
+  if (!game.error.empty()) {
+    state.SkipWithError(game.error.c_str());
+    return;
+  }
+  game.Frame();
+  Zemlo_CPWindow* cp = Zemlo_CPWindow::inst();
+  for (auto _ : state) {
+    cp->Show();
+    game.Frame();
+    game.Draw();
+    state.PauseTiming();
+    cp->Hide();
+    game.Frame();
+    state.ResumeTiming();
+  }
+  state.counters["cells"] = static_cast<double>(cp->sv->items.size());
+  state.counters["rss_mb"] = ResidentMb();
+}
+
+void BM_Frame(benchmark::State& state) {
+  const int levels = static_cast<int>(state.range(0));
+  Game game(levels);
+  if (!game.error.empty()) {
+    state.SkipWithError(game.error.c_str());
+    return;
+  }
+  game.Frame();
+  Zemlo_CPWindow* cp = Zemlo_CPWindow::inst();
+  cp->Show();
+  game.Frame();
+  eng::ScrollRect* scroll = cp->sv->sv.get();
+  eng::RectTransform* content = scroll->content.get();
+  const glm::vec2 start = content->anchoredPosition();
+  // Sweep a fixed stretch around the opening place, the same at every size.
+  const float stretch = 4000.0f;
+  float offset = 0, dir = 1;
+  for (auto _ : state) {
+    offset += dir * kStep;
+    if (offset >= stretch || offset <= 0) dir = -dir;
+    content->SetAnchoredPosition({start.x, start.y + offset});
+    game.Frame();
+    game.Draw();
+  }
+  state.counters["cells"] = static_cast<double>(cp->sv->items.size());
+  state.counters["graphics_drawn"] = static_cast<double>(eng::UIRenderer::lastStats().graphicsDrawn);
+  state.counters["rss_mb"] = ResidentMb();
+}
+
+BENCHMARK(BM_StartUp)->ArgName("levels")->Arg(201)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)->ArgName("levels")->Arg(201)->Arg(1000)->Arg(20000)->MinTime(1.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)->ArgName("levels")->Arg(201)->Arg(1000)->Arg(20000)->MinTime(1.0)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
