@@ -425,10 +425,10 @@ void Zemlo_GameWindow::FitLayout() {
   eng::RectTransform* undo = rectOf(btn_undo);
   if (wide) {
     const float x = std::min(w * 0.5f - 90.0f * chrome, boardSide * scale * 0.5f + 110.0f * chrome);
-    if (restart) restart->SetAnchoredPosition({-x, boardY + 16.0f});
+    // Undo stands under restart on the left hand; a wide window is short, so the pair stays close.
+    if (restart) restart->SetAnchoredPosition({-x, undo ? boardY + 122.0f * chrome : boardY + 16.0f});
     if (tip) tip->SetAnchoredPosition({x, boardY + 16.0f});
-    // Undo stands under restart, both on the left hand.
-    if (undo) undo->SetAnchoredPosition({-x, boardY + 16.0f - 190.0f * chrome});
+    if (undo) undo->SetAnchoredPosition({-x, boardY - 75.0f * chrome});
   } else {
     const float y = boardY - boardH * 0.5f - goalH - 72.0f;
     // Three buttons in the row: restart, undo in the middle, hint.
