@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -65,13 +66,16 @@ const std::filesystem::path& Catalogue(int levels) {
   if (!file.empty()) return file;
   std::ifstream in(ResourcesRoot() / "Models" / "models.txt");
   const nlohmann::json shipped = nlohmann::json::parse(in, nullptr, false);
-  nlohmann::json out = {{"cps", nlohmann::json::array()}};
-  if (!shipped.is_discarded() && shipped.contains("cps") && !shipped["cps"].empty()) {
-    const auto& cps = shipped["cps"];
-    for (int i = 0; i < levels; ++i) out["cps"].push_back(cps[static_cast<std::size_t>(i) % cps.size()]);
-  }
+  // Written as text, record by record, so that the benchmark holds no tree of the big file.
+  std::vector<std::string> records;
+  if (!shipped.is_discarded() && shipped.contains("cps"))
+    for (const auto& level : shipped["cps"]) records.push_back(level.dump());
   file = test::MakeTempDir("bench-catalogue") / ("levels" + std::to_string(levels) + ".txt");
-  std::ofstream(file) << out.dump();
+  std::ofstream out(file);
+  out << "{\"cps\":[";
+  for (int i = 0; i < levels && !records.empty(); ++i)
+    out << (i ? "," : "") << records[static_cast<std::size_t>(i) % records.size()];
+  out << "]}";
   return file;
 }
 
