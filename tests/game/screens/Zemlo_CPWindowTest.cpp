@@ -10,6 +10,7 @@
 #include "engine/assets/Sprite.h"
 #include "engine/core/RectTransform.h"
 #include "engine/platform/Input.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
@@ -218,6 +219,48 @@ TEST_F(CPWindowTest, DraggingScrollsDownToTheLastLevel) {
   ASSERT_NE(last, nullptr) << "the last row never came into view";
   EXPECT_GT(screenY(last->transform()), viewBottom) << "the last row is still below the view";
   EXPECT_EQ(Top(), "Zemlo_CPWindow");  // a drag is never a tap on a cell
+}
+
+TEST_F(CPWindowTest, OpensScrolledSoThatTheNextLevelIsInView) {
+  StartWithPassed(150);
+  ASSERT_EQ(cp_->newCp, 150);
+  // No scrolling by the test: the cell is there as the screen opened.
+  ListItem* cell = cp_->sv->GetListItem(150);
+  ASSERT_NE(cell, nullptr) << "the new level has no cell in view";
+  EXPECT_TRUE(Shows(150, "new"));
+  eng::Canvas* canvas = eng::Canvas::RootOf(cell->gameObject());
+  const auto corners = cp_->sv->gameObject()->rectTransform()->GetWorldCorners();
+  const float bottom = canvas->WorldToScreenPoint(corners[0]).y;
+  const float top = canvas->WorldToScreenPoint(corners[1]).y;
+  const float y = canvas->WorldToScreenPoint(cell->transform()->position()).y;
+  EXPECT_GT(y, bottom);
+  EXPECT_LT(y, top);
+  EXPECT_EQ(cp_->sv->GetListItem(0), nullptr) << "the list moved away from the top";
+}
+
+TEST_F(CPWindowTest, PassedCellsShowTheirBestStarsAndTheBarTheTotal) {
+  Start([&] {
+    StorePassed(4, 4);
+    engine().store().SetString("Zemlo_stars", "3|1|0|2|");
+  });
+  cp_ = OpenLevelSelect();
+  ASSERT_NE(cp_, nullptr);
+  const int want[] = {3, 1, 0, 2};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(Shows(i, "stars"));
+    EXPECT_NE(Sprite(i).find("cell_passed_plain"), std::string::npos) << "the tile's own stars would show";
+    for (int k = 0; k < 3; ++k) {
+      auto* star =
+          Item(i)->gameObject()->FindChild("stars")->FindChild("s" + std::to_string(k))->GetComponent<eng::Image>();
+      ASSERT_TRUE(star && star->sprite);
+      EXPECT_EQ(star->sprite->path(), k < want[i] ? "Sprite/icon/star" : "Sprite/icon/star_empty") << "star " << k;
+    }
+  }
+  EXPECT_FALSE(Shows(4, "stars")) << "the new level has no stars yet";
+  EXPECT_FALSE(Shows(5, "stars"));
+  eng::GameObject* total = cp_->gameObject()->FindChild("stars_total")->FindChild("Text");
+  EXPECT_EQ(total->GetComponent<eng::Text>()->text, "6");
 }
 
 struct NameCase {
