@@ -9,6 +9,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/puzzle/LevelScore.h"
+#include "game/puzzle/ZemloScriptHooks.h"
 #include "game/puzzle/model/LevelCheck.h"
 #include "game/puzzle/model/LevelCodec.h"
 #include "game/puzzle/model/LevelEditor.h"
@@ -42,6 +43,7 @@ std::string ModelManager::StarsKey() const { return GameSettings::Key("_stars" +
 void ModelManager::Init() {
   LoadCatalogue();
   LoadProgress();
+  ZemloRegisterProgressDump();
 }
 
 void ModelManager::LoadCatalogue() {

@@ -68,13 +68,6 @@ void ZemloRegisterStateDump(ZemloGame* game) {
     v = g && g->curCp && ModelManager::exists() ? ModelManager::inst().GetBest(g->curCpIndex) : 0;
   });
   GameStateDump::Set("canUndo", [g](nlohmann::json& v) { v = g && g->CanUndo(); });
-  // Every level of the catalogue, played or not.
-  GameStateDump::Set("stars", [](nlohmann::json& v) {
-    v = nlohmann::json::array();
-    if (!ModelManager::exists()) return;
-    const ModelManager& m = ModelManager::inst();
-    for (int i = 0; i < static_cast<int>(m.cps.size()); ++i) v.push_back(m.GetStars(i));
-  });
   GameStateDump::Set("cars", [g](nlohmann::json& v) {
     v = nlohmann::json::array();
     if (!g || !g->curCp || !g->gridManager || !CarManager::exists()) return;
@@ -90,5 +83,15 @@ void ZemloRegisterStateDump(ZemloGame* game) {
                    {"x", static_cast<int>(std::lround(cell.x))},
                    {"y", static_cast<int>(std::lround(cell.y))}});
     }
+  });
+}
+
+void ZemloRegisterProgressDump() {
+  // Every level of the catalogue, played or not.
+  GameStateDump::Set("stars", [](nlohmann::json& v) {
+    v = nlohmann::json::array();
+    if (!ModelManager::exists()) return;
+    const ModelManager& m = ModelManager::inst();
+    for (int i = 0; i < static_cast<int>(m.cps.size()); ++i) v.push_back(m.GetStars(i));
   });
 }

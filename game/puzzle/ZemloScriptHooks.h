@@ -19,3 +19,5 @@ class ZemloGame;
 
 std::optional<eng::ScriptPlayer::DragPath> ZemloDragCarPath(int index, int cellX, int cellY);
 void ZemloRegisterStateDump(ZemloGame* game);
+// The progress keys of the state dump ("stars"), there from the start-up on.
+void ZemloRegisterProgressDump();

@@ -191,4 +191,29 @@ TEST_F(ScoreFlowTest, MovesParBestStarsAndUndoAsAPlayerMeetsThem) {
   EXPECT_EQ(FirstStars(won3, 3), (std::vector<int>{3, 3, 0}));
 }
 
+TEST_F(ScoreFlowTest, TheBestSurvivesAKillDuringTheWinDialog) {
+  // The game is killed with the win dialog up: the score was stored at the win itself.
+  {
+    std::ofstream out(Path("script.txt"));
+    for (const std::string& l : {std::string("wait 1"), std::string(kTapStart), std::string("wait 1"),
+                                 std::string(kTapFirstLevel), std::string("wait 2.5"), std::string(kRedToExit),
+                                 std::string("wait 3"), Dump("won.json"), std::string("wait 60"), std::string("quit")})
+      out << l << "\n";
+  }
+  std::string game = Quote(test::GameBinary().string());
+  for (const std::string& a :
+       {std::string("--headless"), std::string("--lang"), std::string("en"), std::string("--script"),
+        Path("script.txt").string(), std::string("--data-dir"), Path("data").string()})
+    game += " " + Quote(a);
+  const std::string dump = Quote(Path("won.json").string());
+  const std::string cmd = game + " >/dev/null 2>&1 & pid=$!; for i in $(seq 1200); do [ -s " + dump +
+                          " ] && break; sleep 0.05; done; kill -9 $pid; wait $pid; exit 0";
+  ASSERT_EQ(std::system(("sh -c " + Quote(cmd)).c_str()), 0);
+  ASSERT_EQ(Game("won.json")["puzzleScreen"].value("phase", ""), "dialog");
+
+  Play({"wait 1", kTapStart, "wait 1", Dump("levels.json"), kTapFirstLevel, "wait 2.5", Dump("again.json"), "quit"});
+  EXPECT_EQ(FirstStars(Game("levels.json"), 2), (std::vector<int>{3, 0}));
+  EXPECT_EQ(Game("again.json").value("best", -1), 1);
+}
+
 }  // namespace
