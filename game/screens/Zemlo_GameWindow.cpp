@@ -201,6 +201,8 @@ void Zemlo_GameWindow::ResetCar() {
   if (const LvlNames* row = LvlNamesList::inst().Get(curCpIndex)) {
     const bool cn = LanguageManager::inst().languageType() == LanguageManager::LanguageType::CN;
     SetText(cp_txt.get(), cn ? row->cn : row->en);
+  } else if (game && game->curCp) {
+    SetText(cp_txt.get(), TrFormat("第{0}关", curCpIndex + 1));  // past the end of the names table
   }
   if (game && game->curCp) CarManager::inst().SpawnLevel(*game->curCp);
 }
