@@ -1,6 +1,7 @@
 #include "game/screens/Zemlo_GameWindow.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -271,10 +272,18 @@ std::string Zemlo_GameWindow::StatsText() const {
 }
 
 void Zemlo_GameWindow::FreshPlayState() {
-  const std::string stats = StatsText();
-  if (stats != shownStats_) {
-    shownStats_ = stats;
-    SetText(stats_txt.get(), stats);
+  // The line is rebuilt only when something it shows has changed, not every frame.
+  const bool loaded = game && game->curCp;
+  const std::array<int, 5> key{loaded ? 1 : 0, loaded ? game->MoveCount() : 0, curCpIndex,
+                               loaded ? ModelManager::inst().GetBest(curCpIndex) : 0,
+                               static_cast<int>(LanguageManager::inst().languageType())};
+  if (key != shownStatsKey_) {
+    shownStatsKey_ = key;
+    const std::string stats = StatsText();
+    if (stats != shownStats_) {
+      shownStats_ = stats;
+      SetText(stats_txt.get(), stats);
+    }
   }
   const int undo = game && game->CanUndo() ? 1 : 0;
   if (undo != shownUndo_ && btn_undo) {

@@ -3,6 +3,7 @@
 // intro behind the input-blocking overlay before play starts, sells hints for a coin or a rewarded
 // video, turns a win into the celebration and the "next level?" dialog, records passed levels,
 // decides on an interstitial or the rating prompt between levels and leaves back to the menu.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -74,6 +75,7 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
   std::uint64_t winCall_ = 0;
   std::string winText_;
   std::string shownStats_;
-  int shownUndo_ = -1;  // the undo button's last state: -1 unknown, 0 off, 1 on
+  std::array<int, 5> shownStatsKey_{-1, -1, -1, -1, -1};  // what shownStats_ was made from
+  int shownUndo_ = -1;                                    // the undo button's last state: -1 unknown, 0 off, 1 on
   static inline eng::Ref<Zemlo_GameWindow> instance_;
 };
