@@ -1,5 +1,6 @@
 // The level select against the catalogue's length: the same measures at 201, 1,000 and 20,000
 // levels, side by side in one run, so that growth with the catalogue shows at once.
+//   CatalogueRead  the catalogue file's text read into records, alone
 //   StartUp  the game's whole start-up (catalogue and progress loaded, the menu built)
 //   Open     the level select shown over the menu, and the frame it is first drawn in
 //   Frame    one frame of the level select scrolling a step, drawn
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +37,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/puzzle/ModelManager.h"
+#include "game/puzzle/model/LevelCodec.h"
 #include "game/screens/Zemlo_CPWindow.h"
 #include "game/shell/ZemloStart.h"
 #include "tests/support/EngineFixture.h"
@@ -138,6 +141,18 @@ class Game {
   std::unique_ptr<eng::Engine> engine_;
 };
 
+// The catalogue file read into records alone (the part of the start-up that grows with the file).
+void BM_CatalogueRead(benchmark::State& state) {
+  const int levels = static_cast<int>(state.range(0));
+  std::ifstream in(Catalogue(levels));
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (auto _ : state) {
+    CatalogueRead read = LevelCodec::Read(text);
+    benchmark::DoNotOptimize(read.models.cps.data());
+  }
+  state.counters["mb"] = static_cast<double>(text.size()) / (1024.0 * 1024.0);
+}
+
 void BM_StartUp(benchmark::State& state) {
   const int levels = static_cast<int>(state.range(0));
   Catalogue(levels);  // written before the clock runs
@@ -205,6 +220,7 @@ void BM_Frame(benchmark::State& state) {
   state.counters["rss_mb"] = ResidentMb();
 }
 
+BENCHMARK(BM_CatalogueRead)->ArgName("levels")->Arg(201)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUp)->ArgName("levels")->Arg(201)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open)->ArgName("levels")->Arg(201)->Arg(1000)->Arg(20000)->MinTime(1.0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame)->ArgName("levels")->Arg(201)->Arg(1000)->Arg(20000)->MinTime(1.0)->Unit(benchmark::kMicrosecond);

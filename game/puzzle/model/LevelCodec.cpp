@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -147,6 +148,208 @@ OrderedJson LevelToJson(const CarDataList& level) {
 
 namespace {
 
+// The fast path: the catalogue's events straight into records, with no tree at all. It takes only
+// what a well-formed catalogue holds (members of the right kinds; unknown members are skipped
+// whole) and gives up at anything else, leaving the file to the readers that name the problem.
+class RecordSax {
+ public:
+  explicit RecordSax(std::vector<CarDataList>& levels) : levels_(levels) {}
+
+  bool null() { return Scalar(Value{Value::Kind::Null}); }
+  bool boolean(bool) { return Scalar(Value{Value::Kind::Other}); }
+  bool number_integer(std::int64_t v) { return Scalar(Value{Value::Kind::Integer, v}); }
+  bool number_unsigned(std::uint64_t v) {
+    if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+      return Scalar(Value{Value::Kind::Other});
+    return Scalar(Value{Value::Kind::Integer, static_cast<std::int64_t>(v)});
+  }
+  bool number_float(double v, const std::string&) { return Scalar(Value{Value::Kind::Float, 0, v}); }
+  bool string(std::string&) { return Scalar(Value{Value::Kind::Other}); }
+  bool binary(Json::binary_t&) { return false; }
+  bool start_object(std::size_t) { return Open(true); }
+  bool start_array(std::size_t) { return Open(false); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool key(std::string& k) {
+    if (skip_ > 0) return true;
+    key_ = Field(k);
+    if (key_ == F::Unknown) skipNext_ = true;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+  bool done() const { return done_; }
+
+ private:
+  // Where the reader stands: the container it is in.
+  enum class At { Start, Root, Cps, Level, List, Car, Pos, Steps, Step, End };
+  enum class F { Unknown, Cps, List, Steps, Wh, Size, Pos, Id, Dir, X, Y, Index, TargetX, TargetY };
+  struct Value {
+    enum class Kind { Null, Integer, Float, Other } kind;
+    std::int64_t i = 0;
+    double d = 0;
+  };
+
+  static F Field(const std::string& k) {
+    static const std::pair<const char*, F> names[] = {
+        {"cps", F::Cps},     {"list", F::List},       {"steps", F::Steps},    {"wh", F::Wh}, {"size", F::Size},
+        {"pos", F::Pos},     {"id", F::Id},           {"dir", F::Dir},        {"x", F::X},   {"y", F::Y},
+        {"index", F::Index}, {"targetX", F::TargetX}, {"targetY", F::TargetY}};
+    for (const auto& [name, f] : names)
+      if (k == name) return f;
+    return F::Unknown;
+  }
+  // Whether the key belongs to the object the reader is in; a known name in the wrong place is
+  // skipped like an unknown member.
+  bool KeyFits(At at) const {
+    switch (at) {
+      case At::Root:
+        return key_ == F::Cps;
+      case At::Level:
+        return key_ == F::List || key_ == F::Steps || key_ == F::Wh;
+      case At::Car:
+        return key_ == F::Size || key_ == F::Pos || key_ == F::Id || key_ == F::Dir;
+      case At::Pos:
+        return key_ == F::X || key_ == F::Y;
+      case At::Step:
+        return key_ == F::Index || key_ == F::TargetX || key_ == F::TargetY;
+      default:
+        return false;
+    }
+  }
+  static bool ToInt(const Value& v, int& out) {
+    if (v.kind == Value::Kind::Null) return true;
+    double d = 0;
+    if (v.kind == Value::Kind::Integer)
+      d = static_cast<double>(v.i);
+    else if (v.kind == Value::Kind::Float && std::isfinite(v.d) && std::floor(v.d) == v.d)
+      d = v.d;
+    else
+      return false;
+    if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(d);
+    return true;
+  }
+  static bool ToFloat(const Value& v, float& out) {
+    if (v.kind == Value::Kind::Null) return true;
+    const double d = v.kind == Value::Kind::Integer ? static_cast<double>(v.i) : v.d;
+    if (v.kind == Value::Kind::Other || !std::isfinite(d) || std::fabs(d) > 1e6) return false;
+    out = static_cast<float>(d);
+    return true;
+  }
+
+  bool Scalar(const Value& v) {
+    if (skip_ > 0) return true;
+    const At at = stack_.empty() ? At::Start : stack_.back();
+    // An element of "cps", "list" or "steps" must be an object; so must the whole file.
+    if (at == At::Start || at == At::Cps || at == At::List || at == At::Steps) return false;
+    if (skipNext_ || !KeyFits(at)) {
+      skipNext_ = false;
+      return true;  // an unknown member's value
+    }
+    if (v.kind == Value::Kind::Null && (key_ == F::Cps || key_ == F::List || key_ == F::Steps || key_ == F::Pos))
+      return true;  // read as absent
+    switch (at) {
+      case At::Level:
+        return key_ == F::Wh && ToInt(v, levels_.back().wh);
+      case At::Car: {
+        CarData& car = levels_.back().list.back();
+        if (key_ == F::Size) return ToInt(v, car.size);
+        if (key_ == F::Id) return ToInt(v, car.id);
+        if (key_ == F::Dir) return ToInt(v, car.dir);
+        return false;  // "pos" that is not an object
+      }
+      case At::Pos:
+        return ToFloat(v, key_ == F::X ? levels_.back().list.back().pos.x : levels_.back().list.back().pos.y);
+      case At::Step: {
+        SolveData& step = levels_.back().steps.back();
+        if (key_ == F::Index) return ToInt(v, step.index);
+        if (key_ == F::TargetX) return ToInt(v, step.targetX);
+        return ToInt(v, step.targetY);
+      }
+      default:
+        return false;  // a level, car or step that is not an object; a "cps" of another kind
+    }
+  }
+
+  bool Open(bool object) {
+    if (skip_ > 0) {
+      ++skip_;
+      return true;
+    }
+    const At at = stack_.empty() ? At::Start : stack_.back();
+    if (skipNext_ || (at != At::Start && at != At::Cps && at != At::List && at != At::Steps && !KeyFits(at))) {
+      skipNext_ = false;
+      skip_ = 1;
+      return true;
+    }
+    At next = At::End;
+    switch (at) {
+      case At::Start:
+        next = object ? At::Root : At::End;
+        break;
+      case At::Root:
+        if (!object && !sawCps_) next = At::Cps;
+        sawCps_ = true;
+        break;
+      case At::Cps:
+        if (object) {
+          levels_.emplace_back();
+          next = At::Level;
+        }
+        break;
+      case At::Level:
+        if (!object && key_ == F::List) {
+          levels_.back().list.clear();
+          next = At::List;
+        } else if (!object && key_ == F::Steps) {
+          levels_.back().steps.clear();
+          next = At::Steps;
+        }
+        break;
+      case At::List:
+        if (object) {
+          levels_.back().list.emplace_back();
+          next = At::Car;
+        }
+        break;
+      case At::Car:
+        if (object && key_ == F::Pos) next = At::Pos;
+        break;
+      case At::Steps:
+        if (object) {
+          levels_.back().steps.emplace_back();
+          next = At::Step;
+        }
+        break;
+      default:
+        break;
+    }
+    if (next == At::End) return false;
+    stack_.push_back(next);
+    return true;
+  }
+
+  bool Close() {
+    if (skip_ > 0) {
+      --skip_;
+      return true;
+    }
+    if (stack_.empty()) return false;
+    stack_.pop_back();
+    if (stack_.empty()) done_ = sawCps_;
+    return true;
+  }
+
+  std::vector<CarDataList>& levels_;
+  std::vector<At> stack_;
+  F key_ = F::Unknown;
+  bool skipNext_ = false;
+  int skip_ = 0;  // nesting inside a value being skipped
+  bool sawCps_ = false;
+  bool done_ = false;
+};
+
 // One level object of "cps" into its record at `index`; a malformed or unplayable level keeps its
 // place, so that later levels keep their indices, but is rejected.
 void ReadOneLevel(CatalogueRead& out, Reader& reader, const Json& j, std::size_t index) {
@@ -193,12 +396,28 @@ CatalogueRead ReadTree(std::string_view text) {
 
 }  // namespace
 
-// A level at a time: each level object of "cps" becomes its record as soon as the parser closes it
-// and is dropped from the tree, so reading costs the records and one level's tree, never a tree of
-// the whole file (a 20,000-level file used to take a few hundred megabytes at its peak). A file of
-// any other shape is read again as one tree, so that its errors read as they always did.
+// Reading never builds a tree of the whole file (a 20,000-level file used to take a few hundred
+// megabytes at its peak). A well-formed file is read by events straight into its records. A file
+// with a member of the wrong kind is read a level at a time: each level object of "cps" becomes its
+// record as soon as the parser closes it and is dropped from the tree, and the level's problem is
+// named as before. A file of any other shape is read again as one tree, so that its errors read as
+// they always did.
 CatalogueRead LevelCodec::Read(std::string_view text) {
   CatalogueRead out;
+  {
+    // A well-formed catalogue goes straight into its records; only the checks of each level remain.
+    RecordSax sax(out.models.cps);
+    if (Json::sax_parse(text.begin(), text.end(), &sax) && sax.done()) {
+      for (std::size_t i = 0; i < out.models.cps.size(); ++i) {
+        std::string problem = LevelCheck::LoadProblem(out.models.cps[i]);
+        if (problem.empty()) continue;
+        out.rejected.push_back(static_cast<int>(i));
+        out.problems.push_back(LevelCheck::Prefix(static_cast<int>(i)) + " rejected: " + problem);
+      }
+      return out;
+    }
+    out = CatalogueRead{};
+  }
   Reader reader;
   std::string rootKey;
   int cpsArrays = 0;
@@ -235,6 +454,8 @@ CatalogueRead LevelCodec::Read(std::string_view text) {
   if (!root.is_discarded() && root.is_object() && plain && cpsArrays == 1) return out;
   return ReadTree(text);
 }
+
+CatalogueRead LevelCodec::ReadAsTree(std::string_view text) { return ReadTree(text); }
 
 std::string LevelCodec::Write(const ModelList& models, Layout layout) {
   if (layout == Layout::Compact) {

@@ -40,6 +40,9 @@ class LevelCodec {
   // Parses catalogue text. Never throws. A level with a member of the wrong kind, a side the game
   // does not show or cars that do not stand on its board stays in its place but is rejected.
   static CatalogueRead Read(std::string_view text);
+  // The same answer as Read from the plain reader of a whole tree (slower, and the tree of the
+  // whole file in memory): the reference that Read's faster paths are checked against.
+  static CatalogueRead ReadAsTree(std::string_view text);
   static std::string Write(const ModelList& models, Layout layout = Layout::Compact);
 
   // File forms of the above. A file that cannot be read sets `error`. WriteFile creates missing

@@ -131,6 +131,51 @@ TEST(LevelCodecTest, OnlyTheElementsOfCpsAreLevelsWhereverTheyStand) {
   EXPECT_NE(mixed.problems[0].find("cps[1] is not an object"), std::string::npos) << mixed.problems[0];
 }
 
+// Read takes faster paths than a tree of the whole file; whatever the text, its answer is the tree
+// reader's, record for record and problem for problem.
+TEST(LevelCodecTest, ReadAnswersAsTheTreeReaderDoes) {
+  const std::string car = R"({"size":2,"pos":{"x":1.0,"y":1.0},"id":1,"dir":1})";
+  const std::string level = R"({"list":[)" + car + R"(],"steps":[{"index":0,"targetX":2,"targetY":1}],"wh":4})";
+  const std::string cases[] = {
+      kExample,
+      R"({"cps":[]})",
+      "{\"cps\":[" + level + "," + level + "]}",
+      // Unknown members at every depth, known names in the wrong places.
+      R"({"version":3,"list":[1],"cps":[{"name":"x","list":[{"size":2,"tint":{"r":[1,2]},"pos":{"x":1,"y":1,"z":0},"id":1,"dir":1,"wh":9}],"steps":[{"index":0,"targetX":3,"targetY":1,"note":[{"a":null}]}],"wh":4,"x":5}],"tail":{"cps":[]}})",
+      // Absent members written as null, whole numbers written as floats.
+      R"({"cps":[{"list":[{"size":2.0,"pos":null,"id":1,"dir":1}],"steps":null,"wh":4.0},{"list":null,"wh":null}]})",
+      // A member named twice: the last one counts.
+      "{\"cps\":[{\"list\":[" + car + "],\"list\":[" + car + "," + car + "],\"wh\":5}]}",
+      "{\"cps\":[" + level + "],\"cps\":[]}",
+      // Members of the wrong kind, elements that are not objects.
+      R"({"cps":[{"list":[{"size":2,"pos":{"x":1,"y":1},"id":1,"dir":1.5}],"wh":4}]})",
+      R"({"cps":[{"list":[{"size":99999999999,"pos":{"x":1,"y":1},"id":1,"dir":1}],"wh":4}]})",
+      R"({"cps":[{"list":[{"size":2,"pos":{"x":"one","y":1},"id":1,"dir":1}],"wh":4}]})",
+      R"({"cps":[{"list":[{"size":2,"pos":[1,1],"id":1,"dir":1}],"wh":4}]})",
+      R"({"cps":[{"list":[null],"wh":4}]})",
+      R"({"cps":[{"list":{},"wh":4}]})",
+      R"({"cps":[{"list":[],"wh":"four"}]})",
+      "{\"cps\":[" + level + ",7,null,[]," + level + "]}",
+      R"({"cps":{}})",
+      R"({"cps":5})",
+      R"({"cps":null})",
+      R"({"levels":[]})",
+      "[1,2]",
+      "{\"cps\":[" + level,
+      "",
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    const CatalogueRead fast = LevelCodec::Read(text);
+    const CatalogueRead tree = LevelCodec::ReadAsTree(text);
+    EXPECT_EQ(fast.models.cps, tree.models.cps);
+    EXPECT_EQ(fast.rejected, tree.rejected);
+    EXPECT_EQ(fast.problems, tree.problems);
+    EXPECT_EQ(fast.malformed, tree.malformed);
+    EXPECT_EQ(fast.error, tree.error);
+  }
+}
+
 TEST(LevelCodecTest, WriteFileCreatesFoldersAndReplacesTheFileWhole) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zemlo-codec-test";
   std::filesystem::remove_all(dir);
