@@ -188,7 +188,17 @@ void ListView::PlaceCell(ListItem* item, int index, const Geometry& g) {
 
 void ListView::RefreshWindow() {
   if (!recycled_ || !itemParent) return;
-  const Geometry g = Measure();
+  Geometry g = Measure();
+  if (!hasPlaced_ || !(g == placed_)) {
+    // The layout changed under the cells: size the content again and place every cell anew.
+    if (kelGrid) kelGrid->Refresh(grid.get(), count_);
+    g = Measure();
+    placed_ = g;
+    hasPlaced_ = true;
+    firstLine_ = -1;
+    for (const auto& ref : items)
+      if (ListItem* item = ref.get()) item->entryIndex = -1;
+  }
   const float viewH = ViewHeight();
   const int lineCount = (count_ + g.columns - 1) / g.columns;
   const int keep = std::max(1, static_cast<int>(std::ceil(viewH / std::max(1.0f, g.step.y))) + 2);

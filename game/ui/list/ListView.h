@@ -56,7 +56,8 @@ class ListView : public eng::Component {
   // Scrolls so that entry `index` is in view: it stays put when the entry is already in view,
   // else the entry's line comes to the middle as far as the scroll range allows.
   void ScrollToIndex(int index);
-  // Hands the cells the entries in view now (the list does it by itself once a frame).
+  // Hands the cells the entries in view now (the list does it by itself once a frame). A change of
+  // the grid's cell size, spacing or column count (a new layout, a resized window) re-places them.
   void RefreshWindow();
   void LateUpdate() override;
 
@@ -82,6 +83,7 @@ class ListView : public eng::Component {
     glm::vec2 step{100, 100};  // cell plus spacing
     glm::vec2 start{0, 0};     // top-left of the first cell in the content, y downwards
     int columns = 1;
+    bool operator==(const Geometry&) const = default;
   };
   Geometry Measure() const;
   float ViewHeight() const;
@@ -91,4 +93,6 @@ class ListView : public eng::Component {
   int count_ = 0;
   int firstLine_ = -1;  // the first line the cells were laid out for; -1 forces a new layout
   int lines_ = 0;       // lines of cells kept
+  Geometry placed_;     // the geometry the cells were placed with
+  bool hasPlaced_ = false;
 };

@@ -16,9 +16,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "tests/support/EngineFixture.h"
 #include "game/ui/list/KelGrid.h"
 #include "game/ui/list/ListView.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -247,8 +247,8 @@ TEST_F(RecycledListTest, FewerEntriesThanCellsAndAColumnCountSetByTheLayout) {
   view_->SetCount(5);
   EXPECT_EQ(static_cast<int>(view_->items.size()), 5);
   EXPECT_EQ(content_->rectTransform()->size(), glm::vec2(660, 440));
-  kel_->columnLimit = 2;  // a narrower layout
-  view_->SetCount(5);
+  kel_->columnLimit = 2;  // a narrower layout, taken up without a new count
+  view_->RefreshWindow();
   EXPECT_EQ(At(2), glm::vec2(100, -320));
   EXPECT_EQ(At(3), glm::vec2(320, -320));
   EXPECT_EQ(content_->rectTransform()->size(), glm::vec2(440, 660));
@@ -294,7 +294,8 @@ TEST(KelGridListTest, ListsStepByOneItemPlusSpacing) {
   auto* h = go->AddComponent<eng::HorizontalLayoutGroup>();
   h->spacing = 10;
   h->childControlWidth = h->childControlHeight = false;
-  for (int i = 0; i < 3; ++i) eng::GameObject::Create("i", go->transform(), true)->rectTransform()->SetSizeDelta({100, 40});
+  for (int i = 0; i < 3; ++i)
+    eng::GameObject::Create("i", go->transform(), true)->rectTransform()->SetSizeDelta({100, 40});
   auto* k = go->AddComponent<KelGrid>();
   h->CalculateLayoutInputHorizontal();
   k->Refresh(h, 3);
