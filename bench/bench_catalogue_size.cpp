@@ -3,7 +3,8 @@
 //   CatalogueRead  the catalogue file's text read into records, alone
 //   StartUp  the game's whole start-up (catalogue and progress loaded, the menu built)
 //   Open     the level select shown over the menu, and the frame it is first drawn in
-//   Frame    one frame of the level select scrolling a step, drawn
+//   Frame    one frame of the level select scrolling a step, drawn or not (draw:0, the frame's own
+//            work without the software rasteriser's)
 // A catalogue of N levels repeats the shipped records into a temporary file played with the
 // --catalogue override; 60 levels are stored as passed, so the list opens scrolled to level 61.
 // Counter rss_mb: the process's resident memory after the case's set-up (it holds what earlier
@@ -193,6 +194,7 @@ void BM_Open(benchmark::State& state) {
 
 void BM_Frame(benchmark::State& state) {
   const int levels = static_cast<int>(state.range(0));
+  const bool draw = state.range(1) != 0;
   Game game(levels);
   if (!game.error.empty()) {
     state.SkipWithError(game.error.c_str());
@@ -213,7 +215,7 @@ void BM_Frame(benchmark::State& state) {
     if (offset >= stretch || offset <= 0) dir = -dir;
     content->SetAnchoredPosition({start.x, start.y + offset});
     game.Frame();
-    game.Draw();
+    if (draw) game.Draw();
   }
   state.counters["cells"] = static_cast<double>(cp->sv->items.size());
   state.counters["graphics_drawn"] = static_cast<double>(eng::UIRenderer::lastStats().graphicsDrawn);
@@ -223,7 +225,11 @@ void BM_Frame(benchmark::State& state) {
 BENCHMARK(BM_CatalogueRead)->ArgName("levels")->Arg(201)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUp)->ArgName("levels")->Arg(201)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open)->ArgName("levels")->Arg(201)->Arg(1000)->Arg(20000)->MinTime(1.0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Frame)->ArgName("levels")->Arg(201)->Arg(1000)->Arg(20000)->MinTime(1.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)
+    ->ArgNames({"levels", "draw"})
+    ->ArgsProduct({{201, 1000, 20000}, {1, 0}})
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
