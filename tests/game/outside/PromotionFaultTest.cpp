@@ -167,8 +167,11 @@ TEST_P(CatalogueFaults, TheGameRunsOnAndShowsWhatItCan) {
     EXPECT_EQ(log_->Count(c.logType), 1) << ::testing::PrintToString(log_->Lines(c.logType));
     EXPECT_TRUE(log_->Has(c.logType, server.Url(kCatalogue)));  // the line names the URL
   } else {
-    EXPECT_EQ(log_->Count(eng::LogType::Warning), 0) << ::testing::PrintToString(log_->Lines(eng::LogType::Warning));
-    EXPECT_EQ(log_->Count(eng::LogType::Error), 0) << ::testing::PrintToString(log_->Errors());
+    // Only the catalogue is served here, so its icons may or may not have failed by now; no other
+    // warning or error may appear.
+    for (eng::LogType type : {eng::LogType::Warning, eng::LogType::Error})
+      for (const std::string& line : log_->Lines(type))
+        EXPECT_NE(line.find("cross-promotion: icon "), std::string::npos) << line;
   }
   EXPECT_EQ(hits.load(), c.hits);
   if (c.holds) {
