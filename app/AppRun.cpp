@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "app/ResourceRoot.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/StateDump.h"
 #include "engine/assets/Texture.h"
@@ -46,10 +47,6 @@ bool SaveScreenshot(eng::Renderer* r, const std::string& file) {
   return true;
 }
 
-std::filesystem::path ResourcesRoot(const AppOptions& opt) {
-  if (!opt.resources.empty()) return opt.resources;
-  return std::filesystem::path(ZEMLO_SOURCE_DIR) / "resources";
-}
 
 }  // namespace
 
@@ -70,7 +67,14 @@ int RunApp(const AppOptions& opt) {
                  ec.message().c_str());
     return 1;
   }
-  eng::Resources::SetRoot(ResourcesRoot(opt));
+  const ResourceSearch resources = FindResources(opt.resources, ProgramDir(), ZEMLO_BINARY_DIR, ZEMLO_SOURCE_DIR);
+  if (!resources.found) {
+    std::fprintf(stderr, "zemlo: no resources folder found; looked in:\n");
+    for (const std::string& place : resources.looked) std::fprintf(stderr, "  %s\n", place.c_str());
+    std::fprintf(stderr, "pass --resources DIR to name one\n");
+    return 1;
+  }
+  eng::Resources::SetRoot(*resources.found);
   if (!opt.lang.empty()) eng::SetSystemLanguageOverride(opt.lang);
   if (opt.seed) eng::Random::Seed(*opt.seed);
 

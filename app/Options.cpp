@@ -20,7 +20,8 @@ const char* UsageText() {
   return "usage: zemlo [options]\n"
          "  --headless            run without a window on a fixed 1/60 s clock\n"
          "  --data-dir DIR        writable data folder (store, logs, downloads)\n"
-         "  --resources DIR       resources folder (default: the source tree's resources/)\n"
+         "  --resources DIR       resources folder (default: ../share/zemlo/resources beside the\n"
+         "                        program, else the source tree's resources/ for a build folder)\n"
          "  --catalogue FILE      play this level catalogue instead of the shipped one\n"
          "  --lang zh-CN|zh-TW|en language, instead of the device's\n"
          "  --promo-server URL    fetch the more-games catalogue from this server (http or https)\n"
@@ -32,6 +33,7 @@ const char* UsageText() {
          "  --dump-state FILE     write the game state as JSON at the end\n"
          "  --record FILE         record a windowed session as an input script\n"
          "  --dev COMMAND         clear-cache | reset-star | add-100-money | open-all-levels\n"
+         "  --version             the version and the commit it was built from\n"
          "  --help                this text\n";
 }
 
@@ -49,6 +51,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
     std::string v;
     if (a == "--headless") out.headless = true;
     else if (a == "--help" || a == "-h") out.help = true;
+    else if (a == "--version") out.version = true;
     else if (a == "--data-dir") { if (!value(out.dataDir)) return false; }
     else if (a == "--resources") { if (!value(out.resources)) return false; }
     else if (a == "--catalogue") { if (!value(out.catalogue)) return false; }

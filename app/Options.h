@@ -20,6 +20,7 @@ struct AppOptions {
   std::string record;
   std::string dev;
   bool help = false;
+  bool version = false;
 };
 
 // Parses argv; on a bad option fills error and returns false.

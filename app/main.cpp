@@ -4,6 +4,7 @@
 
 #include "app/AppRun.h"
 #include "app/Options.h"
+#include "app/Version.h"
 
 int main(int argc, char** argv) {
   AppOptions opt;
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
   }
   if (opt.help) {
     std::fputs(UsageText(), stdout);
+    return 0;
+  }
+  if (opt.version) {
+    std::puts(VersionText().c_str());
     return 0;
   }
   return RunApp(opt);

@@ -1,0 +1,5 @@
+#pragma once
+// What `zemlo --version` prints: "zemlo VERSION", and "(commit HASH)" when built from a git checkout.
+#include <string>
+
+std::string VersionText();
