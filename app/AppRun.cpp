@@ -12,8 +12,7 @@
 #include "engine/assets/StateDump.h"
 #include "engine/assets/Texture.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/platform/ScriptPlayer.h"
-#include "engine/platform/ScriptRecorder.h"
+#include "engine/backend/render/SdlRenderer.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -21,7 +20,8 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Renderer.h"
-#include "engine/backend/render/SdlRenderer.h"
+#include "engine/platform/ScriptPlayer.h"
+#include "engine/platform/ScriptRecorder.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/outside/InterpolateNewWrap.h"
@@ -46,7 +46,6 @@ bool SaveScreenshot(eng::Renderer* r, const std::string& file) {
   }
   return true;
 }
-
 
 }  // namespace
 
@@ -125,10 +124,19 @@ int RunApp(const AppOptions& opt) {
     };
     script->onQuit = [&] { engine.Quit(); };
     script->onDragCar = ZemloDragCarPath;
+    // A window gets the script's pointer as SDL mouse events, so its own mapping is what plays.
+    script->onPointer = [&](const eng::PointerInput& p) { backend->InjectPointer(p); };
+    script->onResize = [&](int w, int h) {
+      if (!backend->Resize(w, h)) eng::Log::Error("the screen cannot be resized here");
+    };
   }
   engine.SetInputHook([&] {
     // Script input first, then this frame's keys (the window's and the script's) become visible.
-    if (script && !script->finished()) script->Step();
+    if (script && !script->finished()) {
+      script->Step();
+      // What the script posted to the window's queue arrives in this frame, as it would headless.
+      if (!opt.headless && !backend->PumpEvents()) engine.Quit();
+    }
     eng::Input::BeginFrame();
     eng::EventSystem::ProcessCurrent();
   });
@@ -147,7 +155,10 @@ int RunApp(const AppOptions& opt) {
   int frames = opt.frames;
   if (frames < 0 && opt.headless && !script) frames = 120;
   for (int i = 0; frames < 0 || i < frames; ++i) {
-    const double dt = backend->NextFrameDelta();
+    double dt = backend->NextFrameDelta();
+    // A script counts in frames of 1/60 s; a window plays it on that clock too, so a scripted
+    // window run shows what the same script shows headless.
+    if (script) dt = eng::ScriptPlayer::kFrameSeconds;
     if (recorder.recording()) recorder.BeginFrame(dt);
     if (!backend->PumpEvents() || engine.quitRequested()) break;
     engine.Frame(dt);

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/Input.h"
+
 namespace eng {
 
 struct BackendOptions {
@@ -47,6 +49,14 @@ class Backend {
   // The devices the backend installed; null where it left the silent defaults.
   virtual AudioDevice* audio() { return nullptr; }
   virtual Platform* platform() { return nullptr; }
+
+  // A scripted pointer event (engine pixels, origin bottom-left). A window posts it to its own
+  // event queue, so the next PumpEvents maps it as it maps the player's mouse; without a window it
+  // goes straight to Input.
+  virtual void InjectPointer(const PointerInput& p) { Input::PushPointer(p); }
+  // Makes the screen width x height pixels, as a player resizing the window would; false when the
+  // backend cannot. A window reports its new size through its events (it may take a few frames).
+  virtual bool Resize(int width, int height) { return false; }
 };
 
 }  // namespace eng

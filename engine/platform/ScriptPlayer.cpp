@@ -123,6 +123,12 @@ bool ScriptPlayer::ParseLines(const std::string& text, const std::string& name) 
       if (args != 1) return Fail(name, lineNo, op + " needs FILE");
       c.op = op == "shot" ? Op::Shot : Op::Dump;
       c.file = w[1];
+    } else if (op == "resize") {
+      if (args != 2) return Fail(name, lineNo, "resize needs W H");
+      c.op = Op::Resize;
+      if (!ParseInt(w[1], c.width) || !ParseInt(w[2], c.height) || c.width < 64 || c.height < 64 || c.width > 8192 ||
+          c.height > 8192)
+        return Fail(name, lineNo, "resize: W and H are whole numbers between 64 and 8192");
     } else if (op == "drag-car") {
       if (args != 3) return Fail(name, lineNo, "drag-car needs INDEX CELLX CELLY");
       c.op = Op::DragCar;
@@ -154,6 +160,13 @@ void ScriptPlayer::StartDrag(const glm::vec2& from, const glm::vec2& to, double 
   gestureStart_ = frame_;
 }
 
+void ScriptPlayer::Deliver(const PointerInput& p) const {
+  if (onPointer)
+    onPointer(p);
+  else
+    Input::PushPointer(p);
+}
+
 bool ScriptPlayer::RunGesture() {
   const int at = frame_ - gestureStart_;
   while (gestureNext_ < gesture_.size() && gesture_[gestureNext_].frame <= at) {
@@ -162,7 +175,7 @@ bool ScriptPlayer::RunGesture() {
     p.pointerId = 0;
     p.phase = static_cast<PointerPhase>(s.phase);
     p.position = s.position;
-    Input::PushPointer(p);
+    Deliver(p);
   }
   if (gestureNext_ < gesture_.size()) return false;
   gesture_.clear();
@@ -184,7 +197,7 @@ void ScriptPlayer::Step() {
       p.pointerId = 0;
       p.phase = phase;
       p.position = ToScreen(c.a);
-      Input::PushPointer(p);
+      Deliver(p);
     };
     switch (c.op) {
       case Op::Wait: {
@@ -242,6 +255,9 @@ void ScriptPlayer::Step() {
       case Op::Dump:
         if (onDump) onDump(c.file);
         break;
+      case Op::Resize:
+        if (onResize) onResize(c.width, c.height);
+        break;
       case Op::Quit:
         quit_ = true;
         finished_ = true;
@@ -253,7 +269,7 @@ void ScriptPlayer::Step() {
 }
 
 int ScriptPlayer::plannedFrames() const {
-  int f = 1;            // the frame the next command runs on
+  int f = 1;  // the frame the next command runs on
   bool lastGesture = false;
   for (const Command& c : commands_) {
     lastGesture = false;

@@ -8,9 +8,11 @@
 //   background / foreground the app leaves for the background and comes back
 //   shot FILE / dump FILE   screenshot / state dump (the app supplies them)
 //   drag-car INDEX CELLX CELLY   a drag of the level's car onto a cell (the game supplies the path)
+//   resize W H              the screen becomes W x H pixels (a window resized by the player)
 //   quit                    ends the run
 // Coordinates are screen pixels from the top-left corner, as in a screenshot; the player turns them
-// into the engine's bottom-left pixels with the screen height of the moment.
+// into the engine's bottom-left pixels with the screen height of the moment. Pointer events go to
+// onPointer when it is set (a window sends them through its own event queue), else to eng::Input.
 //
 // Step() runs once a frame, at the input stage before the event system reads the pointers: it
 // performs every command due in this frame through eng::Input. Commands without duration follow one
@@ -24,6 +26,8 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+
+#include "engine/platform/Input.h"
 
 namespace eng {
 
@@ -44,6 +48,10 @@ class ScriptPlayer {
   // None when there is no such car; the script then fails at that line.
   std::function<std::optional<DragPath>(int index, int cellX, int cellY)> onDragCar;
   std::function<void()> onQuit;
+  // Where the script's pointer events go (engine pixels, origin bottom-left); null: eng::Input.
+  std::function<void(const PointerInput&)> onPointer;
+  // Makes the screen that size; null: resize lines do nothing.
+  std::function<void(int width, int height)> onResize;
 
   // Reads and checks the whole script first; on a malformed line, false and error() reads
   // "FILE:LINE: what is wrong".
@@ -62,7 +70,7 @@ class ScriptPlayer {
   std::size_t commandCount() const { return commands_.size(); }
 
  private:
-  enum class Op { Wait, Tap, Down, Move, Up, Drag, KeyBack, Background, Foreground, Shot, Dump, DragCar, Quit };
+  enum class Op { Wait, Tap, Down, Move, Up, Drag, KeyBack, Background, Foreground, Shot, Dump, DragCar, Resize, Quit };
   struct Command {
     Op op = Op::Wait;
     int line = 0;
@@ -70,11 +78,12 @@ class ScriptPlayer {
     glm::vec2 b{0, 0};
     double seconds = 0;
     int index = 0, cellX = 0, cellY = 0;
+    int width = 0, height = 0;  // resize
     std::string file;
   };
   struct Scheduled {
-    int frame;  // relative to the gesture's first frame
-    int phase;  // PointerPhase
+    int frame;           // relative to the gesture's first frame
+    int phase;           // PointerPhase
     glm::vec2 position;  // bottom-left pixels
   };
 
@@ -84,6 +93,7 @@ class ScriptPlayer {
   glm::vec2 ToScreen(const glm::vec2& topLeft) const;
   void StartDrag(const glm::vec2& from, const glm::vec2& to, double seconds);
   bool RunGesture();
+  void Deliver(const PointerInput& p) const;
 
   std::string name_;
   std::vector<Command> commands_;

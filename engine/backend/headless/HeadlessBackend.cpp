@@ -1,7 +1,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 
-#include "engine/platform/Input.h"
 #include "engine/backend/render/SdlRenderer.h"
+#include "engine/platform/Input.h"
 
 namespace eng {
 
@@ -22,6 +22,14 @@ bool HeadlessBackend::Init(const BackendOptions& options) {
 }
 
 Renderer* HeadlessBackend::renderer() { return renderer_.get(); }
+
+bool HeadlessBackend::Resize(int width, int height) {
+  if (width <= 0 || height <= 0 || !renderer_ || !renderer_->ResizeOffscreen(width, height)) return false;
+  options_.width = width;
+  options_.height = height;
+  Input::SetScreenSize(width, height);
+  return true;
+}
 
 std::unique_ptr<Backend> MakeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
 

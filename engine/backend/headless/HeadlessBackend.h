@@ -23,6 +23,8 @@ class HeadlessBackend : public Backend {
   int width() const override { return options_.width; }
   int height() const override { return options_.height; }
   Renderer* renderer() override;
+  // A new offscreen size and screen size from the next frame on.
+  bool Resize(int width, int height) override;
 
  private:
   BackendOptions options_;

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/render/SdlRenderer.h"
 #include "engine/backend/sdl/SdlMixerDevice.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
-#include "engine/backend/render/SdlRenderer.h"
 
 namespace eng {
 
@@ -105,7 +105,7 @@ int SdlBackend::FingerPointer(long long fingerId, bool allocate) {
   if (!allocate) return -1;
   // The lowest id no finger holds, so the first finger is pointer 0 as on a phone.
   int id = 0;
-  for (bool taken = true; taken; ) {
+  for (bool taken = true; taken;) {
     taken = false;
     for (auto& [f, p] : fingers_)
       if (p == id) {
@@ -123,7 +123,8 @@ bool SdlBackend::Handle(const SDL_Event& e) {
     PointerInput p;
     p.pointerId = 0;
     p.phase = phase;
-    p.position = {static_cast<float>(x) * pixelsPerPointX_, static_cast<float>(height_) - static_cast<float>(y) * pixelsPerPointY_};
+    p.position = {static_cast<float>(x) * pixelsPerPointX_,
+                  static_cast<float>(height_) - static_cast<float>(y) * pixelsPerPointY_};
     Input::PushPointer(p);
   };
   auto pushFinger = [&](PointerPhase phase, const SDL_TouchFingerEvent& f) {
@@ -195,6 +196,47 @@ bool SdlBackend::Handle(const SDL_Event& e) {
     default:
       break;
   }
+  return true;
+}
+
+void SdlBackend::InjectPointer(const PointerInput& p) {
+  // The inverse of pushMouse in Handle: drawable pixels with y up to window points with y down.
+  const int x = static_cast<int>(std::lround(p.position.x / pixelsPerPointX_));
+  const int y = static_cast<int>(std::lround((static_cast<float>(height_) - p.position.y) / pixelsPerPointY_));
+  SDL_Event e;
+  SDL_zero(e);
+  const Uint32 window = window_ != nullptr ? SDL_GetWindowID(window_) : 0;
+  if (p.phase == PointerPhase::Move) {
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = window;
+    e.motion.which = 0;
+    e.motion.state = injectedDown_ ? SDL_BUTTON_LMASK : 0;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.xrel = x - injectedX_;
+    e.motion.yrel = y - injectedY_;
+  } else {
+    const bool down = p.phase == PointerPhase::Down;
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = window;
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    injectedDown_ = down;
+  }
+  injectedX_ = x;
+  injectedY_ = y;
+  if (SDL_PushEvent(&e) < 0) Log::Error(std::string("SDL refused a scripted pointer event: ") + SDL_GetError());
+}
+
+bool SdlBackend::Resize(int width, int height) {
+  if (window_ == nullptr || width <= 0 || height <= 0) return false;
+  // Sizes are drawable pixels, the window takes points.
+  SDL_SetWindowSize(window_, std::max(1, static_cast<int>(std::lround(width / pixelsPerPointX_))),
+                    std::max(1, static_cast<int>(std::lround(height / pixelsPerPointY_))));
   return true;
 }
 

@@ -32,6 +32,9 @@ class SdlBackend : public Backend {
   Renderer* renderer() override;
   AudioDevice* audio() override;
   Platform* platform() override;
+  // Posts the pointer as SDL mouse events (window points, origin top-left) to SDL's queue.
+  void InjectPointer(const PointerInput& p) override;
+  bool Resize(int width, int height) override;
 
   // Turns one SDL event into engine input; false for a quit request. Public for tests.
   bool Handle(const SDL_Event& e);
@@ -45,12 +48,15 @@ class SdlBackend : public Backend {
   std::unique_ptr<SdlRenderer> renderer_;
   std::unique_ptr<SdlMixerDevice> audio_;
   std::unique_ptr<SdlPlatform> platform_;
-  int width_ = 0;   // drawable pixels
+  int width_ = 0;  // drawable pixels
   int height_ = 0;
   float pixelsPerPointX_ = 1;
   float pixelsPerPointY_ = 1;
   bool paused_ = false;
   bool mouseDown_ = false;
+  bool injectedDown_ = false;  // scripted pointer state, for motion events
+  int injectedX_ = 0;
+  int injectedY_ = 0;
   std::map<long long, int> fingers_;  // SDL finger id -> pointer id
   unsigned long long lastCounter_ = 0;
   unsigned long long frameStart_ = 0;

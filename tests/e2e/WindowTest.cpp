@@ -1,0 +1,258 @@
+// The game in a real window: the SDL window backend on a private X server (Xvfb), not SDL's dummy
+// driver. The script's pointer events go through SDL's own event queue as mouse events, so the
+// window's mapping of mouse to game pointer is what plays; screenshots are read back from the
+// window's renderer. The same script run headless must reach the same states and, moment by
+// moment, the same pictures.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Texture.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A private X server on a display number it picks itself (-displayfd), stopped with the object.
+class Xvfb {
+ public:
+  // Starts the server; false (and why()) when it cannot.
+  bool Start(const fs::path& log) {
+    int fds[2];
+    if (::pipe(fds) != 0) return Fail("no pipe");
+    pid_ = ::fork();
+    if (pid_ < 0) return Fail("cannot fork");
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out >= 0) {
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+      }
+      const std::string fd = std::to_string(fds[1]);
+      // Big enough that the 720 x 1280 window is never shrunk to fit the display.
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1600x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    // The server writes its display number once it accepts connections.
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    while (::poll(&p, 1, 15000) > 0) {
+      char c;
+      if (::read(fds[0], &c, 1) != 1) break;
+      if (c == '\n') break;
+      number += c;
+    }
+    ::close(fds[0]);
+    if (number.empty()) {
+      Stop();
+      return Fail("Xvfb did not report a display (is the xvfb package installed?): " + ReadText(log));
+    }
+    display_ = ":" + number;
+    return true;
+  }
+  void Stop() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+      pid_ = -1;
+    }
+  }
+  ~Xvfb() { Stop(); }
+  const std::string& display() const { return display_; }
+  const std::string& why() const { return why_; }
+
+ private:
+  bool Fail(const std::string& why) {
+    why_ = why;
+    return false;
+  }
+  pid_t pid_ = -1;
+  std::string display_;
+  std::string why_;
+};
+
+// Screen pixels (top-left origin) on a 720 x 1280 screen, one design unit a pixel: the menu's
+// start button, the first level cell, and the middle of the first three cells of the board's
+// second row, where level 1's red car drives right to the exit.
+constexpr const char* kTapStart = "tap 360 965";
+constexpr const char* kTapFirstLevel = "tap 105 245";
+constexpr int kRowY = 497;
+constexpr int kCellX[] = {235, 360, 485};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::is_regular_file(test::GameBinary())) << "the game binary is missing: build every target";
+    dir_ = test::MakeTempDir("window");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // Plays the script (with OUT in file names replaced by tag) in a window on the display, or
+  // headless when display is empty. Returns the exit code; output goes to tag.log.
+  int Play(const std::string& tag, const std::string& display, const std::vector<std::string>& lines) {
+    {
+      std::ofstream out(dir_ / (tag + ".txt"));
+      for (std::string l : lines) {
+        for (std::size_t at; (at = l.find("OUT")) != std::string::npos;) l.replace(at, 3, (dir_ / tag).string());
+        out << l << "\n";
+      }
+    }
+    std::string cmd;
+    // The suite runs with SDL_VIDEODRIVER=dummy; the window run needs the real X11 driver.
+    if (!display.empty()) cmd = "env DISPLAY=" + display + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ";
+    cmd += "timeout 300 " + Quote(test::GameBinary().string());
+    if (display.empty()) cmd += " --headless";
+    for (const std::string& a :
+         {std::string("--size"), std::string("720x1280"), std::string("--lang"), std::string("en"),
+          std::string("--seed"), std::string("7"), std::string("--script"), (dir_ / (tag + ".txt")).string(),
+          std::string("--screenshot"), (dir_ / (tag + "-final.png")).string(), std::string("--data-dir"),
+          (dir_ / (tag + "-data")).string()})
+      cmd += " " + Quote(a);
+    cmd += " >" + Quote((dir_ / (tag + ".log")).string()) + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Log(const std::string& tag) const { return ReadText(dir_ / (tag + ".log")); }
+  nlohmann::json Game(const std::string& file) const {
+    const nlohmann::json j = nlohmann::json::parse(ReadText(dir_ / file), nullptr, false);
+    return j.is_discarded() || !j.contains("game") ? nlohmann::json::object() : j["game"];
+  }
+
+  fs::path dir_;
+};
+
+// How far two pictures of the same moment are apart: the share of pixels that differ by more than
+// a rendering difference (anti-aliasing, rounding of blends) could explain.
+struct Difference {
+  bool comparable = false;
+  std::string why;
+  double farShare = 1;  // pixels with a channel off by more than 48
+  double meanDelta = 255;
+};
+
+Difference Compare(const fs::path& a, const fs::path& b) {
+  Difference d;
+  auto ta = eng::Texture::LoadFile(a);
+  auto tb = eng::Texture::LoadFile(b);
+  if (!ta || !tb) {
+    d.why = "cannot read " + (ta ? b : a).string();
+    return d;
+  }
+  if (ta->width() != tb->width() || ta->height() != tb->height()) {
+    d.why = "sizes differ: " + std::to_string(ta->width()) + "x" + std::to_string(ta->height()) + " and " +
+            std::to_string(tb->width()) + "x" + std::to_string(tb->height());
+    return d;
+  }
+  const auto& pa = ta->pixels();
+  const auto& pb = tb->pixels();
+  std::size_t far = 0;
+  double sum = 0;
+  for (std::size_t i = 0; i + 3 < pa.size(); i += 4) {
+    int worst = 0;
+    for (int c = 0; c < 3; ++c) {
+      const int delta = std::abs(static_cast<int>(pa[i + c]) - static_cast<int>(pb[i + c]));
+      worst = std::max(worst, delta);
+      sum += delta;
+    }
+    if (worst > 48) ++far;
+  }
+  const double pixels = static_cast<double>(pa.size() / 4);
+  d.comparable = true;
+  d.farShare = static_cast<double>(far) / pixels;
+  d.meanDelta = sum / (pixels * 3);
+  return d;
+}
+
+TEST_F(WindowTest, MouseDragsWinLevelOneInARealWindowAndTheWindowShowsWhatHeadlessShows) {
+  Xvfb x;
+  if (!x.Start(dir_ / "xvfb.log")) GTEST_SKIP() << "no X server for the window test: " << x.why();
+
+  // Two drags of one cell each: the first leaves the car in the middle, the second wins.
+  const std::string drag1 = "drag " + std::to_string(kCellX[0]) + " " + std::to_string(kRowY) + " " +
+                            std::to_string(kCellX[1]) + " " + std::to_string(kRowY) + " 0.3";
+  const std::string drag2 = "drag " + std::to_string(kCellX[1]) + " " + std::to_string(kRowY) + " " +
+                            std::to_string(kCellX[2]) + " " + std::to_string(kRowY) + " 0.3";
+  const std::vector<std::string> script = {"wait 1",
+                                           "shot OUT-menu.png",
+                                           "dump OUT-menu.json",
+                                           kTapStart,
+                                           "wait 1",
+                                           "shot OUT-levels.png",
+                                           "dump OUT-levels.json",
+                                           kTapFirstLevel,
+                                           "wait 2",
+                                           "shot OUT-puzzle.png",
+                                           "dump OUT-puzzle.json",
+                                           drag1,
+                                           "wait 0.5",
+                                           "shot OUT-mid.png",
+                                           "dump OUT-mid.json",
+                                           drag2,
+                                           "wait 1",
+                                           "dump OUT-won.json",
+                                           "quit"};
+
+  ASSERT_EQ(Play("window", x.display(), script), 0) << Log("window");
+  ASSERT_EQ(Play("headless", "", script), 0) << Log("headless");
+
+  // The window took the mouse as the headless run took the script: the same screens, the same car.
+  EXPECT_EQ(Game("window-menu.json").value("window", ""), "Zemlo_MainWindow") << Log("window");
+  EXPECT_EQ(Game("window-levels.json").value("window", ""), "Zemlo_CPWindow") << Log("window");
+  const nlohmann::json puzzle = Game("window-puzzle.json");
+  EXPECT_EQ(puzzle.value("window", ""), "Zemlo_GameWindow");
+  EXPECT_EQ(puzzle.value("level", -1), 0);
+  const nlohmann::json mid = Game("window-mid.json");
+  ASSERT_TRUE(mid.contains("cars") && !mid["cars"].empty()) << mid.dump();
+  EXPECT_EQ(mid["cars"][0].value("x", -1), 2) << "the first drag did not move the red car one cell";
+  EXPECT_FALSE(mid.value("won", true));
+  const nlohmann::json won = Game("window-won.json");
+  EXPECT_TRUE(won.value("won", false)) << won.dump();
+  EXPECT_EQ(won.value("status", ""), "Over");
+  for (const char* moment : {"menu", "levels", "puzzle", "mid", "won"})
+    EXPECT_EQ(Game(std::string("window-") + moment + ".json"), Game(std::string("headless-") + moment + ".json"))
+        << moment;
+
+  // Each moment looks the same in the window and headless (the window's pixels come from
+  // SDL_RenderReadPixels on its own renderer).
+  for (const char* moment : {"menu", "levels", "puzzle", "mid", "final"}) {
+    const std::string name = std::string("-") + moment + ".png";
+    const Difference d = Compare(dir_ / ("window" + name), dir_ / ("headless" + name));
+    ASSERT_TRUE(d.comparable) << moment << ": " << d.why;
+    EXPECT_LT(d.farShare, 0.01) << moment << ": " << d.farShare * 100 << "% of the pixels differ";
+    EXPECT_LT(d.meanDelta, 1.5) << moment;
+  }
+}
+
+}  // namespace
