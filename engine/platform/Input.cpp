@@ -23,6 +23,8 @@ struct InputState {
   int width = 720;
   int height = 1280;
   std::function<void(const InputEvent&)> observer;
+  std::vector<std::pair<int, std::function<void(int, int)>>> sizeListeners;
+  int nextListener = 1;
 };
 
 InputState& S() {
@@ -39,8 +41,10 @@ void Input::PushPointer(const PointerInput& p) {
   s.pointers.push_back(p);
   PointerState& st = s.state[p.pointerId];
   st.position = p.position;
-  if (p.phase == PointerPhase::Down) st.down = true;
-  else if (p.phase == PointerPhase::Up || p.phase == PointerPhase::Cancel) st.down = false;
+  if (p.phase == PointerPhase::Down)
+    st.down = true;
+  else if (p.phase == PointerPhase::Up || p.phase == PointerPhase::Cancel)
+    st.down = false;
   if (s.observer) {
     InputEvent e;
     e.kind = InputEvent::Kind::Pointer;
@@ -93,9 +97,32 @@ int Input::screenWidth() { return S().width; }
 int Input::screenHeight() { return S().height; }
 
 void Input::SetScreenSize(int width, int height) {
-  if (width <= 0 || height <= 0) return;
-  S().width = width;
-  S().height = height;
+  InputState& s = S();
+  if (width <= 0 || height <= 0 || (width == s.width && height == s.height)) return;
+  s.width = width;
+  s.height = height;
+  if (s.observer) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Resize;
+    e.width = width;
+    e.height = height;
+    s.observer(e);
+  }
+  // A copy: a listener may add or remove listeners.
+  const auto listeners = s.sizeListeners;
+  for (const auto& [id, fn] : listeners) fn(width, height);
+}
+
+int Input::AddScreenSizeListener(std::function<void(int width, int height)> listener) {
+  if (!listener) return 0;
+  InputState& s = S();
+  s.sizeListeners.emplace_back(s.nextListener, std::move(listener));
+  return s.nextListener++;
+}
+
+void Input::RemoveScreenSizeListener(int id) {
+  auto& l = S().sizeListeners;
+  l.erase(std::remove_if(l.begin(), l.end(), [id](const auto& e) { return e.first == id; }), l.end());
 }
 
 void Input::SetApplicationPaused(bool paused) {

@@ -22,10 +22,12 @@ enum class KeyInput { Back, DebugOverlay };
 
 // One thing a front end (or an input script) delivered, as a session recorder sees it.
 struct InputEvent {
-  enum class Kind { Pointer, Key, Background, Foreground };
+  enum class Kind { Pointer, Key, Background, Foreground, Resize };
   Kind kind = Kind::Pointer;
   PointerInput pointer;
   KeyInput key = KeyInput::Back;
+  int width = 0;  // Resize: the new screen size
+  int height = 0;
 };
 
 class Input {
@@ -41,7 +43,11 @@ class Input {
   static glm::vec2 pointerPosition(int pointerId = 0);
   static int screenWidth();
   static int screenHeight();
+  // A new size (not the same one again) reaches the observer and then every size listener.
   static void SetScreenSize(int width, int height);
+  // Called with the new size, in the order added, whenever the screen size changes.
+  static int AddScreenSizeListener(std::function<void(int width, int height)> listener);
+  static void RemoveScreenSizeListener(int id);
   // The app going to the background (true) or coming back: tells the engine at once.
   static void SetApplicationPaused(bool paused);
   // Sees every pointer, key and background/foreground change as it is pushed (null: none).

@@ -92,6 +92,11 @@ void ScriptRecorder::Observe(const InputEvent& e) {
       WaitUntilNow();
       Line("foreground");
       break;
+    case InputEvent::Kind::Resize:
+      // Later coordinates are read against the new size, so the replay must resize there too.
+      WaitUntilNow();
+      Line("resize " + std::to_string(e.width) + " " + std::to_string(e.height));
+      break;
   }
 }
 

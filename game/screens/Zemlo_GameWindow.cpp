@@ -366,6 +366,8 @@ void Zemlo_GameWindow::DoHide() { AdsManager::inst().HideBanner(AdsManager::AdsT
 
 void Zemlo_GameWindow::DoPauseKey() { Exit(); }
 
+void Zemlo_GameWindow::DoScreenSizeChange() { FitLayout(); }
+
 void Zemlo_GameWindow::FitLayout() {
   UIManager& ui = UIManager::inst();
   const float w = static_cast<float>(ui.ScreenWidth > 0 ? ui.ScreenWidth : 720);

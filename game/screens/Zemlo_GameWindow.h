@@ -30,6 +30,8 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
   // Puts the current level's cars back at their start and refreshes the title.
   void ResetCar();
   void DoPauseKey() override;
+  // The board, bar and buttons fit the new screen; the cars stay on their cells.
+  void DoScreenSizeChange() override;
 
   // Where the visit stands, for tests and the state dump.
   enum class Phase { Hidden, Intro, Playing, Won, Dialog };

@@ -3,14 +3,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game/services/AssetsManager.h"
+#include "game/shell/StartupSteps.h"
 #include "game/ui/message/MessageBoxManager.h"
 #include "game/ui/transition/WindowTransformManager.h"
 #include "game/ui/window/WindowManager.h"
-#include "game/shell/StartupSteps.h"
 
 ZEMLO_STARTUP_STEP(StartupStep::UIManager, [](ProjectEntry&) { UIManager::inst().Init(); })
 
@@ -31,11 +32,11 @@ void UIManager::Init() {
     w = scaler->referenceResolution.x;
     h = scaler->referenceResolution.y;
   }
-  const glm::vec2 screen = eng::Canvas::ScreenSize();
-  const DesignSize size = ComputeDesignSize(scaler.get() != nullptr, scaler ? scaler->matchWidthOrHeight : 0.f, w, h,
-                                            static_cast<int>(screen.x), static_cast<int>(screen.y));
-  ScreenWidth = size.width;
-  ScreenHeight = size.height;
+  FollowScreenSize();
+  if (sizeListener_ == 0)
+    sizeListener_ = eng::Input::AddScreenSizeListener([](int, int) {
+      if (UIManager::exists()) UIManager::inst().FollowScreenSize();
+    });
   WindowTransformManager::inst().Init(go);
   eng::GameObject* message = go->FindChild("message");
   if (message == nullptr) eng::Log::Error(std::string(RootPath) + " has no child message");
@@ -44,6 +45,22 @@ void UIManager::Init() {
   eng::Camera* cam = camGo ? camGo->GetComponent<eng::Camera>() : nullptr;
   if (cam == nullptr) eng::Log::Error("No camera on a scene object named uicamera");
   if (auto* canvas = go->GetComponent<eng::Canvas>()) canvas->worldCamera = cam;
+}
+
+void UIManager::FollowScreenSize() {
+  const glm::vec2 screen = eng::Canvas::ScreenSize();
+  const DesignSize size = ComputeDesignSize(scaler.get() != nullptr, scaler ? scaler->matchWidthOrHeight : 0.f, w, h,
+                                            static_cast<int>(screen.x), static_cast<int>(screen.y));
+  if (size.width == ScreenWidth && size.height == ScreenHeight) return;
+  const bool first = ScreenWidth == 0;
+  ScreenWidth = size.width;
+  ScreenHeight = size.height;
+  if (first) return;
+  // The canvas would take the new size only at its next Update; pointers of this frame need it now.
+  eng::Canvas::ForceUpdateCanvases();
+  WindowManager& wm = WindowManager::inst();
+  for (int i = 0; i < wm.WindowCount(); ++i)
+    if (Window* win = wm.GetWindow(i)) win->DoScreenSizeChange();
 }
 
 UIManager::DesignSize UIManager::ComputeDesignSize(bool hasScaler, float match, float refWidth, float refHeight,

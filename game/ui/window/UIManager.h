@@ -1,7 +1,8 @@
 #pragma once
 // The UI root: one canvas (from the template "UI/UIEngine") whose children are the window root
-// "windows", the message layer "message" and the input-blocking overlay "top". Init also fixes
-// the design-space size that every size conversion uses.
+// "windows", the message layer "message" and the input-blocking overlay "top". Init also sets
+// the design-space size that every size conversion uses, and it follows the screen's size from
+// then on (a resized window): FollowScreenSize is the one place that recomputes it.
 #include "engine/core/GameObject.h"
 #include "game/shell/SingerObject.h"
 
@@ -22,6 +23,9 @@ class UIManager : public SingerObject<UIManager> {
 
   // Builds the UI root once; later calls do nothing.
   void Init();
+  // Sets ScreenWidth x ScreenHeight for the screen's current size; when they change, the canvases
+  // take the new size at once and every window in the stack lays itself out again (DoScreenSizeChange).
+  void FollowScreenSize();
 
   // The design-space size for a screen of screenWidth x screenHeight pixels. Without a scaler it
   // is the screen size; a match factor up to 0.5 keeps the reference width, above it the height.
@@ -31,4 +35,7 @@ class UIManager : public SingerObject<UIManager> {
   };
   static DesignSize ComputeDesignSize(bool hasScaler, float match, float refWidth, float refHeight, int screenWidth,
                                       int screenHeight);
+
+ private:
+  int sizeListener_ = 0;
 };

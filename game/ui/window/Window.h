@@ -34,6 +34,9 @@ class Window : public eng::Component {
 
   // The back key was pressed while this window was on top.
   virtual void DoPauseKey();
+  // The screen changed size while this window was in the stack (UIManager has the new design
+  // size): lay out again what depends on it. Nothing by default.
+  virtual void DoScreenSizeChange() {}
 
   bool isTop() const;
   void HideByTransform(Callback onEnd = {},

@@ -113,6 +113,30 @@ TEST_F(ScriptPlayerTest, DragCarFollowsTheGamesPathOrFailsAtItsLine) {
   EXPECT_EQ(finishedAt_, 4);
 }
 
+TEST_F(ScriptPlayerTest, ResizeChangesTheScreenBeforeTheNextCommandFlipsItsY) {
+  player_.onResize = [this](int w, int h) {
+    Note("resize " + std::to_string(w) + "x" + std::to_string(h));
+    Input::SetScreenSize(w, h);
+  };
+  ASSERT_TRUE(player_.Parse("tap 10 10\nresize 1280 720\ntap 10 10\n", "s")) << player_.error();
+  Play(player_);
+  EXPECT_EQ(events_, (std::vector<std::string>{"1:down 10 1270", "2:up 10 1270", "3:resize 1280x720", "3:down 10 710",
+                                               "4:up 10 710"}));
+}
+
+TEST_F(ScriptPlayerTest, APointerSinkTakesEveryPointerEventInsteadOfInput) {
+  std::vector<std::string> sunk;
+  player_.onPointer = [&](const eng::PointerInput& p) {
+    sunk.push_back(std::to_string(static_cast<int>(p.phase)) + " " + std::to_string(static_cast<int>(p.position.x)) +
+                   " " + std::to_string(static_cast<int>(p.position.y)));
+  };
+  ASSERT_TRUE(player_.Parse("down 1 2\nmove 3 4\nup 3 4\ntap 5 6\ndrag 0 0 0 10 0.0167\n", "s"));
+  Play(player_);
+  EXPECT_EQ(events_, std::vector<std::string>{}) << "nothing reaches Input directly";
+  EXPECT_EQ(sunk, (std::vector<std::string>{"0 1 1278", "1 3 1276", "2 3 1276", "0 5 1274", "2 5 1274", "0 0 1280",
+                                            "1 0 1270", "2 0 1270"}));
+}
+
 struct BadLine {
   std::string script;
   std::string error;
@@ -141,7 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"quit now", "play.txt:1: quit takes nothing more"},
                       BadLine{"drag-car 1 2", "play.txt:1: drag-car needs INDEX CELLX CELLY"},
                       BadLine{"drag-car -1 2 3", "play.txt:1: drag-car: bad car index '-1'"},
-                      BadLine{"tap 1e9 0", "play.txt:1: tap: coordinates out of range"}));
+                      BadLine{"tap 1e9 0", "play.txt:1: tap: coordinates out of range"},
+                      BadLine{"resize 640", "play.txt:1: resize needs W H"},
+                      BadLine{"resize 10 720", "play.txt:1: resize: W and H are whole numbers between 64 and 8192"},
+                      BadLine{"resize 1280 7.5", "play.txt:1: resize: W and H are whole numbers between 64 and 8192"}));
 
 TEST_F(ScriptPlayerTest, MissingFileIsAnError) {
   EXPECT_FALSE(player_.Load(dataDir() / "absent.txt"));
