@@ -255,4 +255,33 @@ TEST_F(WindowTest, MouseDragsWinLevelOneInARealWindowAndTheWindowShowsWhatHeadle
   }
 }
 
+TEST_F(WindowTest, AResizedWindowFollowsWithItsPictureAndItsMouse) {
+  Xvfb x;
+  if (!x.Start(dir_ / "xvfb.log")) GTEST_SKIP() << "no X server for the window test: " << x.why();
+  // The window is told its new size by SDL a few frames after asking; half a second is plenty.
+  const std::vector<std::string> script = {"wait 1",
+                                           kTapStart,
+                                           "wait 1",
+                                           kTapFirstLevel,
+                                           "wait 2",
+                                           "resize 1280 720",
+                                           "wait 0.5",
+                                           "shot OUT-wide.png",
+                                           "drag-car 0 2 1",
+                                           "wait 0.5",
+                                           "dump OUT-moved.json",
+                                           "quit"};
+  ASSERT_EQ(Play("window", x.display(), script), 0) << Log("window");
+  ASSERT_EQ(Play("headless", "", script), 0) << Log("headless");
+
+  const nlohmann::json moved = Game("window-moved.json");
+  ASSERT_TRUE(moved.contains("cars") && !moved["cars"].empty()) << moved.dump() << Log("window");
+  EXPECT_EQ(moved["cars"][0].value("x", -1), 2) << "the drag in the wide window did not move the car one cell";
+  EXPECT_EQ(moved, Game("headless-moved.json"));
+  const Difference d = Compare(dir_ / "window-wide.png", dir_ / "headless-wide.png");
+  ASSERT_TRUE(d.comparable) << d.why;
+  EXPECT_LT(d.farShare, 0.01) << d.farShare * 100 << "% of the pixels differ";
+  EXPECT_LT(d.meanDelta, 1.5);
+}
+
 }  // namespace

@@ -1,0 +1,139 @@
+// A screen that changes shape while a level is open (a window dragged from tall to wide and back),
+// through the real game binary headless: the finger's movement still moves a car by as much on
+// screen, in both directions of the change.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Texture.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class ResizeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::is_regular_file(test::GameBinary())) << "the game binary is missing: build every target";
+    dir_ = test::MakeTempDir("resize");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // The shipped catalogue with its first level replaced: the red car on row 1, and a vertical car
+  // of two cells in the exit column, on rows 0 and 1, that has to go down two cells to let it out.
+  fs::path Catalogue() const {
+    nlohmann::json cat = nlohmann::json::parse(ReadText(test::SourceResources() / "Models/models.txt"));
+    cat["cps"][0] = nlohmann::json::parse(R"({"list":[
+        {"size":2,"pos":{"x":1.0,"y":1.0},"id":1,"dir":1},
+        {"size":2,"pos":{"x":3.0,"y":1.0},"id":3,"dir":3}],
+      "steps":[{"index":1,"targetX":3,"targetY":3},{"index":0,"targetX":3,"targetY":1}],"wh":4})");
+    const fs::path file = dir_ / "catalogue.txt";
+    std::ofstream(file) << cat.dump();
+    return file;
+  }
+
+  void Play(const std::vector<std::string>& lines) {
+    {
+      std::ofstream out(dir_ / "script.txt");
+      for (const auto& l : lines) out << l << "\n";
+    }
+    std::string cmd = Quote(test::GameBinary().string());
+    for (const std::string& a :
+         {std::string("--headless"), std::string("--size"), std::string("720x1280"), std::string("--lang"),
+          std::string("en"), std::string("--catalogue"), Catalogue().string(), std::string("--script"),
+          (dir_ / "script.txt").string(), std::string("--screenshot"), (dir_ / "final.png").string(),
+          std::string("--data-dir"), (dir_ / "data").string()})
+      cmd += " " + Quote(a);
+    cmd += " 2>&1";
+    std::FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string output;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
+    const int status = ::pclose(p);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  }
+  nlohmann::json Game(const std::string& dump) const {
+    const nlohmann::json j = nlohmann::json::parse(ReadText(dir_ / dump), nullptr, false);
+    return j.is_discarded() || !j.contains("game") ? nlohmann::json::object() : j["game"];
+  }
+  // The cell the car of that index rests on, as "x,y".
+  std::string Cell(const std::string& dump, int index) const {
+    const nlohmann::json game = Game(dump);
+    if (!game.contains("cars")) return "no cars in " + dump;
+    for (const auto& car : game["cars"])
+      if (car.value("index", -1) == index)
+        return std::to_string(car.value("x", -1)) + "," + std::to_string(car.value("y", -1));
+    return "no car " + std::to_string(index);
+  }
+  std::string Dump(const std::string& name) const { return "dump " + (dir_ / name).string(); }
+  std::string Shot(const std::string& name) const { return "shot " + (dir_ / name).string(); }
+
+  fs::path dir_;
+};
+
+TEST_F(ResizeTest, ADragAfterTheScreenChangesShapeMovesTheCarAsFarAsTheFinger) {
+  // drag-car moves the finger from the car to the middle of the named cell on screen, one cell
+  // here: with the design size of the old shape, the car would go 3.16 times too far (tall to
+  // wide) or a third of the way (wide to tall) and not rest on that cell.
+  Play({"wait 1",
+        "tap 360 965",
+        "wait 1",
+        "tap 105 245",
+        "wait 2",
+        Dump("tall.json"),  //
+        "resize 1280 720",
+        "wait 0.5",
+        Shot("wide.png"),
+        "drag-car 1 3 2",
+        "wait 0.5",
+        Dump("wide.json"),
+        "resize 720 1280",
+        "wait 0.5",
+        "drag-car 1 3 3",
+        "wait 0.5",
+        Dump("tall-again.json"),  //
+        "drag-car 0 3 1",
+        "wait 1",
+        Dump("won.json"),
+        "quit"});
+  ASSERT_EQ(Game("tall.json").value("window", ""), "Zemlo_GameWindow");
+  ASSERT_EQ(Cell("tall.json", 1), "3,1");
+  EXPECT_EQ(Cell("wide.json", 1), "3,2") << "one cell down in the wide screen";
+  EXPECT_EQ(Cell("tall-again.json", 1), "3,3") << "one more cell down, tall again";
+  EXPECT_TRUE(Game("won.json").value("won", false)) << "the red car drove out";
+
+  auto wide = eng::Texture::LoadFile(dir_ / "wide.png");
+  auto final = eng::Texture::LoadFile(dir_ / "final.png");
+  ASSERT_TRUE(wide && final);
+  EXPECT_EQ(wide->width(), 1280);
+  EXPECT_EQ(wide->height(), 720);
+  EXPECT_EQ(final->width(), 720);
+  EXPECT_EQ(final->height(), 1280);
+}
+
+}  // namespace
