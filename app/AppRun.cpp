@@ -27,6 +27,7 @@
 #include "game/outside/InterpolateNewWrap.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ZemloScriptHooks.h"
+#include "game/screens/ZemloScreenHooks.h"
 #include "game/shell/ZemloStart.h"
 
 namespace {
@@ -124,6 +125,7 @@ int RunApp(const AppOptions& opt) {
     };
     script->onQuit = [&] { engine.Quit(); };
     script->onDragCar = ZemloDragCarPath;
+    script->onShowWindow = ZemloShowWindow;
     // A window gets the script's pointer as SDL mouse events, so its own mapping is what plays.
     script->onPointer = [&](const eng::PointerInput& p) { backend->InjectPointer(p); };
     script->onResize = [&](int w, int h) {

@@ -123,6 +123,10 @@ bool ScriptPlayer::ParseLines(const std::string& text, const std::string& name) 
       if (args != 1) return Fail(name, lineNo, op + " needs FILE");
       c.op = op == "shot" ? Op::Shot : Op::Dump;
       c.file = w[1];
+    } else if (op == "show-window") {
+      if (args != 1) return Fail(name, lineNo, "show-window needs NAME");
+      c.op = Op::ShowWindow;
+      c.file = w[1];
     } else if (op == "resize") {
       if (args != 2) return Fail(name, lineNo, "resize needs W H");
       c.op = Op::Resize;
@@ -254,6 +258,13 @@ void ScriptPlayer::Step() {
         break;
       case Op::Dump:
         if (onDump) onDump(c.file);
+        break;
+      case Op::ShowWindow:
+        if (!onShowWindow || !onShowWindow(c.file)) {
+          Fail(name_, c.line, "show-window: no window " + c.file);
+          finished_ = true;
+          return;
+        }
         break;
       case Op::Resize:
         if (onResize) onResize(c.width, c.height);

@@ -9,6 +9,8 @@
 //   shot FILE / dump FILE   screenshot / state dump (the app supplies them)
 //   drag-car INDEX CELLX CELLY   a drag of the level's car onto a cell (the game supplies the path)
 //   resize W H              the screen becomes W x H pixels (a window resized by the player)
+//   show-window NAME        opens a window by its class name (the game supplies it), for screens
+//                           no tap reaches on cue: the about screen, the rating prompt
 //   quit                    ends the run
 // Coordinates are screen pixels from the top-left corner, as in a screenshot; the player turns them
 // into the engine's bottom-left pixels with the screen height of the moment. Pointer events go to
@@ -50,6 +52,8 @@ class ScriptPlayer {
   std::function<void()> onQuit;
   // Where the script's pointer events go (engine pixels, origin bottom-left); null: eng::Input.
   std::function<void(const PointerInput&)> onPointer;
+  // Opens the window of that class name; false when there is none (the script then fails there).
+  std::function<bool(const std::string& name)> onShowWindow;
   // Makes the screen that size; null: resize lines do nothing.
   std::function<void(int width, int height)> onResize;
 
@@ -70,7 +74,23 @@ class ScriptPlayer {
   std::size_t commandCount() const { return commands_.size(); }
 
  private:
-  enum class Op { Wait, Tap, Down, Move, Up, Drag, KeyBack, Background, Foreground, Shot, Dump, DragCar, Resize, Quit };
+  enum class Op {
+    Wait,
+    Tap,
+    Down,
+    Move,
+    Up,
+    Drag,
+    KeyBack,
+    Background,
+    Foreground,
+    Shot,
+    Dump,
+    DragCar,
+    Resize,
+    ShowWindow,
+    Quit
+  };
   struct Command {
     Op op = Op::Wait;
     int line = 0;

@@ -137,6 +137,20 @@ TEST_F(ScriptPlayerTest, APointerSinkTakesEveryPointerEventInsteadOfInput) {
                                             "1 0 1270", "2 0 1270"}));
 }
 
+TEST_F(ScriptPlayerTest, ShowWindowAsksTheGameAndFailsAtItsLineForAnUnknownWindow) {
+  std::vector<std::string> asked;
+  player_.onShowWindow = [&](const std::string& name) {
+    asked.push_back(name);
+    return name == "StarUI";
+  };
+  ASSERT_TRUE(player_.Parse("show-window StarUI\nshow-window Nowhere\ntap 1 1\n", "w.txt")) << player_.error();
+  Play(player_);
+  EXPECT_EQ(asked, (std::vector<std::string>{"StarUI", "Nowhere"}));
+  EXPECT_TRUE(player_.failed());
+  EXPECT_EQ(player_.error(), "w.txt:2: show-window: no window Nowhere");
+  EXPECT_EQ(events_, std::vector<std::string>{}) << "nothing after the failing line runs";
+}
+
 struct BadLine {
   std::string script;
   std::string error;
@@ -167,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"drag-car -1 2 3", "play.txt:1: drag-car: bad car index '-1'"},
                       BadLine{"tap 1e9 0", "play.txt:1: tap: coordinates out of range"},
                       BadLine{"resize 640", "play.txt:1: resize needs W H"},
+                      BadLine{"show-window", "play.txt:1: show-window needs NAME"},
                       BadLine{"resize 10 720", "play.txt:1: resize: W and H are whole numbers between 64 and 8192"},
                       BadLine{"resize 1280 7.5", "play.txt:1: resize: W and H are whole numbers between 64 and 8192"}));
 
