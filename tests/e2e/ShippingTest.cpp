@@ -207,11 +207,18 @@ TEST_F(ShippingTest, VersionNamesTheProjectVersionAndTheCommit) {
   const RunResult r = RunIn(dir_, {test::GameBinary().string(), "--version"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.output.rfind("zemlo " + std::string(ZEMLO_PROJECT_VERSION), 0), 0u) << r.output;
-  const RunResult head = RunIn(ZEMLO_SOURCE_DIR, {"git", "rev-parse", "--short=12", "HEAD"});
-  if (head.exitCode == 0 && head.output.size() >= 12)
-    EXPECT_NE(r.output.find("(commit " + head.output.substr(0, 12)), std::string::npos) << r.output;
-  else
-    EXPECT_EQ(r.output.find("commit"), std::string::npos) << r.output;
+  const RunResult inGit = RunIn(ZEMLO_SOURCE_DIR, {"git", "rev-parse", "--is-inside-work-tree"});
+  const std::size_t at = r.output.find("(commit ");
+  if (inGit.exitCode != 0) {
+    EXPECT_EQ(at, std::string::npos) << "no git checkout, yet " << r.output;
+    return;
+  }
+  // The commit the build was made from (HEAD then, maybe not now): one this checkout knows.
+  ASSERT_NE(at, std::string::npos) << r.output;
+  const std::string hash = r.output.substr(at + 8, 12);
+  ASSERT_EQ(hash.find_first_not_of("0123456789abcdef"), std::string::npos) << r.output;
+  const RunResult known = RunIn(ZEMLO_SOURCE_DIR, {"git", "cat-file", "-e", hash + "^{commit}"});
+  EXPECT_EQ(known.exitCode, 0) << hash << " is not a commit of " << ZEMLO_SOURCE_DIR;
 }
 
 }  // namespace

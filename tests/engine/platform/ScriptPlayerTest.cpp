@@ -192,8 +192,11 @@ TEST_F(ScriptPlayerTest, MissingFileIsAnError) {
 
 TEST_F(ScriptPlayerTest, RecordingAPlayReplaysFrameForFrame) {
   ASSERT_TRUE(player_.Parse("wait 0.1\ntap 360 640\ndrag 10.5 20 300 400 0.1\nkey back\nbackground\n"
-                            "wait 0.5\nforeground\nwait 0.25\n",
+                            "wait 0.5\nforeground\nwait 0.25\nresize 1280 720\nwait 0.1\ntap 100 100\n",
                             "s"));
+  // A resize changes how later coordinates read, so the recording must carry it.
+  const auto resize = [](int w, int h) { Input::SetScreenSize(w, h); };
+  player_.onResize = resize;
   const auto file = dataDir() / "rec.txt";
   eng::ScriptRecorder rec;
   ASSERT_TRUE(rec.Start(file));
@@ -207,6 +210,7 @@ TEST_F(ScriptPlayerTest, RecordingAPlayReplaysFrameForFrame) {
                                                       std::to_string(in.position.y));
     if (Input::GetKeyDown(eng::KeyInput::Back)) Note("back");
     Note(engine().applicationPaused() ? "paused" : "running");
+    Note(std::to_string(Input::screenWidth()) + "x" + std::to_string(Input::screenHeight()));
   }
   rec.Finish();
   const std::vector<std::string> original = events_;
@@ -214,6 +218,8 @@ TEST_F(ScriptPlayerTest, RecordingAPlayReplaysFrameForFrame) {
 
   ScriptPlayer replay;
   ASSERT_TRUE(replay.Load(file)) << replay.error();
+  replay.onResize = resize;
+  Input::SetScreenSize(720, 1280);
   events_.clear();
   frame_ = 0;
   while (!replay.finished()) {
@@ -225,6 +231,7 @@ TEST_F(ScriptPlayerTest, RecordingAPlayReplaysFrameForFrame) {
                                                       std::to_string(in.position.y));
     if (Input::GetKeyDown(eng::KeyInput::Back)) Note("back");
     Note(engine().applicationPaused() ? "paused" : "running");
+    Note(std::to_string(Input::screenWidth()) + "x" + std::to_string(Input::screenHeight()));
   }
   EXPECT_EQ(frame_, originalFrames);
   EXPECT_EQ(events_, original);
