@@ -6,13 +6,16 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Text.h"
 #include "tests/support/EngineFixture.h"
+#include "game/ui/input/UtilsUGUI.h"
 #include "game/ui/list/KelPanel.h"
 #include "game/ui/message/MessageBoxManager.h"
 #include "game/ui/transition/WindowTransformManager.h"
@@ -87,6 +90,44 @@ TEST_F(UIRootTest, InitBuildsTheRootWithItsLayersOnce) {
   for (const auto& r : engine().scene().roots())
     if (r->name() == "UIEngine") ++roots;
   EXPECT_EQ(roots, 1);
+}
+
+// A window that counts how often it was asked to lay out again.
+class SizeProbeWindow : public Window {
+ public:
+  void DoScreenSizeChange() override { ++relayouts; }
+  int relayouts = 0;
+};
+
+TEST_F(UIRootTest, TheDesignSizeFollowsTheScreenAtOnceAndWindowsInTheStackLayOutAgain) {
+  eng::Input::SetScreenSize(720, 1280);
+  UIManager& ui = UIManager::inst();
+  ui.Init();
+  ASSERT_TRUE(ui.root);
+  auto* shown = eng::GameObject::Create("shown")->AddComponent<SizeProbeWindow>();
+  auto* hidden = eng::GameObject::Create("hidden")->AddComponent<SizeProbeWindow>();
+  WindowManager::inst().AddWindow(shown);
+
+  struct Step {
+    int w, h;
+    int relayouts;  // of the window in the stack, so far
+  };
+  for (const Step& step : {Step{1280, 720, 1}, Step{1280, 720, 1}, Step{720, 1280, 2}, Step{1080, 1920, 2}}) {
+    eng::Input::SetScreenSize(step.w, step.h);
+    const auto want = UIManager::ComputeDesignSize(true, 0.f, 720, 1280, step.w, step.h);
+    EXPECT_EQ(ui.ScreenWidth, want.width) << step.w << "x" << step.h;
+    EXPECT_EQ(ui.ScreenHeight, want.height) << step.w << "x" << step.h;
+    // A finger crossing the whole screen crosses the whole design space, from this frame on.
+    const glm::vec2 across = UtilsUGUI::ScreenSizeToUI({static_cast<float>(step.w), static_cast<float>(step.h)});
+    EXPECT_NEAR(across.x, want.width, 0.01f);
+    EXPECT_NEAR(across.y, want.height, 0.01f);
+    const glm::vec2 canvas = ui.root->rectTransform()->sizeDelta();
+    EXPECT_NEAR(canvas.x, want.width, 1.f) << "the canvas waits for its next Update";
+    EXPECT_NEAR(canvas.y, want.height, 1.f);
+    // Only a new design size re-lays out (1080 x 1920 has the same one as 720 x 1280).
+    EXPECT_EQ(shown->relayouts, step.relayouts) << step.w << "x" << step.h;
+  }
+  EXPECT_EQ(hidden->relayouts, 0) << "a window out of the stack lays out when it is shown";
 }
 
 TEST_F(UIRootTest, InitWithoutUICameraLogsAndStillBuilds) {
