@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libpng-dev libjpeg-dev
-  xvfb xauth
+  xvfb
 )
 if [[ "${1:-}" == "--tools" ]]; then
   packages+=(librsvg2-bin python3-fonttools fonts-noto-cjk vorbis-tools python3-numpy clang-format)

@@ -30,6 +30,8 @@ bool ScriptRecorder::Start(const std::filesystem::path& file) {
   now_ = lastDt_ = written_ = 0;
   pressed_ = false;
   Line("# recorded input: coordinates from the top-left, as in a screenshot");
+  // The screen the coordinates belong to (a window may have been shrunk to fit its display).
+  Line("resize " + std::to_string(Input::screenWidth()) + " " + std::to_string(Input::screenHeight()));
   Input::SetObserver([this](const InputEvent& e) { Observe(e); });
   return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Writes a session's input as an input script (see ScriptPlayer.h) that replays it frame for frame:
 // down/move/up of the first pointer (mouse or first finger), key back, background and foreground,
-// with waits for the time between the frames they happened in. Moves while nothing is pressed
+// and the screen size (first as it is at Start, then each change) as resize lines, with waits for
+// the time between the frames they happened in. Moves while nothing is pressed
 // (a mouse hovering) are left out. Every line is flushed as it is written, so a session that
 // crashes still leaves its script.
 //

@@ -221,6 +221,27 @@ TEST_F(AppRunTest, RecordingAScriptedRunReplaysToTheSameScreenAndState) {
   EXPECT_EQ(ReadText(Path("r2.txt")), rec);
 }
 
+TEST_F(AppRunTest, ARecordingReplaysOnTheScreenSizeItWasRecordedOn) {
+  // Recorded on a smaller screen (a window shrunk to fit its display), replayed at the default size.
+  WriteText(Path("s.txt"), "wait 1\ntap 240 643\nwait 1\n");  // the start button at 480 x 800
+  const RunResult first = Run({"--headless", "--size", "480x800", "--script", Path("s.txt").string(), "--record",
+                               Path("r.txt").string(), "--dump-state", Path("first.json").string(), "--data-dir",
+                               Path("d1").string()});
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_NE(ReadText(Path("r.txt")).find("\nresize 480 800\n"), std::string::npos) << ReadText(Path("r.txt"));
+  const RunResult second = Run({"--headless", "--script", Path("r.txt").string(), "--screenshot",
+                                Path("second.png").string(), "--dump-state", Path("second.json").string(),
+                                "--data-dir", Path("d2").string()});
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  auto shot = eng::Texture::LoadFile(Path("second.png"));
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width(), 480);
+  EXPECT_EQ(shot->height(), 800);
+  const nlohmann::json a = ComparableDump(Path("first.json"));
+  EXPECT_EQ(a["game"].value("window", ""), "Zemlo_CPWindow") << "the tap missed the start button";
+  EXPECT_EQ(a, ComparableDump(Path("second.json")));
+}
+
 TEST_F(AppRunTest, FirstLaunchGiftAndDeveloperCommandsAcrossLaunches) {
   const fs::path data = Path("data");
   nlohmann::json game = LaunchAndDumpGame(data, "first");
