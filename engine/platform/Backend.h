@@ -55,7 +55,7 @@ class Backend {
   // goes straight to Input.
   virtual void InjectPointer(const PointerInput& p) { Input::PushPointer(p); }
   // Makes the screen width x height pixels, as a player resizing the window would; false when the
-  // backend cannot. A window reports its new size through its events (it may take a few frames).
+  // backend cannot. A window waits (briefly) for the window system to apply it.
   virtual bool Resize(int width, int height) { return false; }
 };
 

@@ -235,8 +235,20 @@ void SdlBackend::InjectPointer(const PointerInput& p) {
 bool SdlBackend::Resize(int width, int height) {
   if (window_ == nullptr || width <= 0 || height <= 0) return false;
   // Sizes are drawable pixels, the window takes points.
-  SDL_SetWindowSize(window_, std::max(1, static_cast<int>(std::lround(width / pixelsPerPointX_))),
-                    std::max(1, static_cast<int>(std::lround(height / pixelsPerPointY_))));
+  const int w = std::max(1, static_cast<int>(std::lround(width / pixelsPerPointX_)));
+  const int h = std::max(1, static_cast<int>(std::lround(height / pixelsPerPointY_)));
+  SDL_SetWindowSize(window_, w, h);
+  // The window system answers in its own time; wait for it (a little), so the new size holds from
+  // this frame on, as it does headless. Its size event still follows and changes nothing more.
+  const Uint64 deadline = SDL_GetTicks64() + 2000;
+  for (;;) {
+    SDL_PumpEvents();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if ((ww == w && wh == h) || SDL_GetTicks64() > deadline) break;
+    SDL_Delay(5);
+  }
+  RefreshSize();
   return true;
 }
 
