@@ -41,10 +41,8 @@ void Input::PushPointer(const PointerInput& p) {
   s.pointers.push_back(p);
   PointerState& st = s.state[p.pointerId];
   st.position = p.position;
-  if (p.phase == PointerPhase::Down)
-    st.down = true;
-  else if (p.phase == PointerPhase::Up || p.phase == PointerPhase::Cancel)
-    st.down = false;
+  if (p.phase == PointerPhase::Down) st.down = true;
+  else if (p.phase == PointerPhase::Up || p.phase == PointerPhase::Cancel) st.down = false;
   if (s.observer) {
     InputEvent e;
     e.kind = InputEvent::Kind::Pointer;

@@ -280,7 +280,7 @@ void ScriptPlayer::Step() {
 }
 
 int ScriptPlayer::plannedFrames() const {
-  int f = 1;  // the frame the next command runs on
+  int f = 1;            // the frame the next command runs on
   bool lastGesture = false;
   for (const Command& c : commands_) {
     lastGesture = false;

@@ -102,8 +102,8 @@ class ScriptPlayer {
     std::string file;
   };
   struct Scheduled {
-    int frame;           // relative to the gesture's first frame
-    int phase;           // PointerPhase
+    int frame;  // relative to the gesture's first frame
+    int phase;  // PointerPhase
     glm::vec2 position;  // bottom-left pixels
   };
 

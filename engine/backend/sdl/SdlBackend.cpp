@@ -105,7 +105,7 @@ int SdlBackend::FingerPointer(long long fingerId, bool allocate) {
   if (!allocate) return -1;
   // The lowest id no finger holds, so the first finger is pointer 0 as on a phone.
   int id = 0;
-  for (bool taken = true; taken;) {
+  for (bool taken = true; taken; ) {
     taken = false;
     for (auto& [f, p] : fingers_)
       if (p == id) {
@@ -123,8 +123,7 @@ bool SdlBackend::Handle(const SDL_Event& e) {
     PointerInput p;
     p.pointerId = 0;
     p.phase = phase;
-    p.position = {static_cast<float>(x) * pixelsPerPointX_,
-                  static_cast<float>(height_) - static_cast<float>(y) * pixelsPerPointY_};
+    p.position = {static_cast<float>(x) * pixelsPerPointX_, static_cast<float>(height_) - static_cast<float>(y) * pixelsPerPointY_};
     Input::PushPointer(p);
   };
   auto pushFinger = [&](PointerPhase phase, const SDL_TouchFingerEvent& f) {

@@ -48,7 +48,7 @@ class SdlBackend : public Backend {
   std::unique_ptr<SdlRenderer> renderer_;
   std::unique_ptr<SdlMixerDevice> audio_;
   std::unique_ptr<SdlPlatform> platform_;
-  int width_ = 0;  // drawable pixels
+  int width_ = 0;   // drawable pixels
   int height_ = 0;
   float pixelsPerPointX_ = 1;
   float pixelsPerPointY_ = 1;

@@ -8,10 +8,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "game/services/AssetsManager.h"
-#include "game/shell/StartupSteps.h"
 #include "game/ui/message/MessageBoxManager.h"
 #include "game/ui/transition/WindowTransformManager.h"
 #include "game/ui/window/WindowManager.h"
+#include "game/shell/StartupSteps.h"
 
 ZEMLO_STARTUP_STEP(StartupStep::UIManager, [](ProjectEntry&) { UIManager::inst().Init(); })
 
@@ -51,13 +51,14 @@ void UIManager::FollowScreenSize() {
   const glm::vec2 screen = eng::Canvas::ScreenSize();
   const DesignSize size = ComputeDesignSize(scaler.get() != nullptr, scaler ? scaler->matchWidthOrHeight : 0.f, w, h,
                                             static_cast<int>(screen.x), static_cast<int>(screen.y));
-  if (size.width == ScreenWidth && size.height == ScreenHeight) return;
   const bool first = ScreenWidth == 0;
+  const bool changed = size.width != ScreenWidth || size.height != ScreenHeight;
   ScreenWidth = size.width;
   ScreenHeight = size.height;
   if (first) return;
   // The canvas would take the new size only at its next Update; pointers of this frame need it now.
   eng::Canvas::ForceUpdateCanvases();
+  if (!changed) return;
   WindowManager& wm = WindowManager::inst();
   for (int i = 0; i < wm.WindowCount(); ++i)
     if (Window* win = wm.GetWindow(i)) win->DoScreenSizeChange();

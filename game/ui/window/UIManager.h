@@ -23,8 +23,9 @@ class UIManager : public SingerObject<UIManager> {
 
   // Builds the UI root once; later calls do nothing.
   void Init();
-  // Sets ScreenWidth x ScreenHeight for the screen's current size; when they change, the canvases
-  // take the new size at once and every window in the stack lays itself out again (DoScreenSizeChange).
+  // Sets ScreenWidth x ScreenHeight for the screen's current size and brings the canvases to it at
+  // once; when the design size changed, every window in the stack lays itself out again
+  // (DoScreenSizeChange).
   void FollowScreenSize();
 
   // The design-space size for a screen of screenWidth x screenHeight pixels. Without a scaler it
