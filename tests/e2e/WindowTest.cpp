@@ -258,7 +258,8 @@ TEST_F(WindowTest, MouseDragsWinLevelOneInARealWindowAndTheWindowShowsWhatHeadle
 TEST_F(WindowTest, AResizedWindowFollowsWithItsPictureAndItsMouse) {
   Xvfb x;
   if (!x.Start(dir_ / "xvfb.log")) GTEST_SKIP() << "no X server for the window test: " << x.why();
-  // The window is told its new size by SDL a few frames after asking; half a second is plenty.
+  // The window is resized as a player would drag it wide; a stale screen height in the mouse
+  // mapping would put the finger on the wrong row and leave the red car where it was.
   const std::vector<std::string> script = {"wait 1",
                                            kTapStart,
                                            "wait 1",
