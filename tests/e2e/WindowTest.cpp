@@ -258,8 +258,8 @@ TEST_F(WindowTest, MouseDragsWinLevelOneInARealWindowAndTheWindowShowsWhatHeadle
 TEST_F(WindowTest, AResizedWindowFollowsWithItsPictureAndItsMouse) {
   Xvfb x;
   if (!x.Start(dir_ / "xvfb.log")) GTEST_SKIP() << "no X server for the window test: " << x.why();
-  // The window is resized as a player would drag it wide; a stale screen height in the mouse
-  // mapping would put the finger on the wrong row and leave the red car where it was.
+  // The window is resized as a player would drag it wide: it must then draw the wide layout the
+  // headless run draws, and a drag in it must still move the red car one cell.
   const std::vector<std::string> script = {"wait 1",
                                            kTapStart,
                                            "wait 1",
