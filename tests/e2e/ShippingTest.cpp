@@ -195,6 +195,34 @@ TEST_F(ShippingTest, DebianPackageHoldsTheGameAndNamesItsRuntimePackages) {
   for (const char* package :
        {"libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libsdl2-image-2.0-0", "libsdl2-mixer-2.0-0", "libcurl4", "libsqlite3-0"})
     EXPECT_NE(depends.output.find(package), std::string::npos) << package << " missing from " << depends.output;
+  // Every library the packaged programs load directly comes from a package the .deb depends on.
+  for (const char* program : {"zemlo", "zemlo-levels"}) {
+    const std::string binary = (fs::path(ZEMLO_BINARY_DIR) / program).string();
+    const RunResult dyn = RunIn(dir_, {"readelf", "-d", binary});
+    const RunResult loaded = RunIn(dir_, {"ldd", binary});
+    ASSERT_EQ(dyn.exitCode, 0) << dyn.output;
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.output;
+    int libraries = 0;
+    for (std::size_t at = 0; (at = dyn.output.find("Shared library: [", at)) != std::string::npos;) {
+      at += 17;
+      const std::string soname = dyn.output.substr(at, dyn.output.find(']', at) - at);
+      ++libraries;
+      // Where the loader finds it ("soname => /path (address)"), then who installed that file; with
+      // a merged /usr, dpkg may know it under the other of /lib and /usr/lib.
+      const std::size_t arrow = loaded.output.find(soname + " => ");
+      ASSERT_NE(arrow, std::string::npos) << soname << " not in\n" << loaded.output;
+      const std::size_t from = arrow + soname.size() + 4;
+      const std::string path = loaded.output.substr(from, loaded.output.find(' ', from) - from);
+      RunResult owner = RunIn(dir_, {"dpkg", "-S", path});
+      if (owner.exitCode != 0)
+        owner = RunIn(dir_, {"dpkg", "-S", path.rfind("/usr/", 0) == 0 ? path.substr(4) : "/usr" + path});
+      ASSERT_EQ(owner.exitCode, 0) << soname << " at " << path << ": no Debian package owns it\n" << owner.output;
+      const std::string package = owner.output.substr(0, owner.output.find(':'));
+      EXPECT_NE(depends.output.find(package), std::string::npos)
+          << program << " loads " << soname << " from " << package << ", which the package does not depend on";
+    }
+    EXPECT_GT(libraries, 2) << dyn.output;
+  }
   // Each named package is one Debian really has installed here (the game runs on this machine).
   for (const char* package : {"libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libsdl2-image-2.0-0", "libsdl2-mixer-2.0-0",
                               "libcurl4", "libsqlite3-0"}) {
