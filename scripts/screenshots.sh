@@ -8,22 +8,26 @@ build="${ZEMLO_BUILD_DIR:-$root/build}"
 "$root/scripts/build.sh" Release >/dev/null
 out="$root/docs/screenshots"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+
+# The more-games list comes from the example catalogue (tools/promo/example) on a loopback server.
+port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+"$root/tools/promo/serve" "$port" > "$work/promo.log" 2>&1 &
+promo=$!
+trap 'kill "$promo" 2>/dev/null; rm -rf "$work"' EXIT
+python3 - "$port" <<'EOF'
+import sys, time, urllib.request
+for _ in range(50):
+    try:
+        urllib.request.urlopen("http://127.0.0.1:%s/" % sys.argv[1], timeout=1)
+        break
+    except OSError:
+        time.sleep(0.1)
+EOF
 
 # One session of a new player, in screen pixels of a 720 x 1280 screen. OUT is the language's
-# folder. Level 1 opens with its tutorial; level 2 is solved with its catalogue solution.
+# folder. Level 1 opens with its tutorial; level 2 is solved with its catalogue solution. The menu
+# and the more-games list are taken after the levels, when the catalogue has long arrived.
 cat > "$work/gallery.txt" <<'EOF'
-wait 1
-shot OUT/1-menu.png
-tap 600 1105            # settings
-wait 1
-shot OUT/2-settings.png
-tap 360 818             # more games
-wait 1.5
-shot OUT/8-more-games.png
-key back
-wait 1
-key back
 wait 1
 tap 360 965             # start
 wait 1
@@ -40,7 +44,18 @@ wait 0.5
 drag-car 0 3 1
 wait 3.5
 tap 488 768             # no: back to the menu
+wait 2
+shot OUT/1-menu.png
+tap 600 1105            # settings
+wait 1
+shot OUT/2-settings.png
+tap 360 818             # more games
 wait 1.5
+shot OUT/8-more-games.png
+key back
+wait 1
+key back
+wait 1
 tap 360 965             # start
 wait 1
 shot OUT/3-level-select.png
@@ -70,7 +85,7 @@ for lang in zh-CN zh-TW en; do
   rm -f "$out/$lang"/*.png
   sed "s|OUT|$out/$lang|g" "$work/gallery.txt" > "$work/$lang.txt"
   if ! "$build/zemlo" --headless --size 720x1280 --lang "$lang" --seed 3 --script "$work/$lang.txt" \
-      --data-dir "$work/data-$lang" > "$work/$lang.log" 2>&1; then
+      --promo-server "http://127.0.0.1:$port/" --data-dir "$work/data-$lang" > "$work/$lang.log" 2>&1; then
     cat "$work/$lang.log" >&2
     echo "screenshots: the $lang session failed" >&2
     exit 1
