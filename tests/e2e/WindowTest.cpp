@@ -131,7 +131,8 @@ class WindowTest : public ::testing::Test {
     }
     std::string cmd;
     // The suite runs with SDL_VIDEODRIVER=dummy; the window run needs the real X11 driver.
-    if (!display.empty()) cmd = "env DISPLAY=" + display + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ";
+    // Mesa's software GL (when the window gets it) would take every core; two are plenty here.
+    if (!display.empty()) cmd = "env DISPLAY=" + display + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 ";
     cmd += "timeout 300 " + Quote(test::GameBinary().string());
     if (display.empty()) cmd += " --headless";
     for (const std::string& a :
