@@ -62,7 +62,7 @@ shot OUT/3-level-select.png
 tap 445 245             # level 3
 wait 2
 shot OUT/4-puzzle.png
-tap 490 980             # hint (the first-launch coin)
+tap 570 980             # hint (the first-launch coin)
 wait 1.2
 shot OUT/5-hint.png
 key back
