@@ -154,7 +154,8 @@ TEST_F(PromotionServerTest, AServerThatHoldsEveryRequestNeverHoldsTheGame) {
   // The script ran to its end and the game quit while the server still held the catalogue request.
   ASSERT_TRUE(ExitedCleanly()) << out;
   EXPECT_FALSE(release_.load());
-  EXPECT_EQ(held.load(), 1);
+  // On a loaded machine the run can outlast a fetch time-out, and the retry is held as well.
+  EXPECT_GE(held.load(), 1);
   const auto promo = Promotion();
   EXPECT_EQ(promo.value("mainPage", -1), 0) << promo.dump();
   EXPECT_FALSE(promo.contains("loaded"));
