@@ -92,16 +92,12 @@ glm::vec3 Transform::lossyScale() const {
   return p ? p->lossyScale() * localScale_ : localScale_;
 }
 
-glm::vec3 Transform::TransformPoint(const glm::vec3& l) const {
-  return glm::vec3(localToWorldMatrix() * glm::vec4(l, 1.f));
-}
+glm::vec3 Transform::TransformPoint(const glm::vec3& l) const { return glm::vec3(localToWorldMatrix() * glm::vec4(l, 1.f)); }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& w) const {
   return glm::vec3(worldToLocalMatrix() * glm::vec4(w, 1.f));
 }
 glm::vec3 Transform::TransformDirection(const glm::vec3& l) const { return rotation() * l; }
-glm::vec3 Transform::TransformVector(const glm::vec3& l) const {
-  return glm::vec3(localToWorldMatrix() * glm::vec4(l, 0.f));
-}
+glm::vec3 Transform::TransformVector(const glm::vec3& l) const { return glm::vec3(localToWorldMatrix() * glm::vec4(l, 0.f)); }
 glm::vec3 Transform::InverseTransformVector(const glm::vec3& w) const {
   return glm::vec3(worldToLocalMatrix() * glm::vec4(w, 0.f));
 }
@@ -120,10 +116,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     return;
   }
   std::vector<std::unique_ptr<GameObject>>* from = nullptr;
-  if (go->parent_)
-    from = &go->parent_->children_;
-  else if (go->scene_)
-    from = &go->scene_->roots_;
+  if (go->parent_) from = &go->parent_->children_;
+  else if (go->scene_) from = &go->scene_->roots_;
   if (from == nullptr) {
     Log::Error("A detached root is owned by its creator and cannot be re-parented: " + go->name());
     return;
@@ -143,10 +137,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   std::unique_ptr<GameObject> owned = std::move(*it);
   from->erase(it);
   go->parent_ = np;
-  if (np)
-    np->children_.push_back(std::move(owned));
-  else
-    targetScene->roots_.push_back(std::move(owned));
+  if (np) np->children_.push_back(std::move(owned));
+  else targetScene->roots_.push_back(std::move(owned));
   if (go->scene_ != targetScene) go->SetSceneRecursive(targetScene);
   GameObject::NoteHierarchyChanged();
   MarkChanged();

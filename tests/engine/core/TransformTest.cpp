@@ -81,8 +81,8 @@ TEST_F(TransformTest, FindByNameAnywhereAndByPath) {
 
 struct AnchorCase {
   glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-  eng::Rect rect;      // in the child's local space
-  glm::vec3 localPos;  // child's position in the parent's space
+  eng::Rect rect;       // in the child's local space
+  glm::vec3 localPos;   // child's position in the parent's space
 };
 
 class AnchorTest : public test::EngineTest, public ::testing::WithParamInterface<AnchorCase> {};
