@@ -105,10 +105,8 @@ std::shared_ptr<Asset> LoadFromFile(AssetKind kind, const std::string& path, con
       if (!tex || !tex->pixelsPending()) return tex;
       if (S().batchDepth > 0) {
         S().toDecode.push_back(tex);
-        if (getenv("DBGR")) fprintf(stderr, "batch %s\n", path.c_str());
         return tex;
       }
-      if (getenv("DBGR")) fprintf(stderr, "eager %s\n", path.c_str());
       std::string error;
       if (!tex->DecodeDeferred(error)) {
         Log::Error(error);

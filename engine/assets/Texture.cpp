@@ -21,18 +21,22 @@ std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std:
 
 // Copies any SDL surface into straight RGBA bytes.
 std::shared_ptr<Texture> TextureFromSurface(SDL_Surface* s) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  // A PNG with alpha decodes to RGBA already: copy it straight, without a converted second copy.
+  const bool already = s->format->format == SDL_PIXELFORMAT_RGBA32;
+  SDL_Surface* rgba = already ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
   if (rgba == nullptr) return nullptr;
-  std::vector<std::uint8_t> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+  std::vector<std::uint8_t> px;
+  px.reserve(rowBytes * static_cast<std::size_t>(rgba->h));
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y) {
     const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
-    std::copy(row, row + rgba->w * 4, px.begin() + static_cast<ptrdiff_t>(y) * rgba->w * 4);
+    px.insert(px.end(), row, row + rowBytes);
   }
   SDL_UnlockSurface(rgba);
   auto t = std::make_shared<Texture>();
   t->SetPixels(rgba->w, rgba->h, std::move(px));
-  SDL_FreeSurface(rgba);
+  if (!already) SDL_FreeSurface(rgba);
   return t;
 }
 
