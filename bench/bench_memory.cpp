@@ -47,8 +47,8 @@ Run RunGame(const std::string& script, const std::filesystem::path& dir) {
   std::ofstream(scriptFile) << script;
   std::string binary = test::GameBinary().string();
   if (const char* env = std::getenv("ZEMLO_BINARY"); env != nullptr && *env != '\0') binary = env;
-  std::vector<std::string> args{binary,       "--headless",   "--size",       "1080x2340",
-                                "--data-dir", (dir / "data"), "--script",     scriptFile.string()};
+  std::vector<std::string> args{binary,       "--headless",   "--size",   "1080x2340",
+                                "--data-dir", (dir / "data"), "--script", scriptFile.string()};
   if (const char* res = std::getenv("ZEMLO_RESOURCES"); res != nullptr && *res != '\0') {
     args.push_back("--resources");
     args.push_back(res);

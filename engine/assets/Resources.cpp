@@ -229,6 +229,8 @@ void Resources::EndDecodeBatch() {
   std::vector<std::shared_ptr<Texture>> batch = std::move(st.toDecode);
   st.toDecode.clear();
   std::vector<std::string> errors(batch.size());
+  // The first image decodes here, before any helper starts, so the image library sets itself up
+  // on this thread alone.
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t i = next++; i < batch.size(); i = next++)
@@ -237,6 +239,8 @@ void Resources::EndDecodeBatch() {
   // Decoding is most of a screen's load; a few threads pay once there are a few images.
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t helpers = batch.size() < 4 ? 0 : std::min<std::size_t>({cores, 4, batch.size()}) - 1;
+  if (!batch.empty() && !batch[next++]->DecodeDeferred(errors[0]) && errors[0].empty())
+    errors[0] = "image: could not decode";
   std::vector<std::thread> threads;
   threads.reserve(helpers);
   for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
