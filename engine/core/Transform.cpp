@@ -26,7 +26,7 @@ void Transform::MarkChanged() const {
   dirty_ = true;
   if (GameObject* go = gameObject())
     for (auto& child : go->children_)
-      if (child->transform_ != nullptr) child->transform_->MarkChanged();
+      if (child != nullptr && child->transform_ != nullptr) child->transform_->MarkChanged();
 }
 
 void Transform::RefreshSlow() const {
