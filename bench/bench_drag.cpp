@@ -1,22 +1,44 @@
-// One drag step of a car on a full 6x6 board: axis filter, ray probe against the other cars,
-// bounds check and move. Reports the heap allocations per step, which must stay at zero.
+// Dragging a car on the shipped puzzle screen: the whole game started headless on a 720 x 1280
+// screen, a 16-car 6x6 level opened on the puzzle screen (its cars spawned by the screen from the
+// car templates, as deep in the UI tree as in play), and then:
+//   Step   one drag step of a car (axis filter, ray probe against the other cars, bounds check and
+//          move), back and forth against the car beside it; reports the heap allocations per step,
+//          which must stay at zero;
+//   Frame  one engine frame while a finger drags that car: a pointer move through the event
+//          system (rays against the UI, the drag handler, the drag step), then every component's
+//          update; reports the allocations per frame.
+// Counters: cars on the board and how many transforms sit above the dragged car.
+// Resources come from ZEMLO_RESOURCES when set, else from the source tree.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <new>
+#include <string>
+#include <system_error>
 
+#include "engine/assets/Resources.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Transform.h"
-#include "engine/physics2d/BoxCollider2D.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "game/puzzle/Car.h"
+#include "game/puzzle/CarManager.h"
 #include "game/puzzle/CarMoveController.h"
-#include "game/puzzle/GridManager.h"
+#include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ZemloGame.h"
-#include "game/puzzle/Zemlo_TipManager.h"
+#include "game/screens/Zemlo_GameWindow.h"
+#include "game/shell/ZemloStart.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 std::atomic<long> g_allocs{0};
@@ -37,48 +59,145 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-// A car like the templates: anchor cell at the origin, body trailing to the left, collider on it.
-Car* MakeCar(ZemloGame* game, eng::Transform* parent, int size, int id, int x, int y, int dir) {
-  eng::GameObject* go = eng::GameObject::Create("car", parent);
-  go->SetLayer(eng::Layers::Car);
-  const float c = 125.0f / 1.12f;
-  auto* box = go->AddComponent<eng::BoxCollider2D>();
-  box->SetOffset({-(size - 1) * c / 2, 0});
-  box->SetSize({size * c, c});
-  Car* car = go->AddComponent<Car>();
-  car->tGame = game;
-  car->game = game;
-  CarData record{size, {static_cast<float>(x), static_cast<float>(y)}, id, dir};
-  car->Load(&record);
-  return car;
+constexpr double kDt = 1.0 / 60.0;
+constexpr int kScreenW = 720;
+constexpr int kScreenH = 1280;
+
+std::filesystem::path ResourcesRoot() {
+  if (const char* env = std::getenv("ZEMLO_RESOURCES"); env != nullptr && *env != '\0') return env;
+  return test::SourceResources();
+}
+
+// A full 6x6 board of 16 cars (x from the left, y from the top; a car's body trails behind its
+// anchor). The last car, in the top row, slides between the car on its left and the wall:
+//    1  2  2  .  15 15
+//    1  .  3  4  5  5
+//    0  0  3  4  .  6
+//    7  8  9  9  9  6
+//    7  8 10 10 11 12
+//   13 13 14 14 11 12
+CarDataList BusyLevel() {
+  CarDataList level;
+  level.wh = 6;
+  auto car = [&](int size, int x, int y, int id, int dir) {
+    level.list.push_back({size, {static_cast<float>(x), static_cast<float>(y)}, id, dir});
+  };
+  car(2, 1, 2, 1, 1);
+  car(2, 0, 1, 2, 3);
+  car(2, 1, 0, 8, 0);
+  car(2, 2, 1, 3, 2);
+  car(2, 3, 2, 6, 3);
+  car(2, 5, 1, 4, 1);
+  car(2, 5, 2, 5, 2);
+  car(2, 0, 3, 7, 2);
+  car(2, 1, 4, 6, 3);
+  car(3, 4, 3, 4, 1);
+  car(2, 3, 4, 7, 1);
+  car(2, 4, 5, 3, 3);
+  car(2, 5, 4, 2, 2);
+  car(2, 1, 5, 8, 1);
+  car(2, 2, 5, 4, 0);
+  car(2, 5, 0, 5, 1);
+  return level;
+}
+
+// The game on the puzzle screen with the busy level in play; `error` says why when it is not.
+class PuzzleScreen {
+ public:
+  PuzzleScreen() {
+    eng::ResetProcessState();
+    eng::Log::SetDefaultSinkEnabled(false);
+    dataDir_ = test::MakeTempDir("bench-drag");
+    eng::BackendOptions bo;
+    bo.width = kScreenW;
+    bo.height = kScreenH;
+    if (!backend_.Init(bo)) {
+      error = "the headless backend did not start";
+      return;
+    }
+    engine_ = std::make_unique<eng::Engine>();
+    engine_->SetDataDir(dataDir_);
+    eng::Input::Reset();
+    eng::Input::SetScreenSize(kScreenW, kScreenH);
+    eng::Resources::SetRoot(ResourcesRoot());
+    engine_->SetInputHook([] {
+      eng::Input::BeginFrame();
+      eng::EventSystem::ProcessCurrent();
+    });
+    if (!ZemloStart()) {
+      error = "the game did not start (set ZEMLO_RESOURCES to the resources folder)";
+      return;
+    }
+    Run(2);
+    auto& cps = ModelManager::inst().cps;
+    cps.push_back(BusyLevel());
+    const int index = static_cast<int>(cps.size()) - 1;
+    Zemlo_GameWindow* win = Zemlo_GameWindow::inst();
+    if (win == nullptr) {
+      error = "no puzzle screen";
+      return;
+    }
+    win->ShowCp(index);
+    Run(90);  // the screen's slide and the buttons' intro
+    game = win->game.get();
+    if (game == nullptr || game->status != KelGame::GameStatus::Gaming || game->curCpIndex != index) {
+      error = "the busy level is not in play";
+      return;
+    }
+    cars = 0;
+    for (int i = 0; i < 16; ++i)
+      if (Car* c = CarManager::inst().GetGameCarByIndex(i); c && c->gameObject()->activeInHierarchy()) ++cars;
+    car = CarManager::inst().GetGameCarByIndex(15);
+    if (cars != 16 || car == nullptr || car->MoveController() == nullptr) {
+      error = "the busy level's cars are not all on the board";
+      return;
+    }
+    for (eng::Transform* t = car->transform()->parent(); t != nullptr; t = t->parent()) ++depth;
+    canvas = eng::Canvas::RootOf(car->gameObject());
+    if (canvas == nullptr) error = "the car is on no canvas";
+  }
+  ~PuzzleScreen() {
+    eng::Input::Reset();
+    engine_.reset();
+    eng::ResetProcessState();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+  PuzzleScreen(const PuzzleScreen&) = delete;
+  PuzzleScreen& operator=(const PuzzleScreen&) = delete;
+
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) engine_->Frame(kDt);
+  }
+  glm::vec2 CarOnScreen() const { return canvas->WorldToScreenPoint(car->transform()->position()); }
+
+  std::string error;
+  ZemloGame* game = nullptr;
+  Car* car = nullptr;
+  eng::Canvas* canvas = nullptr;
+  int cars = 0;
+  int depth = 0;
+
+ private:
+  eng::HeadlessBackend backend_;
+  std::filesystem::path dataDir_;
+  std::unique_ptr<eng::Engine> engine_;
+};
+
+void Report(benchmark::State& state, const PuzzleScreen& ps, long allocs, long steps, const char* per) {
+  state.counters["cars"] = ps.cars;
+  state.counters["car_depth"] = ps.depth;
+  state.counters[per] = steps ? static_cast<double>(allocs) / static_cast<double>(steps) : 0.0;
 }
 
 void BM_DragStep(benchmark::State& state) {
-  eng::ResetProcessState();
-  auto engine = std::make_unique<eng::Engine>();
-  eng::GameObject* root = eng::GameObject::Create("game");
-  auto* game = root->AddComponent<ZemloGame>();
-  game->gridManager = eng::GameObject::Create("grid", root->transform())->AddComponent<GridManager>();
-  game->tipManager = root->AddComponent<Zemlo_TipManager>();
-  eng::GameObject* cars = eng::GameObject::Create("cars", root->transform());
-  game->tempTf = eng::GameObject::Create("tempTf", cars->transform())->transform();
-  game->lb = eng::GameObject::Create("lb", cars->transform())->transform();
-  game->tr = eng::GameObject::Create("tr", cars->transform())->transform();
-  game->gameElementParent.emplace_back(cars);
-  game->gridManager->SetWHSize(6);
-  game->lb->SetLocalPosition({-250, -250, 0});
-  game->tr->SetLocalPosition({250, 250, 0});
-  // A busy board: the dragged car shares its row with a blocker and is surrounded by others.
-  Car* dragged = MakeCar(game, cars->transform(), 2, 1, 1, 2, 1);
-  MakeCar(game, cars->transform(), 3, 1, 4, 3, 3);
-  MakeCar(game, cars->transform(), 2, 2, 2, 0, 0);
-  MakeCar(game, cars->transform(), 2, 3, 0, 4, 2);
-  MakeCar(game, cars->transform(), 3, 2, 5, 5, 0);
-  MakeCar(game, cars->transform(), 2, 4, 0, 1, 0);
-  MakeCar(game, cars->transform(), 3, 3, 2, 5, 3);
-  game->StartGame();
-  CarMoveController* mc = dragged->MoveController();
-  float d = 7.0f;
+  PuzzleScreen ps;
+  if (!ps.error.empty()) {
+    state.SkipWithError(ps.error.c_str());
+    return;
+  }
+  CarMoveController* mc = ps.car->MoveController();
+  float d = -7.0f;  // left into the free cell, then back to the wall
   long allocs = 0;
   long steps = 0;
   for (auto _ : state) {
@@ -86,14 +205,64 @@ void BM_DragStep(benchmark::State& state) {
     mc->DragStepUI({d, 0});
     allocs += g_allocs.load(std::memory_order_relaxed) - before;
     ++steps;
-    d = -d;  // back and forth against the truck in column 4
+    d = -d;
   }
-  state.counters["allocs_per_step"] = steps ? static_cast<double>(allocs) / static_cast<double>(steps) : 0.0;
-  mc->OnDragEnd(dragged->gameObject(), {0, 0});
-  engine.reset();
-  eng::ResetProcessState();
+  mc->OnDragEnd(ps.car->gameObject(), {0, 0});
+  Report(state, ps, allocs, steps, "allocs_per_step");
 }
 BENCHMARK(BM_DragStep);
+
+// A finger on the car, moving 6 pixels a frame left and right over a stroke of 20 moves.
+void BM_DragFrame(benchmark::State& state) {
+  PuzzleScreen ps;
+  if (!ps.error.empty()) {
+    state.SkipWithError(ps.error.c_str());
+    return;
+  }
+  const glm::vec2 from = ps.CarOnScreen();
+  glm::vec2 at = from;
+  eng::Input::PushPointer({0, eng::PointerPhase::Down, at});
+  ps.Run(1);
+  // Past the drag threshold before the timing starts, so every timed frame drags.
+  for (int i = 0; i < 2; ++i) {
+    at.x -= 6.0f;
+    eng::Input::PushPointer({0, eng::PointerPhase::Move, at});
+    ps.Run(1);
+  }
+  constexpr int kStroke = 20;
+  int move = 2;
+  float dir = -1;
+  long allocs = 0;
+  long frames = 0;
+  const float x0 = ps.car->transform()->localPosition().x;
+  float travel = 0;
+  for (auto _ : state) {
+    at.x += dir * 6.0f;
+    if (++move == kStroke) {
+      move = 0;
+      dir = -dir;
+    }
+    const long before = g_allocs.load(std::memory_order_relaxed);
+    eng::Input::PushPointer({0, eng::PointerPhase::Move, at});
+    ps.Run(1);
+    allocs += g_allocs.load(std::memory_order_relaxed) - before;
+    ++frames;
+    travel = std::max(travel, std::abs(ps.car->transform()->localPosition().x - x0));
+  }
+  eng::Input::PushPointer({0, eng::PointerPhase::Up, at});
+  ps.Run(1);
+  if (ps.game->status != KelGame::GameStatus::Gaming) {
+    state.SkipWithError("the level ended during the run");
+    return;
+  }
+  if (travel <= 0) {
+    state.SkipWithError("the finger did not move the car");
+    return;
+  }
+  state.counters["car_travel"] = travel;
+  Report(state, ps, allocs, frames, "allocs_per_frame");
+}
+BENCHMARK(BM_DragFrame)->MinTime(1.0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

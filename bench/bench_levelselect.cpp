@@ -6,6 +6,7 @@
 //   Step  the content's anchored position swept a fixed step per frame, top to bottom and back;
 //   Drag  pointer strokes through the event system (down, moves, up, the other way next), so the
 //         scroll view's own drag, inertia and value-changed path runs.
+//   Idle  frames with no input at all: what the screen costs while the player only looks.
 // Each runs at least 2 s, so a render run sweeps a good part of the list.
 // Counters: draw calls, graphics drawn and graphics culled by the viewport clip (last frame).
 // Resources come from ZEMLO_RESOURCES when set, else from the source tree.
@@ -177,6 +178,23 @@ void Report(benchmark::State& state, LevelSelect& ls, bool render) {
   state.counters["graphics_drawn"] = static_cast<double>(stats.graphicsDrawn);
   state.counters["graphics_culled"] = static_cast<double>(stats.graphicsCulled);
 }
+
+// Frames with no input: nothing moves, so nothing should cost much.
+void BM_LevelSelectIdle(benchmark::State& state) {
+  const bool render = state.range(0) != 0;
+  LevelSelect ls;
+  if (!ls.error.empty()) {
+    state.SkipWithError(ls.error.c_str());
+    return;
+  }
+  ls.Run(60);  // let the slide-in and any inertia settle
+  for (auto _ : state) {
+    ls.Frame();
+    if (render) Draw(ls);
+  }
+  Report(state, ls, render);
+}
+BENCHMARK(BM_LevelSelectIdle)->ArgName("render")->Arg(1)->Arg(0)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
 
 // Content swept kStep per frame from the top of the list to the bottom and back.
 void BM_LevelSelectStep(benchmark::State& state) {

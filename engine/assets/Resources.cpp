@@ -1,9 +1,12 @@
 #include "engine/assets/Resources.h"
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +30,8 @@ struct State {
   std::vector<std::filesystem::path> extra;
   std::map<std::pair<int, std::string>, std::shared_ptr<Asset>> cache;
   std::vector<std::string> loading;  // prefabs being loaded, to refuse a prefab that nests itself
+  int batchDepth = 0;
+  std::vector<std::shared_ptr<Texture>> toDecode;  // images of the open batch
 };
 
 State& S() {
@@ -36,6 +41,8 @@ State& S() {
       S().cache.clear();
       S().extra.clear();
       S().loading.clear();
+      S().batchDepth = 0;
+      S().toDecode.clear();
     });
     return true;
   }();
@@ -93,7 +100,20 @@ void ReadSpriteSettings(const std::filesystem::path& image, glm::vec2& pivot, gl
 std::shared_ptr<Asset> LoadFromFile(AssetKind kind, const std::string& path, const std::filesystem::path& file) {
   bool ok = false;
   switch (kind) {
-    case AssetKind::Texture: return Texture::LoadFile(file);
+    case AssetKind::Texture: {
+      auto tex = Texture::LoadFileDeferred(file);
+      if (!tex || !tex->pixelsPending()) return tex;
+      if (S().batchDepth > 0) {
+        S().toDecode.push_back(tex);
+        return tex;
+      }
+      std::string error;
+      if (!tex->DecodeDeferred(error)) {
+        Log::Error(error);
+        return nullptr;
+      }
+      return tex;
+    }
     case AssetKind::Sprite: {
       auto tex = Resources::Load<Texture>(path);
       if (!tex) return nullptr;
@@ -129,7 +149,9 @@ std::shared_ptr<Asset> LoadFromFile(AssetKind kind, const std::string& path, con
           return nullptr;
         }
       loading.push_back(path);
+      Resources::BeginDecodeBatch();
       auto root = ParsePrefab(text, file.string());
+      Resources::EndDecodeBatch();
       loading.pop_back();
       if (!root) return nullptr;
       return std::make_shared<Prefab>(std::move(root));
@@ -198,6 +220,35 @@ bool Resources::ReadFile(const std::filesystem::path& file, std::string& out) {
 }
 
 void Resources::ClearCache() { S().cache.clear(); }
+
+void Resources::BeginDecodeBatch() { ++S().batchDepth; }
+
+void Resources::EndDecodeBatch() {
+  State& st = S();
+  if (st.batchDepth <= 0 || --st.batchDepth > 0) return;
+  std::vector<std::shared_ptr<Texture>> batch = std::move(st.toDecode);
+  st.toDecode.clear();
+  std::vector<std::string> errors(batch.size());
+  // The first image decodes here, before any helper starts, so the image library sets itself up
+  // on this thread alone.
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < batch.size(); i = next++)
+      if (!batch[i]->DecodeDeferred(errors[i]) && errors[i].empty()) errors[i] = "image: could not decode";
+  };
+  // Decoding is most of a screen's load; a few threads pay once there are a few images.
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t helpers = batch.size() < 4 ? 0 : std::min<std::size_t>({cores, 4, batch.size()}) - 1;
+  if (!batch.empty() && !batch[next++]->DecodeDeferred(errors[0]) && errors[0].empty())
+    errors[0] = "image: could not decode";
+  std::vector<std::thread> threads;
+  threads.reserve(helpers);
+  for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+  work();
+  for (auto& t : threads) t.join();
+  for (const std::string& e : errors)
+    if (!e.empty()) Log::Error(e);
+}
 
 std::shared_ptr<Asset> Resources::LoadKind(AssetKind kind, const std::string& path) {
   auto key = std::make_pair(static_cast<int>(kind), path);

@@ -40,6 +40,12 @@ class Resources {
   static bool ReadFile(const std::filesystem::path& file, std::string& out);
   static void ClearCache();
 
+  // Images loaded between these two calls are read only as far as their size; the outermost end
+  // decodes them all at once, spread over a few threads. A prefab's load is one such batch, so a
+  // screen's images decode side by side. Outside a batch an image decodes as it loads.
+  static void BeginDecodeBatch();
+  static void EndDecodeBatch();
+
   // A path is a relative, forward-slash name without "..": anything else is refused.
   static bool IsSafePath(const std::string& path);
 };

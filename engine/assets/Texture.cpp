@@ -21,18 +21,22 @@ std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std:
 
 // Copies any SDL surface into straight RGBA bytes.
 std::shared_ptr<Texture> TextureFromSurface(SDL_Surface* s) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  // A PNG with alpha decodes to RGBA already: copy it straight, without a converted second copy.
+  const bool already = s->format->format == SDL_PIXELFORMAT_RGBA32;
+  SDL_Surface* rgba = already ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
   if (rgba == nullptr) return nullptr;
-  std::vector<std::uint8_t> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+  std::vector<std::uint8_t> px;
+  px.reserve(rowBytes * static_cast<std::size_t>(rgba->h));
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y) {
     const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
-    std::copy(row, row + rgba->w * 4, px.begin() + static_cast<ptrdiff_t>(y) * rgba->w * 4);
+    px.insert(px.end(), row, row + rowBytes);
   }
   SDL_UnlockSurface(rgba);
   auto t = std::make_shared<Texture>();
   t->SetPixels(rgba->w, rgba->h, std::move(px));
-  SDL_FreeSurface(rgba);
+  if (!already) SDL_FreeSurface(rgba);
   return t;
 }
 
@@ -41,12 +45,17 @@ Texture::Texture(int width, int height)
 
 Color Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+  EnsurePixels();
+  if (pixels_.empty()) return Color::Clear();
   const auto* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
 
 void Texture::SetPixel(int x, int y, const Color& c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  EnsurePixels();
+  source_.clear();
+  if (pixels_.empty()) return;
   auto* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   p[0] = ToByte(c.r);
   p[1] = ToByte(c.g);
@@ -56,6 +65,8 @@ void Texture::SetPixel(int x, int y, const Color& c) {
 }
 
 void Texture::Fill(const Color& c) {
+  EnsurePixels();
+  source_.clear();
   const std::uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
   for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(v, v + 4, pixels_.begin() + static_cast<ptrdiff_t>(i));
   Touch();
@@ -70,23 +81,42 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
   width_ = width;
   height_ = height;
   pixels_ = std::move(rgba);
+  source_.clear();
   Touch();
 }
 
-std::shared_ptr<Texture> Texture::Decode(const std::vector<std::uint8_t>& bytes, const std::string& what) {
+namespace {
+// Decodes PNG or JPEG bytes without logging; error says why when it gives null.
+std::shared_ptr<Texture> DecodeQuiet(const std::vector<std::uint8_t>& bytes, const std::string& what,
+                                     std::string& error) {
   if (bytes.empty()) {
-    Log::Error("image " + what + ": no data");
+    error = "image " + what + ": no data";
     return nullptr;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (s == nullptr) {
-    Log::Error("image " + what + ": not a PNG or JPEG image (" + IMG_GetError() + ")");
+    error = "image " + what + ": not a PNG or JPEG image (" + IMG_GetError() + ")";
     return nullptr;
   }
   auto t = TextureFromSurface(s);
   SDL_FreeSurface(s);
-  if (!t) Log::Error("image " + what + ": could not convert to RGBA");
+  if (!t) error = "image " + what + ": could not convert to RGBA";
+  return t;
+}
+
+bool ReadAll(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  bytes.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return true;
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::Decode(const std::vector<std::uint8_t>& bytes, const std::string& what) {
+  std::string error;
+  auto t = DecodeQuiet(bytes, what, error);
+  if (!t) Log::Error(error);
   return t;
 }
 
@@ -100,8 +130,69 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file) {
   return Decode(bytes, file.string());
 }
 
+namespace {
+// Width and height from a PNG's header (signature, then the IHDR chunk); false when the first bytes
+// are not a PNG's.
+bool ReadPngSize(const std::filesystem::path& file, int& width, int& height) {
+  std::ifstream in(file, std::ios::binary);
+  std::uint8_t h[24] = {};
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+  static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!std::equal(kSignature, kSignature + 8, h) || !std::equal(h + 12, h + 16, "IHDR")) return false;
+  auto be32 = [&](int at) {
+    return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) | (std::uint32_t{h[at + 2]} << 8) |
+           std::uint32_t{h[at + 3]};
+  };
+  const std::uint32_t w = be32(16), hgt = be32(20);
+  // Zero or absurd sizes are for the decoder to refuse.
+  if (w == 0 || hgt == 0 || w > 16384 || hgt > 16384) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(hgt);
+  return true;
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::LoadFileDeferred(const std::filesystem::path& file) {
+  int w = 0, h = 0;
+  if (!ReadPngSize(file, w, h)) return LoadFile(file);
+  auto t = std::make_shared<Texture>();
+  t->width_ = w;
+  t->height_ = h;
+  t->source_ = file;
+  return t;
+}
+
+bool Texture::DecodeDeferred(std::string& error) {
+  if (!pixelsPending()) return true;
+  std::vector<std::uint8_t> bytes;
+  if (!ReadAll(source_, bytes)) {
+    error = "image " + source_.string() + ": cannot be read";
+    return false;
+  }
+  std::shared_ptr<Texture> decoded = DecodeQuiet(bytes, source_.string(), error);
+  if (!decoded) return false;
+  if (decoded->width_ != width_ || decoded->height_ != height_) {
+    error = "image " + source_.string() + ": changed size since it was first read";
+    return false;
+  }
+  pixels_ = std::move(decoded->pixels_);
+  return true;
+}
+
+void Texture::DecodeSource() const {
+  std::string error;
+  if (!const_cast<Texture*>(this)->DecodeDeferred(error)) Log::Error(error);
+}
+
+void Texture::ReleasePixels() const {
+  if (source_.empty()) return;
+  std::vector<std::uint8_t>().swap(pixels_);
+}
+
 bool Texture::SavePng(const std::filesystem::path& file) const {
   if (width_ == 0 || height_ == 0) return false;
+  EnsurePixels();
+  if (pixels_.empty()) return false;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels_.data()), width_, height_, 32,
                                                       width_ * 4, SDL_PIXELFORMAT_RGBA32);
   if (s == nullptr) return false;

@@ -1,6 +1,10 @@
 #pragma once
 // An RGBA image in memory (straight alpha, rows from the top). Renderers upload it on first use and
 // keep their copy in rendererData until the texture changes (version).
+// A texture loaded from an image file (LoadFileDeferred) knows its size from the file's header and
+// decodes its pixels when they are first asked for; once a renderer holds its own copy it drops
+// them again (ReleasePixels). Whatever reads them later - a pixel query, a PNG save, an upload to
+// another renderer - decodes the file again. A texture changed in memory keeps its pixels.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -20,8 +24,16 @@ class Texture : public Asset {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-  std::uint8_t* data() { return pixels_.data(); }
+  const std::vector<std::uint8_t>& pixels() const {
+    EnsurePixels();
+    return pixels_;
+  }
+  // Writable pixels: the texture counts as changed in memory from then on.
+  std::uint8_t* data() {
+    EnsurePixels();
+    source_.clear();
+    return pixels_.data();
+  }
   Color GetPixel(int x, int y) const;  // y from the top
   void SetPixel(int x, int y, const Color& c);
   void Fill(const Color& c);
@@ -33,6 +45,18 @@ class Texture : public Asset {
   // Decodes PNG or JPEG bytes; null (and an error line naming what) when they are not an image.
   static std::shared_ptr<Texture> Decode(const std::vector<std::uint8_t>& bytes, const std::string& what);
   static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file);
+  // As LoadFile, but a PNG's pixels wait until they are first needed or DecodeDeferred runs (other
+  // images load at once).
+  static std::shared_ptr<Texture> LoadFileDeferred(const std::filesystem::path& file);
+  // Decodes the pixels of a deferred texture now; safe on another thread for distinct textures. An
+  // error is returned, not logged, so the caller can log it on the main thread.
+  bool DecodeDeferred(std::string& error);
+  bool pixelsPending() const { return pixels_.empty() && !source_.empty(); }
+  // Drops the pixels of a texture that can read them again from its file; renderers call it once
+  // they hold their own copy. Other textures keep theirs.
+  void ReleasePixels() const;
+  // Whether the pixels are in memory now (for tests and memory figures).
+  bool pixelsResident() const { return !pixels_.empty(); }
   bool SavePng(const std::filesystem::path& file) const;
 
   // Renderer-side copy (an SDL texture, say), owned by whoever set it.
@@ -43,9 +67,15 @@ class Texture : public Asset {
   bool linearFilter = true;
 
  private:
+  void EnsurePixels() const {
+    if (pixels_.empty() && !source_.empty()) DecodeSource();
+  }
+  void DecodeSource() const;
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t> pixels_;
+  mutable std::vector<std::uint8_t> pixels_;
+  // The image file the pixels come from while they are as decoded; empty once changed in memory.
+  std::filesystem::path source_;
   std::uint64_t version_ = 1;
 };
 

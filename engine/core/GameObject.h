@@ -1,6 +1,7 @@
 #pragma once
 // A node of the scene: a name, a layer, an active flag, a Transform, components and children.
 // A GameObject owns its components and its children; the scene owns its root objects.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -103,6 +104,11 @@ class GameObject : public Object {
   // First object of that name anywhere in the current scene, roots first, depth first.
   static GameObject* Find(const std::string& name, bool includeInactive = false);
 
+  // Grows whenever an object moves in the hierarchy (a new parent or sibling place), so what is
+  // kept about an object's ancestors or drawing order knows when to look again.
+  static std::uint64_t hierarchyVersion() { return hierarchyVersion_; }
+  static void NoteHierarchyChanged() { ++hierarchyVersion_; }
+
  private:
   friend class Transform;
   friend class Scene;
@@ -132,6 +138,7 @@ class GameObject : public Object {
   bool activeInHierarchy_ = false;
   bool dontDestroyOnLoad_ = false;
   bool pendingDestroy_ = false;
+  static inline std::uint64_t hierarchyVersion_ = 1;
   friend void Destroy(GameObject*);
   friend GameObject* Instantiate(const GameObject*, Transform*, bool);
 };

@@ -214,6 +214,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
     for (size_t i = 0; i < a.slots.size() && i < b.slots.size(); ++i)
       CopyField(*a.slots[i].meta, b.slots[i].field, a.slots[i].field, map);
   }
+  // The transforms' fields were written behind their setters.
+  root->transform_->MarkChanged();
 
   glm::vec3 wPos{}, wScale{};
   glm::quat wRot{};

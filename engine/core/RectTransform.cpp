@@ -11,37 +11,54 @@ void RectTransform::Fields(FieldVisitor& v) {
   v("pivot", pivot_);
   v("anchoredPosition", anchoredPosition_);
   v("sizeDelta", sizeDelta_);
+  MarkChanged();
 }
 
 void RectTransform::StretchToParent() {
-  anchorMin_ = {0, 0};
-  anchorMax_ = {1, 1};
-  sizeDelta_ = {0, 0};
-  anchoredPosition_ = {0, 0};
+  Assign(anchorMin_, glm::vec2(0, 0));
+  Assign(anchorMax_, glm::vec2(1, 1));
+  Assign(sizeDelta_, glm::vec2(0, 0));
+  Assign(anchoredPosition_, glm::vec2(0, 0));
 }
 
+namespace {
+// The parent's rect when the parent is a rect; it is up to date when this is called.
+const RectTransform* RectParent(const Transform* t) {
+  Transform* p = t->parent();
+  return p != nullptr && p->isRect() ? static_cast<const RectTransform*>(p) : nullptr;
+}
+}  // namespace
+
 glm::vec2 RectTransform::parentSize() const {
-  auto* p = dynamic_cast<RectTransform*>(parent());
+  const RectTransform* p = RectParent(this);
   return p ? p->rect().size() : glm::vec2(0, 0);
 }
 
-Rect RectTransform::rect() const {
-  glm::vec2 ps = parentSize();
+void RectTransform::RefreshOwn() const {
+  const RectTransform* p = RectParent(this);
+  glm::vec2 ps(0, 0);
+  if (p != nullptr) {
+    const Rect& pr = p->rect();
+    ps = pr.size();
+    glm::vec2 a = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
+    anchorReference_ = pr.min() + pr.size() * a;
+  } else {
+    anchorReference_ = {0, 0};
+  }
   glm::vec2 size = ps * (anchorMax_ - anchorMin_) + sizeDelta_;
-  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
   glm::vec2 ps = parentSize();
-  sizeDelta_[axis] = size - ps[axis] * (anchorMax_[axis] - anchorMin_[axis]);
+  glm::vec2 d = sizeDelta_;
+  d[axis] = size - ps[axis] * (anchorMax_[axis] - anchorMin_[axis]);
+  Assign(sizeDelta_, d);
 }
 
 glm::vec2 RectTransform::anchorReference() const {
-  auto* p = dynamic_cast<RectTransform*>(parent());
-  if (!p) return {0, 0};
-  Rect pr = p->rect();
-  glm::vec2 a = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
-  return pr.min() + pr.size() * a;
+  Refresh();
+  return anchorReference_;
 }
 
 glm::vec3 RectTransform::localPosition() const {
@@ -50,19 +67,22 @@ glm::vec3 RectTransform::localPosition() const {
 }
 
 void RectTransform::SetLocalPosition(const glm::vec3& p) {
-  anchoredPosition_ = glm::vec2(p.x, p.y) - anchorReference();
-  localPosition_.z = p.z;
+  Assign(anchoredPosition_, glm::vec2(p.x, p.y) - anchorReference());
+  if (!SameBits(localPosition_.z, p.z)) {
+    localPosition_.z = p.z;
+    MarkChanged();
+  }
 }
 
 std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const {
-  Rect r = rect();
+  const Rect& r = rect();
   return {glm::vec3(r.xMin(), r.yMin(), 0), glm::vec3(r.xMin(), r.yMax(), 0), glm::vec3(r.xMax(), r.yMax(), 0),
           glm::vec3(r.xMax(), r.yMin(), 0)};
 }
 
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
   auto c = GetLocalCorners();
-  glm::mat4 m = localToWorldMatrix();
+  const glm::mat4& m = localToWorldMatrix();
   for (auto& p : c) p = glm::vec3(m * glm::vec4(p, 1.f));
   return c;
 }

@@ -25,6 +25,7 @@ struct Rect {
 
 class RectTransform : public Transform {
  public:
+  RectTransform() { isRect_ = true; }
   void Fields(FieldVisitor& v) override;
 
   const glm::vec2& anchorMin() const { return anchorMin_; }
@@ -32,17 +33,23 @@ class RectTransform : public Transform {
   const glm::vec2& pivot() const { return pivot_; }
   const glm::vec2& anchoredPosition() const { return anchoredPosition_; }
   const glm::vec2& sizeDelta() const { return sizeDelta_; }
-  void SetAnchorMin(const glm::vec2& v) { anchorMin_ = v; }
-  void SetAnchorMax(const glm::vec2& v) { anchorMax_ = v; }
-  void SetAnchors(const glm::vec2& min, const glm::vec2& max) { anchorMin_ = min; anchorMax_ = max; }
-  void SetPivot(const glm::vec2& v) { pivot_ = v; }
-  void SetAnchoredPosition(const glm::vec2& v) { anchoredPosition_ = v; }
-  void SetSizeDelta(const glm::vec2& v) { sizeDelta_ = v; }
+  void SetAnchorMin(const glm::vec2& v) { Assign(anchorMin_, v); }
+  void SetAnchorMax(const glm::vec2& v) { Assign(anchorMax_, v); }
+  void SetAnchors(const glm::vec2& min, const glm::vec2& max) {
+    Assign(anchorMin_, min);
+    Assign(anchorMax_, max);
+  }
+  void SetPivot(const glm::vec2& v) { Assign(pivot_, v); }
+  void SetAnchoredPosition(const glm::vec2& v) { Assign(anchoredPosition_, v); }
+  void SetSizeDelta(const glm::vec2& v) { Assign(sizeDelta_, v); }
   // Stretches to fill the parent with no margins.
   void StretchToParent();
 
-  // The rectangle in local space, relative to the pivot.
-  Rect rect() const;
+  // The rectangle in local space, relative to the pivot; kept until this rect or a parent changes.
+  const Rect& rect() const {
+    Refresh();
+    return rect_;
+  }
   glm::vec2 size() const { return rect().size(); }
   // Sets the size along an axis (0 x, 1 y) whatever the anchors.
   void SetSizeWithCurrentAnchors(int axis, float size);
@@ -61,8 +68,14 @@ class RectTransform : public Transform {
   // Size of the parent's rect; a root rect (a canvas) has its own size as the reference.
   glm::vec2 parentSize() const;
 
+ protected:
+  void RefreshOwn() const override;
+
  private:
   glm::vec2 anchorReference() const;  // anchor point for the pivot, in the parent's local space
+  // Kept values: the rect and the anchor reference, both from the parent's rect.
+  mutable Rect rect_;
+  mutable glm::vec2 anchorReference_{0, 0};
   glm::vec2 anchorMin_{0.5f, 0.5f};
   glm::vec2 anchorMax_{0.5f, 0.5f};
   glm::vec2 pivot_{0.5f, 0.5f};

@@ -16,23 +16,52 @@ void Transform::Fields(FieldVisitor& v) {
   v("localPosition", localPosition_);
   v("localRotation", localRotation_);
   v("localScale", localScale_);
+  // A reading visitor may have written any of them.
+  MarkChanged();
+}
+
+void Transform::MarkChanged() const {
+  inverseDirty_ = true;
+  if (dirty_) return;  // everything below is marked already
+  dirty_ = true;
+  if (GameObject* go = gameObject())
+    for (auto& child : go->children_)
+      if (child != nullptr && child->transform_ != nullptr) child->transform_->MarkChanged();
+}
+
+void Transform::RefreshSlow() const {
+  Transform* p = parent();
+  if (p != nullptr) p->Refresh();
+  RefreshOwn();
+  dirty_ = false;
+  inverseDirty_ = true;
+  glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition());
+  m *= glm::mat4_cast(localRotation_);
+  local_ = glm::scale(m, localScale_);
+  world_ = p != nullptr ? p->world_ * local_ : local_;
 }
 
 glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation_)); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation_ = glm::quat(glm::radians(d)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(glm::quat(glm::radians(d))); }
 
-glm::mat4 Transform::localMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition());
-  m *= glm::mat4_cast(localRotation_);
-  return glm::scale(m, localScale_);
+const glm::mat4& Transform::localMatrix() const {
+  Refresh();
+  return local_;
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  Transform* p = parent();
-  return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+const glm::mat4& Transform::localToWorldMatrix() const {
+  Refresh();
+  return world_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const glm::mat4& Transform::worldToLocalMatrix() const {
+  Refresh();
+  if (inverseDirty_) {
+    worldInverse_ = glm::inverse(world_);
+    inverseDirty_ = false;
+  }
+  return worldInverse_;
+}
 
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 
@@ -52,7 +81,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::SetRotation(const glm::quat& world) {
   Transform* p = parent();
-  localRotation_ = p ? glm::inverse(p->rotation()) * world : world;
+  SetLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
 glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
@@ -111,12 +140,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (np) np->children_.push_back(std::move(owned));
   else targetScene->roots_.push_back(std::move(owned));
   if (go->scene_ != targetScene) go->SetSceneRecursive(targetScene);
+  GameObject::NoteHierarchyChanged();
+  MarkChanged();
   OnParentChanged();
   if (worldPositionStays) {
     SetRotation(wRot);
     glm::vec3 ps = newParent ? newParent->lossyScale() : glm::vec3(1.f);
-    localScale_ = glm::vec3(ps.x != 0 ? wScale.x / ps.x : wScale.x, ps.y != 0 ? wScale.y / ps.y : wScale.y,
-                            ps.z != 0 ? wScale.z / ps.z : wScale.z);
+    SetLocalScale(glm::vec3(ps.x != 0 ? wScale.x / ps.x : wScale.x, ps.y != 0 ? wScale.y / ps.y : wScale.y,
+                            ps.z != 0 ? wScale.z / ps.z : wScale.z));
     SetPosition(wPos);
   }
   go->RefreshActive();
@@ -161,6 +192,7 @@ void Transform::SetSiblingIndex(int index) {
   std::unique_ptr<GameObject> owned = std::move((*sib)[from]);
   sib->erase(sib->begin() + from);
   sib->insert(sib->begin() + to, std::move(owned));
+  GameObject::NoteHierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {

@@ -2,8 +2,24 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 
 namespace eng {
+
+namespace {
+std::uint64_t g_groupsVersion = 1;
+}  // namespace
+
+// Selectables and canvases keep the groups above what they look after; they look again after these.
+CanvasGroup::CanvasGroup() {
+  ++g_groupsVersion;
+  Canvas::NoteRaycastTargetsChanged();
+}
+CanvasGroup::~CanvasGroup() {
+  ++g_groupsVersion;
+  Canvas::NoteRaycastTargetsChanged();
+}
+std::uint64_t CanvasGroup::version() { return g_groupsVersion; }
 
 void CanvasGroup::Fields(FieldVisitor& v) {
   Component::Fields(v);

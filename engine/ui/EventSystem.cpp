@@ -2,19 +2,13 @@
 
 #include <algorithm>
 
-#include <glm/mat4x4.hpp>
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
-#include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ExecuteEvents.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectMask2D.h"
 
 namespace eng {
 
@@ -275,72 +269,13 @@ void EventSystem::SetSelectedGameObject(GameObject* go, BaseEventData* data) {
 
 // ---- ray casting ----
 
-namespace {
-
-struct CastState {
-  glm::vec2 screen;
-  int depth = 0;
-  Canvas* canvas = nullptr;
-  std::vector<RaycastResult>* out = nullptr;
-};
-
-glm::vec2 ToLocal(const glm::mat4& toScreen, const glm::vec2& screen) {
-  // 2D affine inverse of the upper-left part plus translation.
-  const float a = toScreen[0][0], b = toScreen[0][1], c = toScreen[1][0], d = toScreen[1][1];
-  const float det = a * d - b * c;
-  if (det == 0.f) return {1e30f, 1e30f};
-  const float x = screen.x - toScreen[3][0], y = screen.y - toScreen[3][1];
-  return {(d * x - c * y) / det, (-b * x + a * y) / det};
-}
-
-void Cast(GameObject* go, const glm::mat4& parentToScreen, bool isCanvasRoot, bool blocks, CastState& s) {
-  if (go->destroyed() || !go->activeInHierarchy()) return;
-  const glm::mat4 m = isCanvasRoot ? parentToScreen : parentToScreen * go->transform()->localMatrix();
-  // The components are walked in place: a pointer ray crosses every object under the canvases
-  // each move, and must not allocate.
-  const auto& comps = go->components();
-  for (const auto& c : comps)
-    if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && !g->destroyed() && g->enabled())
-      blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
-  RectTransform* rt = go->rectTransform();
-  if (rt != nullptr) {
-    const glm::vec2 local = ToLocal(m, s.screen);
-    for (const auto& c : comps)
-      if (auto* mask = dynamic_cast<RectMask2D*>(c.get());
-          mask && !mask->destroyed() && mask->enabled() && !rt->rect().Contains(local))
-        return;
-    if (blocks)
-      for (const auto& c : comps) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (g == nullptr || g->destroyed() || !g->enabled() || !g->raycastTarget) continue;
-        if (!rt->rect().Contains(local) || !g->Raycast(local)) continue;
-        RaycastResult r;
-        r.gameObject = go;
-        r.graphic = g;
-        r.canvas = s.canvas;
-        r.screenPosition = s.screen;
-        r.sortingOrder = s.canvas->sortingOrder;
-        r.depth = s.depth++;
-        s.out->push_back(r);
-        break;  // one hit per object
-      }
-  }
-  for (std::size_t i = 0; i < go->children().size(); ++i) Cast(go->children()[i].get(), m, false, blocks, s);
-}
-
-}  // namespace
-
 void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) const {
   results.clear();
-  auto canvases = Canvas::RootCanvases();
+  const std::vector<Canvas*>& canvases = Canvas::RootCanvasesKept();
   // Front canvas first; inside a canvas, what is drawn last is in front.
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     const std::size_t start = results.size();
-    CastState s;
-    s.screen = data.position;
-    s.canvas = *it;
-    s.out = &results;
-    Cast((*it)->gameObject(), (*it)->canvasToScreen(), true, true, s);
+    (*it)->RaycastGraphics(data.position, results);
     std::reverse(results.begin() + static_cast<std::ptrdiff_t>(start), results.end());
   }
   for (std::size_t i = 0; i < results.size(); ++i) results[i].index = static_cast<int>(i);

@@ -16,6 +16,11 @@ void Graphic::Fields(FieldVisitor& v) {
   v("raycastTarget", raycastTarget);
 }
 
+// The canvases keep lists of what rays can hit; they look again after any of these.
+Graphic::~Graphic() { Canvas::NoteRaycastTargetsChanged(); }
+void Graphic::OnEnable() { Canvas::NoteRaycastTargetsChanged(); }
+void Graphic::OnDisable() { Canvas::NoteRaycastTargetsChanged(); }
+
 RectTransform* Graphic::rectTransform() const { return gameObject() ? gameObject()->rectTransform() : nullptr; }
 
 Canvas* Graphic::canvas() const { return gameObject() ? Canvas::RootOf(gameObject()) : nullptr; }

@@ -14,7 +14,10 @@ class UIDrawContext;
 
 class Graphic : public Component {
  public:
+  ~Graphic() override;
   void Fields(FieldVisitor& v) override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
   Color color = Color::White();

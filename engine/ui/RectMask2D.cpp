@@ -3,9 +3,13 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace eng {
+
+RectMask2D::RectMask2D() { Canvas::NoteRaycastTargetsChanged(); }
+RectMask2D::~RectMask2D() { Canvas::NoteRaycastTargetsChanged(); }
 
 void RectMask2D::Fields(FieldVisitor& v) { Component::Fields(v); }
 

@@ -12,6 +12,8 @@ class RectTransform;
 
 class RectMask2D : public Component {
  public:
+  RectMask2D();
+  ~RectMask2D() override;
   void Fields(FieldVisitor& v) override;
   RectTransform* rectTransform() const;
   // Whether a screen point lies inside the mask (in its own local space).

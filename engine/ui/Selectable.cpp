@@ -41,7 +41,34 @@ void Selectable::OnDisable() {
 
 void Selectable::Update() { EvaluateAndTransition(false); }
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(gameObject()); }
+void Selectable::RefreshGroups() const {
+  const std::uint64_t hierarchy = GameObject::hierarchyVersion();
+  const std::uint64_t groups = CanvasGroup::version();
+  if (hierarchy == groupsHierarchyVersion_ && groups == groupsVersion_) return;
+  groupsHierarchyVersion_ = hierarchy;
+  groupsVersion_ = groups;
+  groups_.clear();
+  int level = 0;
+  for (const GameObject* g = gameObject(); g; g = g->parent(), ++level)
+    for (const auto& c : g->components())
+      if (auto* cg = dynamic_cast<CanvasGroup*>(c.get()); cg && !cg->destroyed()) groups_.push_back({cg, level});
+}
+
+bool Selectable::IsInteractable() const {
+  if (!interactable) return false;
+  // As CanvasGroup::AllowsInteraction, over the kept groups: a group that ignores its parents
+  // still lets the other groups on its own object have their say.
+  RefreshGroups();
+  int stopLevel = -1;
+  for (const GroupLink& link : groups_) {
+    if (stopLevel >= 0 && link.level > stopLevel) break;
+    CanvasGroup* cg = link.group.get();
+    if (cg == nullptr || !cg->enabled()) continue;
+    if (!cg->interactable) return false;
+    if (cg->ignoreParentGroups) stopLevel = link.level;
+  }
+  return true;
+}
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
   if (!IsInteractable()) return SelectionState::Disabled;

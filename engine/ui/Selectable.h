@@ -3,6 +3,9 @@
 // is selected, and tints its target graphic with the colour of its state (disabled when not
 // interactable, itself or through a CanvasGroup above it; then pressed, selected, highlighted,
 // normal), fading over fadeDuration.
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/ui/EventData.h"
@@ -10,6 +13,7 @@
 
 namespace eng {
 
+class CanvasGroup;
 class Graphic;
 
 class Selectable : public Component,
@@ -58,6 +62,16 @@ class Selectable : public Component,
   void EvaluateAndTransition(bool instant);
 
  private:
+  // The groups on this object and above it, nearest first, with how many levels up each sits.
+  // Kept until a group is created or goes or the hierarchy changes; their flags are read live.
+  struct GroupLink {
+    Ref<CanvasGroup> group;
+    int level = 0;
+  };
+  void RefreshGroups() const;
+  mutable std::vector<GroupLink> groups_;
+  mutable std::uint64_t groupsHierarchyVersion_ = 0;
+  mutable std::uint64_t groupsVersion_ = 0;
   bool pointerInside_ = false;
   bool pointerDown_ = false;
   bool selected_ = false;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders every art/**/*.svg into resources/Sprite/**/*.png at 2x (one design unit = two pixels)
-# and writes the name.sprite.json beside each PNG from art/manifest.txt.
+# Renders every art/**/*.svg into resources/Sprite/**/*.png at 2x (one design unit = two pixels;
+# less where art/manifest.txt says zoom=) and writes the name.sprite.json beside each PNG from it.
 #
 #   tools/art/render.sh            render everything
 #   tools/art/render.sh car/car_2_1 ui/panel   render only these (paths under art/, no .svg)
@@ -27,15 +27,19 @@ fi
 # PATTERN is a shell glob over the path under art/ without .svg; the first matching line wins.
 # Borders are in PNG pixels (nine-slice), pivot in 0..1 of the image with the origin bottom-left.
 # ppu=N overrides the pixels per unit written to the .sprite.json (the PNG is still rendered at 2x).
+# zoom=Z renders that art at Z pixels a unit instead of 2 (and makes Z the default pixels per unit,
+# so the sprite keeps its size in units).
 patterns=() settings=()
 while read -r -a f; do
   [[ ${#f[@]} -eq 0 || "${f[0]}" == \#* ]] && continue
-  ppu=$zoom nums=()
+  ppu="" z=$zoom nums=()
   for tok in "${f[@]:1}"; do
-    if [[ "$tok" == ppu=* ]]; then ppu=${tok#ppu=}; else nums+=("$tok"); fi
+    if [[ "$tok" == ppu=* ]]; then ppu=${tok#ppu=}
+    elif [[ "$tok" == zoom=* ]]; then z=${tok#zoom=}
+    else nums+=("$tok"); fi
   done
   patterns+=("${f[0]}")
-  settings+=("${nums[0]:-0.5} ${nums[1]:-0.5} ${nums[2]:-0} ${nums[3]:-0} ${nums[4]:-0} ${nums[5]:-0} $ppu")
+  settings+=("${nums[0]:-0.5} ${nums[1]:-0.5} ${nums[2]:-0} ${nums[3]:-0} ${nums[4]:-0} ${nums[5]:-0} ${ppu:-$z} $z")
 done < "$manifest"
 
 settings_for() {
@@ -47,7 +51,7 @@ settings_for() {
       return
     fi
   done
-  echo "0.5 0.5 0 0 0 0 $zoom"
+  echo "0.5 0.5 0 0 0 0 $zoom $zoom"
 }
 
 render_one() {
@@ -55,9 +59,9 @@ render_one() {
   [[ -f "$svg" ]] || { echo "no such source: $svg" >&2; return 1; }
   local png="$out/$name.png" json="$out/$name.sprite.json"
   mkdir -p "$(dirname "$png")"
-  rsvg-convert --zoom="$zoom" --format=png --output="$png" "$svg"
-  local px py bl bb br bt ppu
-  read -r px py bl bb br bt ppu <<< "$(settings_for "$name")"
+  local px py bl bb br bt ppu z
+  read -r px py bl bb br bt ppu z <<< "$(settings_for "$name")"
+  rsvg-convert --zoom="$z" --format=png --output="$png" "$svg"
   printf '{"pixelsPerUnit": %s, "pivot": [%s, %s], "border": [%d, %d, %d, %d]}\n' \
     "$ppu" "$px" "$py" "$bl" "$bb" "$br" "$bt" > "$json"
 }

@@ -143,7 +143,12 @@ void* SdlRenderer::TextureFor(const Texture& t) {
     t.rendererOwner = this;
   }
   SDL_SetTextureScaleMode(entry->texture, t.linearFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  SDL_UpdateTexture(entry->texture, nullptr, t.pixels().data(), t.width() * 4);
+  const std::vector<std::uint8_t>& px = t.pixels();
+  // An image file that could not be decoded leaves the texture blank (its error is logged).
+  if (px.size() == static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.height()) * 4)
+    SDL_UpdateTexture(entry->texture, nullptr, px.data(), t.width() * 4);
+  // Our copy now lives in the SDL texture; one read from a file can be read again when needed.
+  t.ReleasePixels();
   t.rendererVersion = t.version();
   ++uploads_;
   return entry->texture;

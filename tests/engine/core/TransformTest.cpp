@@ -1,6 +1,12 @@
 // Transforms: world values through parents, parent changes, sibling order, anchors.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/GameObject.h"
@@ -13,7 +19,7 @@
 class NoNamespaceType {};
 namespace outer {
 class InnerType {};
-}
+}  // namespace outer
 
 namespace {
 
@@ -104,6 +110,140 @@ INSTANTIATE_TEST_SUITE_P(
         AnchorCase{{0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -20}, {-190, -90, 380, 180}, {0, 0, 0}},
         // top-left corner, pivot top-left
         AnchorCase{{0, 1}, {0, 1}, {0, 1}, {5, -5}, {50, 50}, {0, -50, 50, 50}, {-195, 95, 0}}));
+
+// What a transform keeps must never outlive a change: a tree whose values were all read before a
+// change reads afterwards exactly what the same tree built with the change already made reads.
+// root (rect 400 x 200) > mid (stretched, margins) > leaf (anchored top-right, turned) > tip,
+// and a separate rect "other".
+struct Tree {
+  eng::GameObject *root, *mid, *leaf, *tip, *other;
+};
+
+struct KeptChange {
+  std::string label;
+  std::function<void(Tree&)> change;
+  bool movesTheLeaf = true;
+};
+
+void PrintTo(const KeptChange& c, std::ostream* os) { *os << c.label; }
+
+struct Seen {
+  glm::mat4 world, inverse;
+  glm::vec3 position;
+  eng::Rect rect;
+  std::array<glm::vec3, 4> corners;
+};
+
+Tree Build() {
+  Tree t{};
+  t.root = eng::GameObject::Create("root", nullptr, true);
+  t.root->rectTransform()->SetSizeDelta({400, 200});
+  t.root->transform()->SetLocalPosition({30, -20, 0});
+  t.mid = eng::GameObject::Create("mid", t.root->transform(), true);
+  t.mid->rectTransform()->SetAnchors({0, 0}, {1, 1});
+  t.mid->rectTransform()->SetSizeDelta({-40, -20});
+  t.leaf = eng::GameObject::Create("leaf", t.mid->transform(), true);
+  t.leaf->rectTransform()->SetAnchors({1, 1}, {1, 1});
+  t.leaf->rectTransform()->SetAnchoredPosition({-25, -15});
+  t.leaf->rectTransform()->SetSizeDelta({50, 30});
+  t.leaf->transform()->SetLocalEulerAngles({0, 0, 30});
+  t.tip = eng::GameObject::Create("tip", t.leaf->transform());
+  t.tip->transform()->SetLocalPosition({5, 0, 0});
+  t.other = eng::GameObject::Create("other", nullptr, true);
+  t.other->rectTransform()->SetSizeDelta({100, 600});
+  return t;
+}
+
+std::vector<Seen> Read(const Tree& t) {
+  std::vector<Seen> out;
+  for (eng::GameObject* go : {t.mid, t.leaf, t.tip}) {
+    Seen s{go->transform()->localToWorldMatrix(),
+           go->transform()->worldToLocalMatrix(),
+           go->transform()->position(),
+           {},
+           {}};
+    if (auto* rt = go->rectTransform()) {
+      s.rect = rt->rect();
+      s.corners = rt->GetWorldCorners();
+    }
+    out.push_back(s);
+  }
+  return out;
+}
+
+class KeptValuesTest : public test::EngineTest, public ::testing::WithParamInterface<KeptChange> {};
+
+TEST_P(KeptValuesTest, ReadsAfterAChangeMatchATreeBuiltChanged) {
+  Tree warm = Build();
+  const std::vector<Seen> before = Read(warm);  // everything computed and kept
+  GetParam().change(warm);
+  const std::vector<Seen> after = Read(warm);
+
+  Tree fresh = Build();
+  GetParam().change(fresh);
+  const std::vector<Seen> expected = Read(fresh);
+  ASSERT_EQ(after.size(), expected.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(after[i].world, expected[i].world);
+    EXPECT_EQ(after[i].inverse, expected[i].inverse);
+    EXPECT_EQ(after[i].position, expected[i].position);
+    EXPECT_EQ(after[i].rect, expected[i].rect);
+    EXPECT_EQ(after[i].corners, expected[i].corners);
+  }
+  if (GetParam().movesTheLeaf) {
+    EXPECT_NE(before[1].corners, after[1].corners) << "the change moved nothing";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptValuesTest,
+    ::testing::Values(KeptChange{"RootMoves",
+                                 [](Tree& t) {
+                                   t.root->transform()->SetLocalPosition({-70, 45, 0});
+                                 }},
+                      KeptChange{"RootTurns",
+                                 [](Tree& t) {
+                                   t.root->transform()->SetLocalEulerAngles({0, 0, -45});
+                                 }},
+                      KeptChange{"RootScales",
+                                 [](Tree& t) {
+                                   t.root->transform()->SetLocalScale({2, 0.5f, 1});
+                                 }},
+                      KeptChange{"RootResizes",
+                                 [](Tree& t) {
+                                   t.root->rectTransform()->SetSizeDelta({600, 300});
+                                 }},
+                      KeptChange{"MidMargins",
+                                 [](Tree& t) {
+                                   t.mid->rectTransform()->SetSizeDelta({-100, 0});
+                                 }},
+                      KeptChange{"MidAnchors",
+                                 [](Tree& t) {
+                                   t.mid->rectTransform()->SetAnchors({0.5f, 0}, {1, 0.5f});
+                                 }},
+                      KeptChange{"MidPivot",
+                                 [](Tree& t) {
+                                   t.mid->rectTransform()->SetPivot({0, 1});
+                                 }},
+                      KeptChange{"MidWorldPosition",
+                                 [](Tree& t) {
+                                   t.mid->transform()->SetPosition({5, 5, 0});
+                                 }},
+                      KeptChange{"LeafSized",
+                                 [](Tree& t) { t.leaf->rectTransform()->SetSizeWithCurrentAnchors(0, 90); }},
+                      KeptChange{"LeafStretched", [](Tree& t) { t.leaf->rectTransform()->StretchToParent(); }},
+                      KeptChange{"LeafToOtherKeepingWorld",
+                                 [](Tree& t) { t.leaf->transform()->SetParent(t.other->transform()); }, false},
+                      KeptChange{"LeafToOtherKeepingLocal",
+                                 [](Tree& t) { t.leaf->transform()->SetParent(t.other->transform(), false); }},
+                      KeptChange{"OtherResizedAfterTheMove",
+                                 [](Tree& t) {
+                                   t.leaf->transform()->SetParent(t.other->transform(), false);
+                                   Read(t);
+                                   t.other->rectTransform()->SetSizeDelta({300, 50});
+                                 }}),
+    [](const ::testing::TestParamInfo<KeptChange>& info) { return info.param.label; });
 
 TEST(TypeNameTest, BareNamesForPoolsAndQualifiedForEngineTypes) {
   EXPECT_EQ(eng::TypeName<NoNamespaceType>(), "NoNamespaceType");

@@ -1,0 +1,159 @@
+// Where a texture's pixels live: an image file's texture gives its pixels to the renderer and
+// reads them again from the file when something asks; a texture made in memory keeps its own; a
+// prefab's images are decoded by the time its load returns.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Sprite.h"
+#include "engine/assets/Texture.h"
+#include "engine/backend/render/SdlRenderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using eng::Color;
+
+class TexturePixelsTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    dir_ = test::MakeTempDir("texture-pixels");
+    eng::Resources::SetRoot(dir_);
+    r_ = eng::SdlRenderer::Offscreen(8, 8);
+    ASSERT_NE(r_, nullptr);
+  }
+  void TearDown() override {
+    r_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+    EngineTest::TearDown();
+  }
+  // A 4 x 2 image: red, green, blue, white on the top row, then their halves of alpha.
+  void WriteImage(const std::string& name) {
+    eng::Texture t(4, 2);
+    const Color top[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
+    for (int x = 0; x < 4; ++x) {
+      t.SetPixel(x, 0, top[x]);
+      t.SetPixel(x, 1, {top[x].r, top[x].g, top[x].b, 0.5f});
+    }
+    ASSERT_TRUE(t.SavePng(dir_ / (name + ".png")));
+    expected_ = t.pixels();
+  }
+  void Draw(eng::SdlRenderer& r, const eng::Texture* t) {
+    const eng::Vertex v[4] = {{{0, 0}, {0, 1}, Color::White()},
+                              {{8, 0}, {1, 1}, Color::White()},
+                              {{8, 8}, {1, 0}, Color::White()},
+                              {{0, 8}, {0, 0}, Color::White()}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    r.BeginFrame(Color::Black());
+    r.DrawTriangles(t, v, 4, idx, 6);
+    r.EndFrame();
+  }
+  // The top-left pixel of the frame: the image's red corner when it was drawn.
+  Color TopLeft(eng::SdlRenderer& r) {
+    eng::Texture frame;
+    EXPECT_TRUE(r.ReadPixels(frame));
+    return frame.GetPixel(0, 0);
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<eng::SdlRenderer> r_;
+  std::vector<std::uint8_t> expected_;
+};
+
+TEST_F(TexturePixelsTest, AnImageFileGivesItsPixelsToTheRendererAndReadsThemAgainWhenAsked) {
+  WriteImage("img");
+  auto tex = eng::Resources::Load<eng::Texture>("img");
+  ASSERT_NE(tex, nullptr);
+  EXPECT_EQ(tex->width(), 4);
+  EXPECT_EQ(tex->height(), 2);
+  EXPECT_TRUE(tex->pixelsResident());  // decoded as it loads
+  Draw(*r_, tex.get());
+  EXPECT_FALSE(tex->pixelsResident()) << "the renderer holds the only copy";
+  EXPECT_EQ(TopLeft(*r_), (Color{1, 0, 0, 1}));
+
+  // Readers get the image back, exactly.
+  EXPECT_EQ(tex->GetPixel(2, 0), (Color{0, 0, 1, 1}));
+  EXPECT_EQ(tex->pixels(), expected_);
+
+  // A second renderer (a new window, say) uploads it again from the file.
+  tex->ReleasePixels();
+  auto other = eng::SdlRenderer::Offscreen(8, 8);
+  ASSERT_NE(other, nullptr);
+  Draw(*other, tex.get());
+  EXPECT_EQ(TopLeft(*other), (Color{1, 0, 0, 1}));
+  EXPECT_FALSE(tex->pixelsResident());
+}
+
+TEST_F(TexturePixelsTest, ATextureChangedInMemoryKeepsItsPixels) {
+  WriteImage("img");
+  auto tex = eng::Resources::Load<eng::Texture>("img");
+  ASSERT_NE(tex, nullptr);
+  Draw(*r_, tex.get());
+  tex->SetPixel(0, 0, {0, 0, 0, 1});  // the file no longer says what it holds
+  Draw(*r_, tex.get());
+  EXPECT_TRUE(tex->pixelsResident());
+  EXPECT_EQ(tex->GetPixel(0, 0), (Color{0, 0, 0, 1}));
+  EXPECT_EQ(tex->GetPixel(1, 0), (Color{0, 1, 0, 1}));
+  EXPECT_EQ(TopLeft(*r_), (Color{0, 0, 0, 1}));
+
+  eng::Texture made(2, 2);
+  made.Fill({0, 1, 0, 1});
+  Draw(*r_, &made);
+  EXPECT_TRUE(made.pixelsResident());
+}
+
+TEST_F(TexturePixelsTest, APrefabsImagesAreDecodedWhenItsLoadReturns) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 6; ++i) {
+    names.push_back("img" + std::to_string(i));
+    WriteImage(names.back());
+  }
+  std::string children;
+  for (const auto& n : names) {
+    if (!children.empty()) children += ",";
+    children += R"({"name": ")" + n + R"(", "rect": {}, "components": [{"type": "Image", "sprite": ")" + n + R"("}]})";
+  }
+  std::ofstream(dir_ / "screen.prefab.json") << R"({"name": "screen", "rect": {}, "children": [)" + children + "]}";
+  auto prefab = eng::Resources::Load<eng::Prefab>("screen");
+  ASSERT_NE(prefab, nullptr) << ::testing::PrintToString(log_->Errors());
+  for (const auto& n : names) {
+    auto tex = eng::Resources::Load<eng::Texture>(n);
+    ASSERT_NE(tex, nullptr);
+    EXPECT_TRUE(tex->pixelsResident()) << n;
+    EXPECT_EQ(tex->pixels(), expected_) << n;
+  }
+  EXPECT_TRUE(log_->Errors().empty()) << ::testing::PrintToString(log_->Errors());
+}
+
+TEST_F(TexturePixelsTest, AnImageThatDoesNotDecodeIsRefusedOutsideABatchAndBlankInside) {
+  // A PNG signature and header, then nothing a decoder can use.
+  const unsigned char head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                0,    0,   0,   4,   0,    0,    0,    2,    8, 6, 0, 0,  0,   0,   0,   0};
+  for (const char* n : {"bad", "badInBatch"}) {
+    std::ofstream out(dir_ / (std::string(n) + ".png"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(head), sizeof head);
+  }
+  EXPECT_EQ(eng::Resources::Load<eng::Texture>("bad"), nullptr);
+  EXPECT_TRUE(log_->HasError("bad.png"));
+
+  log_->Clear();
+  eng::Resources::BeginDecodeBatch();
+  auto blank = eng::Resources::Load<eng::Texture>("badInBatch");
+  eng::Resources::EndDecodeBatch();
+  ASSERT_NE(blank, nullptr);
+  EXPECT_TRUE(log_->HasError("badInBatch.png"));
+  EXPECT_EQ(blank->GetPixel(0, 0), Color::Clear());
+  Draw(*r_, blank.get());  // draws nothing, and does not read past what it has
+}
+
+}  // namespace
