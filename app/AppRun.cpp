@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -78,6 +79,8 @@ int RunApp(const AppOptions& opt) {
   if (!opt.lang.empty()) eng::SetSystemLanguageOverride(opt.lang);
   if (opt.seed) eng::Random::Seed(*opt.seed);
 
+  // Developer commands act on the catalogue the game would play.
+  if (!opt.catalogue.empty()) ModelManager::SetCatalogueOverride(std::filesystem::absolute(opt.catalogue));
   if (!opt.dev.empty()) {
     eng::Engine engine;
     engine.SetDataDir(dataDir);
@@ -105,7 +108,6 @@ int RunApp(const AppOptions& opt) {
 
   eng::Engine engine;
   engine.SetDataDir(dataDir);
-  if (!opt.catalogue.empty()) ModelManager::SetCatalogueOverride(std::filesystem::absolute(opt.catalogue));
   if (!opt.promoServer.empty()) InterpolateNewWrap::SetServerOverride(opt.promoServer);
 
   // A window's frame is gone once presented; keep a copy when something will ask for screenshots.
@@ -122,6 +124,16 @@ int RunApp(const AppOptions& opt) {
     };
     script->onDump = [&](const std::string& file) {
       if (!eng::WriteStateDump(file)) exitCode = 1;
+    };
+    script->onDumpGame = [&](const std::string& file) {
+      nlohmann::json game = nlohmann::json::object();
+      ZemloDumpGame(game);
+      std::ofstream out(file, std::ios::binary | std::ios::app);
+      out << game.dump() << '\n';
+      if (!out) {
+        eng::Log::Error("cannot append to the state file " + file);
+        exitCode = 1;
+      }
     };
     script->onQuit = [&] { engine.Quit(); };
     script->onDragCar = ZemloDragCarPath;

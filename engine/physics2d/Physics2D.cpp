@@ -82,6 +82,11 @@ int Physics2D::activeColliderCount() { return static_cast<int>(Colliders().size(
 
 RaycastHit2D Physics2D::Raycast(const glm::vec2& origin, const glm::vec2& direction, float distance,
                                 std::uint32_t layerMask) {
+  return Raycast(origin, direction, distance, layerMask, nullptr, nullptr);
+}
+
+RaycastHit2D Physics2D::Raycast(const glm::vec2& origin, const glm::vec2& direction, float distance,
+                                std::uint32_t layerMask, RaycastFilter accept, const void* context) {
   RaycastHit2D best;
   if (!(distance >= 0)) return best;  // negative or NaN
   const float dirLength = glm::length(direction);
@@ -95,6 +100,7 @@ RaycastHit2D Physics2D::Raycast(const glm::vec2& origin, const glm::vec2& direct
     GameObject* go = c->gameObject();
     const int layer = go->layer();
     if (layer < 0 || layer >= 32 || (layerMask & (1u << layer)) == 0) continue;
+    if (accept != nullptr && !accept(*c, context)) continue;
 
     // The box's local plane maps onto the world's x/y plane by a 2D affine map.
     const glm::mat4 m = c->transform()->localToWorldMatrix();

@@ -37,6 +37,13 @@ class Physics2D {
                               float distance = std::numeric_limits<float>::infinity(),
                               std::uint32_t layerMask = DefaultRaycastLayers);
 
+  // Says whether a collider counts for a filtered query; `context` is the caller's own.
+  using RaycastFilter = bool (*)(const BoxCollider2D& collider, const void* context);
+  // As above, but colliders the filter refuses are looked through: the first collider the filter
+  // accepts is found whatever stands before it. Allocates nothing.
+  static RaycastHit2D Raycast(const glm::vec2& origin, const glm::vec2& direction, float distance,
+                              std::uint32_t layerMask, RaycastFilter accept, const void* context);
+
   // Number of colliders queries can see now.
   static int activeColliderCount();
 

@@ -103,10 +103,16 @@ bool ScriptPlayer::ParseLines(const std::string& text, const std::string& name) 
       if (args != 1) return Fail(name, lineNo, "wait needs SECONDS");
       c.op = Op::Wait;
       if (!seconds(1, c.seconds)) return false;
-    } else if (op == "tap" || op == "down" || op == "move" || op == "up") {
+    } else if (op == "tap") {
       if (args != 2) return Fail(name, lineNo, op + " needs X Y");
-      c.op = op == "tap" ? Op::Tap : op == "down" ? Op::Down : op == "move" ? Op::Move : Op::Up;
+      c.op = Op::Tap;
       if (!point(1, c.a)) return false;
+    } else if (op == "down" || op == "move" || op == "up") {
+      if (args != 2 && args != 3) return Fail(name, lineNo, op + " needs X Y [FINGER]");
+      c.op = op == "down" ? Op::Down : op == "move" ? Op::Move : Op::Up;
+      if (!point(1, c.a)) return false;
+      if (args == 3 && (!ParseInt(w[3], c.index) || c.index < 0 || c.index > kMaxFinger))
+        return Fail(name, lineNo, op + ": finger must be 0 to " + std::to_string(kMaxFinger));
     } else if (op == "drag") {
       if (args != 4 && args != 5) return Fail(name, lineNo, "drag needs X1 Y1 X2 Y2 [SECONDS]");
       c.op = Op::Drag;
@@ -119,9 +125,9 @@ bool ScriptPlayer::ParseLines(const std::string& text, const std::string& name) 
     } else if (op == "background" || op == "foreground" || op == "quit") {
       if (args != 0) return Fail(name, lineNo, op + " takes nothing more");
       c.op = op == "background" ? Op::Background : op == "foreground" ? Op::Foreground : Op::Quit;
-    } else if (op == "shot" || op == "dump") {
+    } else if (op == "shot" || op == "dump" || op == "dump-game") {
       if (args != 1) return Fail(name, lineNo, op + " needs FILE");
-      c.op = op == "shot" ? Op::Shot : Op::Dump;
+      c.op = op == "shot" ? Op::Shot : op == "dump" ? Op::Dump : Op::DumpGame;
       c.file = w[1];
     } else if (op == "show-window") {
       if (args != 1) return Fail(name, lineNo, "show-window needs NAME");
@@ -198,7 +204,7 @@ void ScriptPlayer::Step() {
     const Command& c = commands_[next_++];
     auto push = [&](PointerPhase phase) {
       PointerInput p;
-      p.pointerId = 0;
+      p.pointerId = c.index;
       p.phase = phase;
       p.position = ToScreen(c.a);
       Deliver(p);
@@ -268,6 +274,9 @@ void ScriptPlayer::Step() {
         break;
       case Op::Resize:
         if (onResize) onResize(c.width, c.height);
+        break;
+      case Op::DumpGame:
+        if (onDumpGame) onDumpGame(c.file);
         break;
       case Op::Quit:
         quit_ = true;

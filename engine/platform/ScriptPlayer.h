@@ -2,11 +2,12 @@
 // Replays an input script, one command a line ('#' starts a comment):
 //   wait SECONDS            the following commands run that many seconds (frames of 1/60 s) later
 //   tap X Y                 press, release a frame later
-//   down X Y / move X Y / up X Y
+//   down X Y [FINGER] / move X Y [FINGER] / up X Y [FINGER]   one finger (0 by default, up to 9)
 //   drag X1 Y1 X2 Y2 [SECONDS]   press, move evenly over SECONDS (0.25 by default), release
 //   key back                the back key
 //   background / foreground the app leaves for the background and comes back
 //   shot FILE / dump FILE   screenshot / state dump (the app supplies them)
+//   dump-game FILE          appends the game's part of the state dump to FILE as one JSON line
 //   drag-car INDEX CELLX CELLY   a drag of the level's car onto a cell (the game supplies the path)
 //   resize W H              the screen becomes W x H pixels (a window resized by the player)
 //   show-window NAME        opens a window by its class name (the game supplies it), for screens
@@ -37,6 +38,7 @@ class ScriptPlayer {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;
   static constexpr float kDefaultDragSeconds = 0.25f;
+  static constexpr int kMaxFinger = 9;
 
   // A drag the game works out for drag-car, in the engine's screen pixels (origin bottom-left).
   struct DragPath {
@@ -47,6 +49,7 @@ class ScriptPlayer {
 
   std::function<void(const std::string& file)> onShot;
   std::function<void(const std::string& file)> onDump;
+  std::function<void(const std::string& file)> onDumpGame;
   // None when there is no such car; the script then fails at that line.
   std::function<std::optional<DragPath>(int index, int cellX, int cellY)> onDragCar;
   std::function<void()> onQuit;
@@ -86,6 +89,7 @@ class ScriptPlayer {
     Foreground,
     Shot,
     Dump,
+    DumpGame,
     DragCar,
     Resize,
     ShowWindow,
@@ -97,7 +101,7 @@ class ScriptPlayer {
     glm::vec2 a{0, 0};  // top-left pixels
     glm::vec2 b{0, 0};
     double seconds = 0;
-    int index = 0, cellX = 0, cellY = 0;
+    int index = 0, cellX = 0, cellY = 0;  // index: the car of drag-car, the finger of down/move/up
     int width = 0, height = 0;  // resize
     std::string file;
   };

@@ -107,7 +107,7 @@ void Car::OnMoveEnd(Car* car, glm::vec3 p) {
   if (p.x != restPos.x || p.y != restPos.y) {
     const glm::vec3 from = restPos;
     restPos = p;
-    if (tGame) tGame->RecordMove(this, from);
+    if (tGame) tGame->RecordMove(this, from, p);
   }
   Zemlo_TipManager* tips = tGame ? tGame->tipManager.get() : nullptr;
   if (tips && tips->isTiping() && tips->curTip && tips->curCar.get() == this) {

@@ -15,6 +15,19 @@ ENG_REGISTER_COMPONENT(CarMoveController)
 namespace {
 constexpr const char* kCarLayer = "Car";
 constexpr const char* kDefaultLayer = "Default";
+
+// Only the level's own blockers stop a car: anything else on the car layer (scenery, effects, another
+// screen's cars) is looked through, so it can never hide the real blocker behind it.
+struct ProbeScope {
+  const ZemloGame* game;
+  const eng::GameObject* self;
+};
+
+bool IsLevelBlocker(const eng::BoxCollider2D& collider, const void* context) {
+  const auto* scope = static_cast<const ProbeScope*>(context);
+  const eng::GameObject* go = collider.gameObject();
+  return go != scope->self && scope->game->IsGameElement(go);
+}
 }  // namespace
 
 void CarMoveController::Fields(eng::FieldVisitor& v) {
@@ -100,8 +113,10 @@ void CarMoveController::DragStepUI(glm::vec2 d) {
     const glm::vec3 worldEnd = tempTf->position();
     const glm::vec2 direction(worldEnd.x - worldOrigin.x, worldEnd.y - worldOrigin.y);
     const float distance = glm::length(direction);
-    rh2d = eng::Physics2D::Raycast({worldOrigin.x, worldOrigin.y}, direction, distance, 1u << carLayer);
-    if (rh2d && tGame->IsGameElement(rh2d.collider->gameObject())) {
+    const ProbeScope scope{tGame.get(), gameObject()};
+    rh2d = eng::Physics2D::Raycast({worldOrigin.x, worldOrigin.y}, direction, distance, 1u << carLayer, IsLevelBlocker,
+                                   &scope);
+    if (rh2d) {
       tempTf->SetPosition({rh2d.point.x, rh2d.point.y, worldOrigin.z});
       e = tempTf->localPosition()[axis];
     }

@@ -1,9 +1,9 @@
 #pragma once
 // Turns finger movement on a car into movement along the car's own axis. Each step probes from the
 // car's leading edge along the way it goes (a 2D ray against colliders on the "Car" layer) and moves
-// the car up to the first blocking game element at most; a step that would put the anchor outside
-// the game's lb..tr area is dropped whole. When the finger lifts the car snaps to the nearest cell
-// and reports where it came to rest.
+// the car up to the first blocking game element at most, looking through any other collider; a step that would put the
+// anchor outside the game's lb..tr area is dropped whole. When the finger lifts the car snaps to the nearest cell and
+// reports where it came to rest.
 //
 // While dragged the car sits on the "Default" layer so its own probe never meets it; every drag
 // end puts it back on "Car", also one that arrives when the car may no longer be dragged (the lock

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics2d/BoxCollider2D.h"
 #include "engine/tween/TweenPosition.h"
 #include "game/puzzle/CarManager.h"
 #include "game/services/UtilsCollections.h"
@@ -27,6 +28,9 @@ void RandomCar::Awake() {
     if (!copy) continue;
     copy->transform()->SetLocalScale(copy->transform()->localScale() * 1.4f);
     if (eng::GameObject* tail = copy->FindChild("endLight")) tail->SetActive(false);
+    // Scenery only: the menu stays active under the puzzle screen, and a copy that kept its collider
+    // would stand on the car layer in the way of the level's drag probes.
+    for (eng::BoxCollider2D* box : copy->GetComponentsInChildren<eng::BoxCollider2D>(true)) box->SetEnabled(false);
     cars.emplace_back(copy);
   }
 }

@@ -1,5 +1,7 @@
 #include "game/puzzle/ZemloGame.h"
 
+#include <cmath>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/physics2d/BoxCollider2D.h"
@@ -81,9 +83,23 @@ void ZemloGame::ShowAskedTip() {
   ShowTip();
 }
 
-void ZemloGame::RecordMove(Car* car, glm::vec3 fromCell) {
+void ZemloGame::RecordMove(Car* car, glm::vec3 fromCell, glm::vec3 toCell) {
   ++moves;
-  if (car) history.push_back({eng::Ref<Car>(car), fromCell});
+  if (car) history.push_back({eng::Ref<Car>(car), fromCell, toCell});
+}
+
+std::vector<SolveData> ZemloGame::Moves() const {
+  std::vector<SolveData> out;
+  if (!curCp || !CarManager::exists()) return out;
+  const CarManager& cars = CarManager::inst();
+  for (const MoveRecord& m : history) {
+    for (int i = 0; i < static_cast<int>(curCp->list.size()); ++i) {
+      if (cars.GetGameCarByIndex(i) != m.car.get()) continue;
+      out.push_back({i, static_cast<int>(std::lround(m.to.x)), static_cast<int>(std::lround(m.to.y))});
+      break;
+    }
+  }
+  return out;
 }
 
 int ZemloGame::Par() const { return LevelScore::Par(curCp); }

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/puzzle/model/CarDataList.h"
+#include "game/puzzle/model/SolveData.h"
 #include "game/shell/KelGame.h"
 
 class Car;
@@ -52,7 +53,10 @@ class ZemloGame : public KelGame {
   // A car's drag ended on a cell other than the one it rested on before.
   void CountMove() { ++moves; }
   // The same, remembering the move so that it can be taken back.
-  void RecordMove(Car* car, glm::vec3 fromCell);
+  void RecordMove(Car* car, glm::vec3 fromCell, glm::vec3 toCell);
+  // The moves that stand since the cars were last put at their start (an undone move is gone), in
+  // the order they were made: the car's index in the level and the cell it went to.
+  std::vector<SolveData> Moves() const;
 
   // The level's par: the length of its stored solution.
   int Par() const;
@@ -79,6 +83,7 @@ class ZemloGame : public KelGame {
   struct MoveRecord {
     eng::Ref<Car> car;
     glm::vec3 from{0, 0, 0};
+    glm::vec3 to{0, 0, 0};
   };
 
   int moves = 0;

@@ -1,5 +1,6 @@
 #include "game/puzzle/ZemloScriptHooks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 #include "game/puzzle/Car.h"
 #include "game/puzzle/CarManager.h"
@@ -68,20 +70,41 @@ void ZemloRegisterStateDump(ZemloGame* game) {
     v = g && g->curCp && ModelManager::exists() ? ModelManager::inst().GetBest(g->curCpIndex) : 0;
   });
   GameStateDump::Set("canUndo", [g](nlohmann::json& v) { v = g && g->CanUndo(); });
+  // Every counted move since the cars were last put at their start: car index and target cell.
+  GameStateDump::Set("moveList", [g](nlohmann::json& v) {
+    v = nlohmann::json::array();
+    if (!g) return;
+    for (const SolveData& m : g->Moves()) v.push_back({m.index, m.targetX, m.targetY});
+  });
   GameStateDump::Set("cars", [g](nlohmann::json& v) {
     v = nlohmann::json::array();
     if (!g || !g->curCp || !g->gridManager || !CarManager::exists()) return;
     const CarManager& cars = CarManager::inst();
+    const float screenHeight = static_cast<float>(eng::Input::screenHeight());
     for (int i = 0; i < static_cast<int>(g->curCp->list.size()); ++i) {
       const Car* car = cars.GetGameCarByIndex(i);
       if (car == nullptr) continue;
       const glm::vec3 cell = CellOf(*car, *g->gridManager);
+      // Where a finger finds the car's anchor cell, in script pixels (from the top-left).
+      glm::vec2 screen{0, 0};
+      if (const eng::Canvas* canvas = eng::Canvas::RootOf(car->gameObject())) {
+        screen = canvas->WorldToScreenPoint(car->transform()->position());
+        screen.y = screenHeight - screen.y;
+      }
+      // How far the car stands off that cell's centre, in cells: zero for a car at rest.
+      const glm::vec3 centre = g->gridManager->DataToDisplayPos(cell);
+      const glm::vec3 local = car->transform()->localPosition();
+      const float u = g->gridManager->unitSize > 0 ? g->gridManager->unitSize : 1.0f;
+      const float off = std::max(std::fabs(local.x - centre.x), std::fabs(local.y - centre.y)) / u;
       v.push_back({{"index", i},
                    {"size", car->size},
                    {"id", car->id},
                    {"dir", static_cast<int>(car->dir)},
                    {"x", static_cast<int>(std::lround(cell.x))},
-                   {"y", static_cast<int>(std::lround(cell.y))}});
+                   {"y", static_cast<int>(std::lround(cell.y))},
+                   {"screenX", std::lround(screen.x)},
+                   {"screenY", std::lround(screen.y)},
+                   {"offCell", off}});
     }
   });
 }
