@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
@@ -70,6 +71,21 @@ void ZemloRegisterStateDump(ZemloGame* game) {
     v = g && g->curCp && ModelManager::exists() ? ModelManager::inst().GetBest(g->curCpIndex) : 0;
   });
   GameStateDump::Set("canUndo", [g](nlohmann::json& v) { v = g && g->CanUndo(); });
+  // Where the board's cells are on screen, in script pixels: the centre of cell (0, 0) and the
+  // distance from one cell centre to the next.
+  GameStateDump::Set("board", [g](nlohmann::json& v) {
+    v = nlohmann::json::object();
+    GridManager* grid = g ? g->gridManager.get() : nullptr;
+    eng::Transform* cars = g && g->tempTf ? g->tempTf->parent() : nullptr;
+    const eng::Canvas* canvas = grid ? eng::Canvas::RootOf(grid->gameObject()) : nullptr;
+    if (!grid || !cars || !canvas || !g->curCp) return;
+    const float h = static_cast<float>(eng::Input::screenHeight());
+    const glm::vec2 a = canvas->WorldToScreenPoint(cars->TransformPoint(grid->DataToDisplayPos({0, 0, 0})));
+    const glm::vec2 b = canvas->WorldToScreenPoint(cars->TransformPoint(grid->DataToDisplayPos({1, 0, 0})));
+    v["cellX"] = a.x;
+    v["cellY"] = h - a.y;
+    v["cell"] = glm::length(b - a);
+  });
   // Every counted move since the cars were last put at their start: car index and target cell.
   GameStateDump::Set("moveList", [g](nlohmann::json& v) {
     v = nlohmann::json::array();
