@@ -7,7 +7,8 @@
 // the exit.
 //
 // Strokes per level and the seed come from ZEMLO_STROKES (default 6) and ZEMLO_STROKE_SEED; the
-// parallel game processes from ZEMLO_STROKE_JOBS (default 2). scripts/strokes.sh runs a long pass.
+// parallel game processes from ZEMLO_STROKE_JOBS (default 2); ZEMLO_STROKE_LEVELS plays only the
+// first levels. scripts/strokes.sh runs a long pass.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -60,8 +61,14 @@ std::string Quote(const std::string& s) {
   return q + "'";
 }
 
+// ZEMLO_GAME names another game binary (the long pass plays a copy, so the build may go on).
+fs::path Game() {
+  const char* v = std::getenv("ZEMLO_GAME");
+  return v != nullptr && *v != '\0' ? fs::path(v) : test::GameBinary();
+}
+
 int Run(const std::vector<std::string>& args, std::string* output) {
-  std::string cmd = Quote(test::GameBinary().string());
+  std::string cmd = Quote(Game().string());
   for (const auto& a : args) cmd += " " + Quote(a);
   cmd += " 2>&1";
   std::FILE* p = ::popen(cmd.c_str(), "r");
@@ -398,7 +405,7 @@ class StrokeRunner {
 };
 
 TEST(StrokeInvariantTest, RandomStrokesOnEveryShippedLevelKeepTheBoardLegal) {
-  ASSERT_TRUE(fs::is_regular_file(test::GameBinary())) << "build every target first";
+  ASSERT_TRUE(fs::is_regular_file(Game())) << Game() << " is missing: build every target first";
   const int strokes = EnvInt("ZEMLO_STROKES", 6);
   const auto seed = static_cast<std::uint32_t>(EnvInt("ZEMLO_STROKE_SEED", 20261224));
   const int jobs = std::max(1, EnvInt("ZEMLO_STROKE_JOBS", 2));
