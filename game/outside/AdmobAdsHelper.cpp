@@ -199,11 +199,15 @@ void AdmobAdsHelper::CreateAndLoadRewardedAd(const std::string&, bool) {
   eng::Ads().Load(rewardedAd);
 }
 
-void AdmobAdsHelper::ShowRewardedAd(int) {
-  if (rewardedAd.empty()) return;
-  Guarded("ShowRewardedAd", [] {
-    if (eng::Ads().IsLoaded(rewardedAd)) eng::Ads().Show(rewardedAd);
+bool AdmobAdsHelper::ShowRewardedAd(int) {
+  if (rewardedAd.empty()) return false;
+  bool shown = false;
+  Guarded("ShowRewardedAd", [&shown] {
+    if (!eng::Ads().IsLoaded(rewardedAd)) return;
+    eng::Ads().Show(rewardedAd);
+    shown = true;
   });
+  return shown;
 }
 
 void AdmobAdsHelper::OnBannerAdFailedToLoad(const std::string& reason) {
@@ -245,6 +249,8 @@ void AdmobAdsHelper::OnRewardLoaded() {
 
 void AdmobAdsHelper::OnRewardClose() {
   eng::Log::Error("Reward ad close");
+  // The video shown is used up: nothing is ready until the next one has loaded.
+  isLoadVideo = false;
   if (!rewardedAd.empty()) eng::Ads().Load(rewardedAd);
   Call(OnRewardCloseEvent);
 }

@@ -42,7 +42,8 @@ class AdmobAdsHelper : public eng::Component {
   static void ShowInterstitial();
   static bool IsReadyVideo();
   static void CreateAndLoadRewardedAd(const std::string& placementId = "", bool reloadCall = false);
-  static void ShowRewardedAd(int videoType);
+  // False when the SDK has no video to show (nothing plays, no outcome follows).
+  static bool ShowRewardedAd(int videoType);
 
   // The scene object "AdmobAds" with its three placement children and this component, made when
   // the scene has none (the desktop and test scenes carry no ad objects). Returns the helper.

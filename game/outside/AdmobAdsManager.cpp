@@ -1,11 +1,16 @@
 #include "game/outside/AdmobAdsManager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
 #include "engine/platform/AdsSdk.h"
 #include "game/outside/AdmobAdsHelper.h"
 
 void AdmobAdsManager::Init(const std::string&, int reloadMax) {
   reloadMaxTimes = reloadMax;
   curReloadTimes = 0;
+  retryLeft = 0;
   AdmobAdsHelper::Init();
   AdmobAdsHelper::OnRewardOpenEvent = [this] { HandleRewardedAdOpening(); };
   AdmobAdsHelper::OnRewardCloseEvent = [this] { HandleRewardedAdClosed(); };
@@ -28,9 +33,9 @@ void AdmobAdsManager::CreateAndLoadRewardedAd(const std::string& placementId, bo
   AdmobAdsHelper::CreateAndLoadRewardedAd(placementId, reloadCall);
 }
 
-void AdmobAdsManager::ShowRewardedAd(int type) {
+bool AdmobAdsManager::ShowRewardedAd(int type) {
   videoType = type;
-  AdmobAdsHelper::ShowRewardedAd(type);
+  return AdmobAdsHelper::ShowRewardedAd(type);
 }
 
 std::vector<std::string> AdmobAdsManager::CreateAdRequest() const { return {"SIMULATOR"}; }
@@ -66,18 +71,21 @@ void AdmobAdsManager::HandleRewardedAdClosed() {
 }
 
 void AdmobAdsManager::HandleRewardedAdLoaded() {
+  curReloadTimes = 0;
+  retryLeft = 0;
   isClosedVideo = false;
   isEarn = false;
   addCallBack(OnVideoLoad, true);
 }
 
 void AdmobAdsManager::HandleRewardedAdFailedToLoad(const std::string&) {
-  if (curReloadTimes >= reloadMaxTimes) {
-    addCallBack(OnVideoLoad, false);
-    return;
-  }
+  addCallBack(OnVideoLoad, false);
+  if (reloadMaxTimes >= 0 && curReloadTimes >= reloadMaxTimes) return;
+  // A network that failed once is asked again later, each time a little later than before, so a
+  // player who lost the connection for a moment gets videos back without restarting the game.
+  const float delay = kFirstRetrySeconds * std::pow(2.0f, static_cast<float>(std::min(curReloadTimes, 10)));
   ++curReloadTimes;
-  AdmobAdsHelper::CreateAndLoadRewardedAd();
+  retryLeft = std::min(delay, kMaxRetrySeconds);
 }
 
 void AdmobAdsManager::HandleInterAdLoaded() { addCallBack(OnInterstitialLoad, true); }
@@ -99,6 +107,13 @@ void AdmobAdsManager::Update() {
     if (videoEarnTime <= curVideoEarnTime) {
       isClosedVideo = false;
       addCallBack(OnVideoClose, false);
+    }
+  }
+  if (retryLeft > 0) {
+    retryLeft -= eng::Time::unscaledDeltaTime();
+    if (retryLeft <= 0) {
+      retryLeft = 0;
+      AdmobAdsHelper::CreateAndLoadRewardedAd();
     }
   }
   // Entries queued by a subscriber are delivered in the same pass.

@@ -30,8 +30,8 @@ class AdmobAdsManager : public SingerObject<AdmobAdsManager> {
   std::vector<AdmobCallBackUtil> callBackList;
   bool isInit = false;
   bool isSdkInit = false;
-  int reloadMaxTimes = 5;
-  int curReloadTimes = 0;
+  int reloadMaxTimes = 5;  // below zero: no limit
+  int curReloadTimes = 0;   // failed loads in a row; a load that succeeds starts the count again
   int reloadMaxTimesInter = 5;
   int curReloadTimesInter = 0;
   AdmobCallBackUtil cbu;
@@ -51,7 +51,8 @@ class AdmobAdsManager : public SingerObject<AdmobAdsManager> {
   void RequestInterstitial();
   void ShowInterstitial();
   void CreateAndLoadRewardedAd(const std::string& placementId = "", bool reloadCall = false);
-  void ShowRewardedAd(int videoType);
+  // False when nothing could be shown.
+  bool ShowRewardedAd(int videoType);
   // Test-device request settings ("SIMULATOR"); no path uses it.
   std::vector<std::string> CreateAdRequest() const;
 
@@ -66,9 +67,16 @@ class AdmobAdsManager : public SingerObject<AdmobAdsManager> {
   void HandleInterAdFailedToLoad(const std::string& reason);
   void callSkipVideo();
 
-  // Per-frame: the grace period, then the queue.
+  // Per-frame: the grace period, a pending reload, then the queue.
   void Update();
+  // Seconds until the rewarded video is requested again after a failed load (0: none pending).
+  float rewardedRetryIn() const { return retryLeft; }
+
+  // A failed rewarded load is tried again after 2 s, then 4, 8, ... up to a minute between tries.
+  static constexpr float kFirstRetrySeconds = 2.0f;
+  static constexpr float kMaxRetrySeconds = 60.0f;
 
  private:
   void addCallBack(const AdEvent& event, bool param);
+  float retryLeft = 0;
 };

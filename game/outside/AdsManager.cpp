@@ -26,7 +26,7 @@ void AdsManager::Init(AdsType type, bool children, bool test) {
   adsTyp = type;
   if (type == AdsType::Admob) {
     AdmobAdsManager& admob = AdmobAdsManager::inst();
-    // -1: a failed rewarded-video load is not retried; the next load follows the next close.
+    // -1: no limit; a failed rewarded-video load is tried again with a growing delay.
     admob.Init("", -1);
     admob.OnVideoClose += AdmobAdsManager::AdEvent::Handler::Bind(this, 1, [this](bool rewarded, int videoType) {
       if (rewarded)
@@ -89,8 +89,7 @@ bool AdsManager::ShowVedio(int type, const std::string&) {
   if (adsTyp != AdsType::Admob) return true;
   AdmobAdsManager& admob = AdmobAdsManager::inst();
   if (!admob.IsReadyVideo()) return false;
-  admob.ShowRewardedAd(type);
-  return true;
+  return admob.ShowRewardedAd(type);
 }
 
 void AdsManager::OnFinshAdsVedio(int t) { UtilsEvent::Excute(OnVedioAdsEvent, "finished", t); }

@@ -40,7 +40,7 @@ class AdsManager : public SingerObject<AdsManager> {
   void LoadVedio(bool isReload);
   // Whether a rewarded video is loaded (Admob only). zoneId is not used.
   bool IsReadyVideo(const std::string& zoneId = "");
-  // False when no video is ready (nothing is shown, no outcome follows); true otherwise.
+  // False when no video could be shown (nothing is shown, no outcome follows); true when one plays.
   bool ShowVedio(int type, const std::string& zoneId = "");
 
  private:

@@ -71,6 +71,7 @@ void ZemloRegisterStateDump(ZemloGame* game) {
     v = g && g->curCp && ModelManager::exists() ? ModelManager::inst().GetBest(g->curCpIndex) : 0;
   });
   GameStateDump::Set("canUndo", [g](nlohmann::json& v) { v = g && g->CanUndo(); });
+  GameStateDump::Set("hint", [g](nlohmann::json& v) { v = g && g->isTiping(); });
   // Where the board's cells are on screen, in script pixels: the centre of cell (0, 0) and the
   // distance from one cell centre to the next.
   GameStateDump::Set("board", [g](nlohmann::json& v) {

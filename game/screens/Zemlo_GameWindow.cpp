@@ -24,6 +24,7 @@
 #include "game/puzzle/ZemloGame.h"
 #include "game/puzzle/Zemlo_TipManager.h"
 #include "game/screens/StarManager.h"
+#include "game/screens/Zemlo_MainWindow.h"
 #include "game/screens/Zemlo_WinEffect.h"
 #include "game/services/LanguageManager.h"
 #include "game/services/MoneyManager.h"
@@ -32,6 +33,7 @@
 #include "game/shell/ZemloEntry.h"
 #include "game/ui/input/KelButton.h"
 #include "game/ui/input/UtilsUGUI.h"
+#include "game/ui/message/MessageBox.h"
 #include "game/ui/message/MessageBoxManager.h"
 #include "game/ui/transition/WindowTransformManager.h"
 #include "game/ui/window/UIManager.h"
@@ -90,7 +92,7 @@ void Zemlo_GameWindow::DoInit() {
     };
   if (btn_close)
     btn_close->OnClick = [self](eng::GameObject*) {
-      if (self) self->Exit();
+      if (self) self->Close();
     };
   if (btn_restart)
     btn_restart->OnClick = [self](eng::GameObject*) {
@@ -112,7 +114,7 @@ void Zemlo_GameWindow::DoInit() {
       if (self && self->game && self->game->Undo()) self->FreshPlayState();
     };
   AdsManager::inst().OnVedioAdsEvent += [self](const std::string& result, int videoType) {
-    if (self && self->game && result == "finished" && videoType == 0) self->game->ShowAskedTip();
+    if (self && result == "finished" && videoType == 0) self->OnVideoReward();
   };
   if (btn_tip_tw)
     btn_tip_tw->SetOnFinished([self] {
@@ -217,19 +219,28 @@ void Zemlo_GameWindow::FreshMoney() {
 }
 
 void Zemlo_GameWindow::BuyTip() {
-  if (!game) return;
+  // Once the level is won (or before play starts) a hint would replay a finished board.
+  if (!game || game->status != KelGame::GameStatus::Gaming) return;
   MoneyManager& money = MoneyManager::inst();
   if (money.UseMoney(kTipPrice, MoneyManager::MoneyType::Money1)) {
     game->ShowAskedTip();
     money.Save();
     return;
   }
-  AdsManager& ads = AdsManager::inst();
-  if (ads.IsReadyVideo()) {
-    ads.ShowVedio(0);  // the hint follows the "finished" outcome
+  // The hint follows the "finished" outcome; a video that cannot play now gets the toast.
+  if (AdsManager::inst().ShowVedio(0)) return;
+  MessageBoxManager::inst().ShowMessageTip(Tr("当前没有可用视频广告，请稍后再试！"), kToastSeconds);
+}
+
+void Zemlo_GameWindow::OnVideoReward() {
+  if (isShowing && game && game->status == KelGame::GameStatus::Gaming) {
+    game->ShowAskedTip();
     return;
   }
-  MessageBoxManager::inst().ShowMessageTip(Tr("当前没有可用视频广告，请稍后再试！"), kToastSeconds);
+  // The screen closed (or the level ended) while the video played: the player keeps a coin instead.
+  MoneyManager& money = MoneyManager::inst();
+  money.AddMoney(kTipPrice, MoneyManager::MoneyType::Money1);
+  money.Save();
 }
 
 void Zemlo_GameWindow::OnWin() {
@@ -302,13 +313,17 @@ void Zemlo_GameWindow::showMsgBox() {
   eng::Ref<Zemlo_GameWindow> self(this);
   std::string body = Tr("闯关成功，是否进入下一关卡?");
   if (!winText_.empty()) body += "\n" + winText_;
-  MessageBoxManager::inst().ShowMessageBox(
+  winBox_ = MessageBoxManager::inst().ShowMessageBox(
       Tr("真棒!"), body,
       [self] {
-        if (self) self->NextLevel();
+        if (!self) return;
+        self->winBox_ = nullptr;
+        self->NextLevel();
       },
       [self] {
-        if (self) self->Leave();
+        if (!self) return;
+        self->winBox_ = nullptr;
+        self->Leave();
       });
 }
 
@@ -340,6 +355,8 @@ void Zemlo_GameWindow::Leave() {
 void Zemlo_GameWindow::passCp(int index) {
   if (ZemloEntry::inst) ZemloEntry::inst->SetPlayPass();
   ModelManager::inst().PassCp(index);
+  // The menu under this screen reads "continue" from the first passed level on.
+  if (Zemlo_MainWindow::exists()) Zemlo_MainWindow::inst()->FreshStartLabel();
 }
 
 void Zemlo_GameWindow::showInter(int index) {
@@ -356,6 +373,7 @@ void Zemlo_GameWindow::Exit() {
   // A dialog still waiting on its delay would open over the menu; it goes with the screen.
   CancelInvoke(winCall_);
   winCall_ = 0;
+  CloseWinBox();
   EndIntroBlock();
   if (game) game->status = KelGame::GameStatus::UnStart;
   phase_ = Phase::Hidden;
@@ -364,7 +382,21 @@ void Zemlo_GameWindow::Exit() {
 
 void Zemlo_GameWindow::DoHide() { AdsManager::inst().HideBanner(AdsManager::AdsType::Admob); }
 
-void Zemlo_GameWindow::DoPauseKey() { Exit(); }
+void Zemlo_GameWindow::DoPauseKey() { Close(); }
+
+void Zemlo_GameWindow::Close() {
+  if (phase_ == Phase::Dialog) {
+    Leave();
+    return;
+  }
+  Exit();
+}
+
+void Zemlo_GameWindow::CloseWinBox() {
+  MessageBox* box = winBox_.get();
+  winBox_ = nullptr;
+  if (box && box->gameObject()->activeInHierarchy()) box->Hide();
+}
 
 void Zemlo_GameWindow::DoScreenSizeChange() { FitLayout(); }
 

@@ -10,6 +10,7 @@
 #include "game/screens/Zemlo_GameWindowAutoProduce.h"
 
 class GameTipBtn;
+class MessageBox;
 
 class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
  public:
@@ -52,6 +53,12 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
 
  private:
   void Exit();
+  // The close button and the back key: while the win dialog is up they answer it "no" (the level
+  // counts as passed and the screen closes with its dialog); otherwise they just leave.
+  void Close();
+  void CloseWinBox();
+  // A rewarded video finished: the hint, or its coin when the level is no longer in play here.
+  void OnVideoReward();
   void showMsgBox();
   void passCp(int index);
   void showInter(int index);
@@ -79,5 +86,6 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
   std::string shownStats_;
   std::array<int, 5> shownStatsKey_{-1, -1, -1, -1, -1};  // what shownStats_ was made from
   int shownUndo_ = -1;                                    // the undo button's last state: -1 unknown, 0 off, 1 on
+  eng::Ref<MessageBox> winBox_;  // the "next level?" dialog while it is up
   static inline eng::Ref<Zemlo_GameWindow> instance_;
 };

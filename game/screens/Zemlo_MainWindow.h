@@ -17,6 +17,8 @@ class Zemlo_MainWindow : public Zemlo_MainWindowAutoProduce {
   eng::Ref<SettingConponent> setCom;
 
   void DoPauseKey() override;
+  // "开始游戏" before any progress, "继续游戏" from the first passed level on.
+  void FreshStartLabel();
 
  protected:
   void ReLoad() override { PreloadTemplate(UIPath()); }
@@ -26,7 +28,6 @@ class Zemlo_MainWindow : public Zemlo_MainWindowAutoProduce {
  private:
   static std::string UIPath() { return "UI/zemlo_mainwindow"; }
   void showSetting();
-  void FreshStartLabel();
   void OpenHelp();
   void RateToShop();
   static inline eng::Ref<Zemlo_MainWindow> instance_;

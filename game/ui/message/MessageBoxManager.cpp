@@ -13,18 +13,19 @@ void MessageBoxManager::Init(eng::Transform* _parent) {
   boxNoBtnSource = AssetsManager::inst().LoadObject(TipPath, false);
 }
 
-void MessageBoxManager::ShowMessageBox(const std::string& title, const std::string& content,
+MessageBox* MessageBoxManager::ShowMessageBox(const std::string& title, const std::string& content,
                                        std::function<void()> _leftFunc, std::function<void()> _rightFuc,
                                        std::optional<std::string> leftTxt, std::optional<std::string> rightTxt) {
   GameObjectPoolManager* pool = GameObjectPoolManager::inst();
-  if (pool == nullptr) return;
+  if (pool == nullptr) return nullptr;
   eng::GameObject* go = pool->GetGameObjectFromPool(boxSource.get(), MessageBox::PoolKey, parent.get());
-  if (go == nullptr) return;
+  if (go == nullptr) return nullptr;
   MessageBox* box = go->GetComponent<MessageBox>();
-  if (box == nullptr) return;
+  if (box == nullptr) return nullptr;
   // The newest box is in front, also when a parked one (which may sit behind a box still up) is reused.
   go->transform()->SetAsLastSibling();
   box->Show(title, content, std::move(_leftFunc), std::move(_rightFuc), std::move(leftTxt), std::move(rightTxt));
+  return box;
 }
 
 void MessageBoxManager::ShowMessageTip(const std::string& content, float second) {

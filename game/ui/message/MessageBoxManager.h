@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "game/shell/SingerObject.h"
 
+class MessageBox;
+
 class MessageBoxManager : public SingerObject<MessageBoxManager> {
  public:
   static constexpr const char* BoxPath = "UI/messageBox";
@@ -19,7 +21,8 @@ class MessageBoxManager : public SingerObject<MessageBoxManager> {
 
   // Keeps the parent and loads both templates (without making copies).
   void Init(eng::Transform* _parent);
-  void ShowMessageBox(const std::string& title, const std::string& content, std::function<void()> _leftFunc,
+  // The box now on show (its buttons close it), or null when none could be made.
+  MessageBox* ShowMessageBox(const std::string& title, const std::string& content, std::function<void()> _leftFunc,
                       std::function<void()> _rightFuc = {}, std::optional<std::string> leftTxt = std::nullopt,
                       std::optional<std::string> rightTxt = std::nullopt);
   // second must be positive; anything else is refused with an error line.

@@ -65,8 +65,46 @@ TEST_F(AdsTest, ShowVedioWithNothingLoadedReturnsFalseAndNothingFollows) {
   RunSeconds(5);
   EXPECT_TRUE(outcomes_.empty());
   EXPECT_EQ(Requests("show Rewarded Ad"), 0);
-  // The facade's reload limit (-1) means a failed load is not retried by itself.
-  EXPECT_EQ(Requests("load Rewarded Ad"), 1);
+  // The failed load is tried again once after a pause (the next try waits longer still).
+  EXPECT_EQ(Requests("load Rewarded Ad"), 2);
+}
+
+TEST_F(AdsTest, FailedLoadsAreRetriedWithGrowingPausesUntilOneSucceeds) {
+  sdk().SetLoadsFail(true);
+  StartAds();
+  // Each failure answers after the load delay; the pauses before the next try double: 2 s, 4 s, 8 s.
+  // The first load went out in the frame before the loop.
+  std::vector<double> tries = {-1.0 / 60};
+  for (int frame = 0; frame < 60 * 30; ++frame) {
+    const int before = Requests("load Rewarded Ad");
+    RunFrames(1);
+    if (Requests("load Rewarded Ad") > before) tries.push_back(frame / 60.0);
+  }
+  ASSERT_GE(tries.size(), 4u);
+  const double pause = AdmobAdsManager::kFirstRetrySeconds;
+  EXPECT_NEAR(tries[1] - tries[0], sdk().loadDelay + pause, 0.1);
+  EXPECT_NEAR(tries[2] - tries[1], sdk().loadDelay + 2 * pause, 0.1);
+  EXPECT_NEAR(tries[3] - tries[2], sdk().loadDelay + 4 * pause, 0.1);
+  EXPECT_FALSE(ads().IsReadyVideo());
+
+  // The network comes back: the next try loads, and the pauses start small again.
+  sdk().SetLoadsFail(false);
+  RunSeconds(AdmobAdsManager::kMaxRetrySeconds + sdk().loadDelay);
+  EXPECT_TRUE(ads().IsReadyVideo());
+  EXPECT_EQ(admob().curReloadTimes, 0);
+}
+
+TEST_F(AdsTest, AVideoJustShownIsNotReadyUntilTheNextHasLoaded) {
+  StartAdsReady();
+  ASSERT_TRUE(ads().ShowVedio(0));
+  RunSeconds(sdk().rewardedSeconds + 0.2);
+  ASSERT_EQ(outcomes_, Outcomes({{"finished", 0}}));
+  // In the reload after the close a request is refused, so the caller can say so.
+  EXPECT_FALSE(ads().IsReadyVideo());
+  EXPECT_FALSE(ads().ShowVedio(0));
+  RunSeconds(sdk().loadDelay + 0.1);
+  EXPECT_TRUE(ads().IsReadyVideo());
+  EXPECT_TRUE(ads().ShowVedio(0));
 }
 
 TEST_F(AdsTest, RewardOnlyWhenTheVideoHasPlayedToTheEnd) {
@@ -135,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, AdsEventOrderTest,
 TEST_F(AdsTest, OutcomesCarryTheLatestRequestedVideoType) {
   StartAdsReady();
   ASSERT_TRUE(ads().ShowVedio(2));
-  ASSERT_TRUE(ads().ShowVedio(5));  // still "ready" while the first plays; nothing more is shown
+  EXPECT_FALSE(ads().ShowVedio(5));  // still "ready" while the first plays, but nothing more is shown
   EXPECT_EQ(Requests("show Rewarded Ad"), 1);
   RunSeconds(sdk().rewardedSeconds + 0.5);
   EXPECT_EQ(outcomes_, Outcomes({{"finished", 5}}));
@@ -144,7 +182,7 @@ TEST_F(AdsTest, OutcomesCarryTheLatestRequestedVideoType) {
 TEST_F(AdsTest, AShowThatThrowsIsLoggedAndYieldsNoOutcome) {
   StartAdsReady();
   sdk().SetThrowOnNextCall(true);
-  EXPECT_TRUE(ads().ShowVedio(0));
+  EXPECT_FALSE(ads().ShowVedio(0));
   EXPECT_TRUE(log_->HasError("simulated ad SDK: show Rewarded Ad failed"));
   RunSeconds(5);
   EXPECT_TRUE(outcomes_.empty());

@@ -99,7 +99,11 @@ TEST_F(PuzzleScriptHooksTest, StateDumpShowsLevelCellsMovesAndWin) {
   EXPECT_EQ(g["moves"], 0);
   EXPECT_EQ(g["won"], false);
   ASSERT_EQ(g["cars"].size(), 3u);
-  EXPECT_EQ(g["cars"][1], nlohmann::json({{"index", 1}, {"size", 3}, {"id", 1}, {"dir", D}, {"x", 3}, {"y", 3}}));
+  nlohmann::json car = g["cars"][1];
+  EXPECT_TRUE(car.contains("screenX") && car.contains("screenY")) << car;
+  car.erase("screenX");
+  car.erase("screenY");
+  EXPECT_EQ(car, nlohmann::json({{"index", 1}, {"size", 3}, {"id", 1}, {"dir", D}, {"x", 3}, {"y", 3}, {"offCell", 0.0}}));
 
   // A drag that snaps back to the cell it started from is no move.
   const auto path = ZemloDragCarPath(2, 1, 5);
