@@ -376,6 +376,8 @@ void Zemlo_GameWindow::Exit() {
   CloseWinBox();
   EndIntroBlock();
   if (game) game->status = KelGame::GameStatus::UnStart;
+  // A hint on show ends with the visit.
+  if (game && game->tipManager) game->tipManager->HideTip();
   phase_ = Phase::Hidden;
   Hide();
 }

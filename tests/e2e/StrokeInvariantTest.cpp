@@ -22,8 +22,8 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -243,7 +243,8 @@ std::string CheckState(const CarDataList& level, const json& g, int* lastMoves, 
     }
   }
   const int moves = g.value("moves", -1);
-  if (moves < *lastMoves) return "the move count fell from " + std::to_string(*lastMoves) + " to " + std::to_string(moves);
+  if (moves < *lastMoves)
+    return "the move count fell from " + std::to_string(*lastMoves) + " to " + std::to_string(moves);
   *lastMoves = moves;
 
   // The recorded moves, replayed from the start, must be legal and lead to exactly this board.
@@ -319,7 +320,8 @@ class StrokeRunner {
       const std::string state = (work / "state.jsonl").string();
       script.push_back("dump-game " + state);
       for (int i = next; i < strokes_; ++i) {
-        script.insert(script.end(), strokes[static_cast<std::size_t>(i)].begin(), strokes[static_cast<std::size_t>(i)].end());
+        script.insert(script.end(), strokes[static_cast<std::size_t>(i)].begin(),
+                      strokes[static_cast<std::size_t>(i)].end());
         script.push_back("dump-game " + state);
       }
       std::error_code ec;
@@ -440,12 +442,13 @@ TEST(StrokeInvariantTest, RandomStrokesOnEveryShippedLevelKeepTheBoardLegal) {
     moves += r.moves;
     if (!r.failure.empty()) {
       ++failed;
-      ADD_FAILURE() << "level " << i + 1 << " (index " << i << ", side " << shipped.models.cps[static_cast<std::size_t>(i)].wh
-                    << "), seed " << seed << ": " << r.failure;
+      ADD_FAILURE() << "level " << i + 1 << " (index " << i << ", side "
+                    << shipped.models.cps[static_cast<std::size_t>(i)].wh << "), seed " << seed << ": " << r.failure;
     }
   }
   std::cout << "strokes: " << played << " over " << count << " levels (" << strokes << " a level, seed " << seed
-            << "), " << launches << " launches, " << moves << " moves, " << wins << " wins, " << failed << " levels failed\n";
+            << "), " << launches << " launches, " << moves << " moves, " << wins << " wins, " << failed
+            << " levels failed\n";
   if (failed == 0) {
     std::error_code ec;
     fs::remove_all(dir, ec);
