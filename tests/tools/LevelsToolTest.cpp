@@ -148,6 +148,25 @@ TEST_F(LevelsToolTest, VerifyNamesEveryProblemWithItsLevelIndex) {
   EXPECT_NE(junk.out.find("not valid JSON"), std::string::npos) << junk.out;
 }
 
+TEST_F(LevelsToolTest, VerifyAcceptsOnlyTheBoardSidesTheGameDraws) {
+  struct Case {
+    int side;
+    bool shown;
+  };
+  for (const Case c : {Case{3, false}, Case{4, true}, Case{5, true}, Case{6, true}, Case{7, false}, Case{8, false}}) {
+    const int row = c.side <= 4 ? 1 : 2;
+    const fs::path file = dir_ / ("side" + std::to_string(c.side) + ".txt");
+    std::ofstream(file) << R"({"cps":[{"list":[{"size":2,"pos":{"x":1.0,"y":)" << row
+                        << R"(.0},"id":1,"dir":1}],"steps":[{"index":0,"targetX":)" << c.side - 1 << R"(,"targetY":)"
+                        << row << R"(}],"wh":)" << c.side << "}]}";
+    const ToolRun run = Tool({"verify", file.string()});
+    const std::string problem = "index 0 (level 1): board side " + std::to_string(c.side) +
+                                " is not one the game shows (4 to 6)";
+    EXPECT_EQ(run.code, c.shown ? 0 : 1) << "side " << c.side << ": " << run.out;
+    EXPECT_EQ(run.out.find(problem) != std::string::npos, !c.shown) << "side " << c.side << ": " << run.out;
+  }
+}
+
 TEST_F(LevelsToolTest, CatalogueRebuildsTheSameBytesFromARecipe) {
   const fs::path recipe = dir_ / "recipe.txt";
   std::ofstream(recipe) << "seed 11\nboard ..../AA../..../BB..\nband 4 2 3 3\nband 5 3 5 2\n";

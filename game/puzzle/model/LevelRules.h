@@ -25,9 +25,9 @@ class LevelRules {
   static constexpr int kMainCarSize = 2;
   static constexpr int kMainCarId = 1;
   // Board sides the puzzle screen lays out: the exit row (row 1 or 2) must exist with room around
-  // it, and a packed board state keeps one bit per cell in 64 bits.
+  // it, and the board's background shows at most 6 x 6 cells with the exit beside the sixth column.
   static constexpr int kMinSide = 4;
-  static constexpr int kMaxSide = 8;
+  static constexpr int kMaxSide = 6;
   static bool IsShownSide(int wh) { return wh >= kMinSide && wh <= kMaxSide; }
   // Looks the shipped car art provides: ids 1..8 of size 2 (id 1 is the main car), 1..4 of size 3.
   static constexpr int kLooksOfSize2 = 8;

@@ -1,0 +1,104 @@
+// A level catalogue given on the command line, through the real game binary: the developer command
+// that opens every level acts on that catalogue, and a level on a board side the game cannot draw
+// is refused by name.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// A level of the given side with the red car alone, two cells from the exit row's end.
+std::string Level(int side) {
+  const int row = side == 4 ? 1 : 2;
+  return R"({"list":[{"size":2,"pos":{"x":1.0,"y":)" + std::to_string(row) + R"(.0},"id":1,"dir":1}],)" +
+         R"("steps":[{"index":0,"targetX":)" + std::to_string(side - 1) + R"(,"targetY":)" + std::to_string(row) +
+         R"(}],"wh":)" + std::to_string(side) + "}";
+}
+
+class CatalogueOptionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::is_regular_file(test::GameBinary()));
+    dir_ = test::MakeTempDir("catalogue-option");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path Catalogue(const std::vector<int>& sides) const {
+    std::string text = R"({"cps":[)";
+    for (std::size_t i = 0; i < sides.size(); ++i) text += (i ? "," : "") + Level(sides[i]);
+    text += "]}";
+    const fs::path file = dir_ / "levels.json";
+    std::ofstream(file) << text;
+    return file;
+  }
+  int Run(const std::vector<std::string>& args, std::string* out) const {
+    std::string cmd = Quote(test::GameBinary().string());
+    for (const auto& a : args) cmd += " " + Quote(a);
+    cmd += " 2>&1";
+    std::FILE* p = ::popen(cmd.c_str(), "r");
+    if (p == nullptr) return -1;
+    char buf[4096];
+    std::size_t n;
+    out->clear();
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out->append(buf, n);
+    const int status = ::pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  fs::path dir_;
+};
+
+TEST_F(CatalogueOptionTest, OpenAllLevelsOpensTheLevelsOfTheGivenCatalogue) {
+  const fs::path file = Catalogue({4, 5, 6});
+  const std::string data = (dir_ / "data").string();
+  std::string out;
+  ASSERT_EQ(Run({"--data-dir", data, "--catalogue", file.string(), "--dev", "open-all-levels"}, &out), 0) << out;
+  EXPECT_NE(out.find("passed levels 0 -> 3 of 3"), std::string::npos) << out;
+
+  // The game on that catalogue finds the progress: its menu offers to continue.
+  const fs::path dump = dir_ / "state.json";
+  ASSERT_EQ(Run({"--headless", "--data-dir", data, "--catalogue", file.string(), "--frames", "60", "--dump-state",
+                 dump.string()},
+                &out),
+            0)
+      << out;
+  std::ifstream in(dump);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"text\": \"继续游戏\""), std::string::npos) << "the menu still offers to start afresh";
+}
+
+TEST_F(CatalogueOptionTest, ALevelOnABoardTheGameCannotDrawIsRefusedByName) {
+  for (const int side : {3, 7, 8}) {
+    const fs::path file = Catalogue({4, side});
+    std::string out;
+    ASSERT_EQ(
+        Run({"--headless", "--data-dir", (dir_ / "data").string(), "--catalogue", file.string(), "--frames", "10"},
+            &out),
+        0)
+        << out;
+    const std::string expected =
+        "index 1 (level 2) rejected: board side " + std::to_string(side) + " is not one the game shows (4 to 6)";
+    EXPECT_NE(out.find(expected), std::string::npos) << "side " << side << ":\n" << out;
+  }
+}
+
+}  // namespace
