@@ -20,6 +20,10 @@ bool StartupSteps::Set(StartupStep slot, Step step) {
 
 bool StartupSteps::Has(StartupStep slot) { return Valid(slot) && static_cast<bool>(Slots()[static_cast<int>(slot)]); }
 
+StartupSteps::Step StartupSteps::Get(StartupStep slot) {
+  return Valid(slot) ? Slots()[static_cast<int>(slot)] : Step();
+}
+
 void StartupSteps::Run(StartupStep slot, ProjectEntry& entry) {
   if (!Has(slot)) {
     eng::Log::Info(std::string("start-up: ") + Name(slot) + " is not part of this build yet");

@@ -32,6 +32,8 @@ class StartupSteps {
   using Step = std::function<void(ProjectEntry& entry)>;
   static bool Set(StartupStep slot, Step step);
   static bool Has(StartupStep slot);
+  // The step in a slot (empty when none), so that a caller can wrap it and put it back.
+  static Step Get(StartupStep slot);
   static void Run(StartupStep slot, ProjectEntry& entry);
   static const char* Name(StartupStep slot);
 };

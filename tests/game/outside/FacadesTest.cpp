@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/backend/render/SdlRenderer.h"
+#include "engine/core/Color.h"
+#include "engine/platform/Renderer.h"
 #include "game/outside/AnalyticsManager.h"
 #include "game/outside/ShareManager.h"
 #include "game/outside/ShareManagerDriver.h"
@@ -43,6 +46,20 @@ TEST_F(FacadesTest, ShareWithoutARendererLogsInsteadOfSharing) {
   EXPECT_TRUE(log_->HasError("no screenshot"));
   EXPECT_FALSE(log_->Has(eng::LogType::Info, "NativeShare"));
   ShareManager::inst()->NativeShare("t", nullptr);
+  EXPECT_TRUE(log_->Has(eng::LogType::Info, "NativeShare"));
+}
+
+TEST_F(FacadesTest, ShareWithARendererSharesTheLastFrame) {
+  auto renderer = eng::SdlRenderer::Offscreen(64, 48);
+  ASSERT_NE(renderer, nullptr);
+  renderer->BeginFrame(eng::Color{0.2f, 0.4f, 0.6f, 1});
+  renderer->EndFrame();
+  eng::SetCurrentRenderer(renderer.get());
+  ShareManagerDriver::inst().ShareWithNative();
+  EXPECT_FALSE(log_->Has(eng::LogType::Info, "NativeShare")) << "the frame is read at its end, not at the call";
+  RunFrames(1);
+  eng::SetCurrentRenderer(nullptr);
+  EXPECT_TRUE(log_->Errors().empty()) << log_->Errors().front();
   EXPECT_TRUE(log_->Has(eng::LogType::Info, "NativeShare"));
 }
 

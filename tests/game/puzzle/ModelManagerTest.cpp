@@ -147,6 +147,16 @@ TEST_F(ModelManagerTest, PassCpRecordsStoresAndLogs) {
   EXPECT_TRUE(log_->HasError("新记录:lvl1"));
 }
 
+TEST_F(ModelManagerTest, AFirstPassIsReportedToTheLeaderboardOnce) {
+  auto& mm = Loaded(kThreeLevels);
+  mm.PassCp(1);  // the first level is filled in on the way: the report names the level passed
+  EXPECT_TRUE(log_->Has(eng::LogType::Info, "发送排行榜:2"));
+  log_->Clear();
+  mm.PassCp(1);
+  mm.PassCp(0);
+  EXPECT_FALSE(log_->Has(eng::LogType::Info, "发送排行榜")) << "a level passed again is no new record";
+}
+
 TEST_F(ModelManagerTest, PassCpFillsTheGapAndNeverRewrites) {
   Store("1|1|");
   auto& mm = Loaded(kThreeLevels);

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
 #include "game/puzzle/CarManager.h"
+#include "game/puzzle/EmojiComponent.h"
 #include "game/puzzle/GridManager.h"
 #include "game/puzzle/Zemlo_TipManager.h"
 #include "game/puzzle/Zemlo_TipUnit.h"
@@ -325,6 +326,91 @@ TEST_F(PuzzlePlayTest, GameElementsAreDirectChildrenOfListedParents) {
   EXPECT_FALSE(game_->IsGameElement(CarAt(0)->gameObject()->FindChild("body")));
   EXPECT_FALSE(game_->IsGameElement(nullptr));
   EXPECT_TRUE(game_->IsGameElement(board_->FindChild("blockers/right")));
+}
+
+}  // namespace
+
+namespace {
+
+bool On(const eng::Ref<eng::GameObject>& go) { return go && go->activeSelf(); }
+
+TEST_F(PuzzlePlayTest, LightsShowWhichWayTheCarGoesAndGoOutWhenItStops) {
+  Play({Blocked()});
+  Car* main = CarAt(0);  // faces right
+  ASSERT_TRUE(main->headLight && main->endLight);
+  EXPECT_FALSE(On(main->headLight));
+  EXPECT_FALSE(On(main->endLight));
+  DragBy(main, 20.0f);
+  EXPECT_TRUE(On(main->headLight));
+  EXPECT_FALSE(On(main->endLight));
+  DragBy(main, -40.0f);
+  EXPECT_FALSE(On(main->headLight));
+  EXPECT_TRUE(On(main->endLight));
+  Lift(main);
+  EXPECT_FALSE(On(main->headLight));
+  EXPECT_FALSE(On(main->endLight));
+
+  // A car facing down goes forward when it moves down.
+  Car* truck = CarAt(1);
+  DragBy(truck, -20.0f);
+  EXPECT_TRUE(On(truck->headLight));
+  EXPECT_FALSE(On(truck->endLight));
+  Lift(truck);
+}
+
+TEST_F(PuzzlePlayTest, ARespawnedCarComesBackWithoutItsEmojiOrLights) {
+  Play({Blocked()});
+  Car* main = CarAt(0);
+  ASSERT_NE(main->emoji.get(), nullptr);
+  main->emoji->Show(1, 30.0f);
+  DragBy(main, 20.0f);
+  ASSERT_TRUE(main->emoji->gameObject()->activeSelf());
+  ASSERT_TRUE(On(main->headLight));
+  game_->RestartGame();  // the pool hands back the same object and loads it again
+  ASSERT_EQ(CarAt(0), main);
+  EXPECT_FALSE(main->emoji->gameObject()->activeSelf());
+  EXPECT_FALSE(On(main->headLight));
+}
+
+TEST_F(PuzzlePlayTest, HintArrowStandsOnTheCarItPointsFor) {
+  Play({Blocked()});
+  game_->ShowTip();
+  Zemlo_TipManager* tips = game_->tipManager.get();
+  Car* small = CarAt(2);
+  // The arrow is aimed as each drag step begins: it stands where the car stood before that step.
+  auto expectAt = [&](const glm::vec3& car, const char* when) {
+    const glm::vec3 arrow = tips->tipDir->transform()->position();
+    EXPECT_NEAR(arrow.x, car.x, 1e-3) << when;
+    EXPECT_NEAR(arrow.y, car.y, 1e-3) << when;
+    EXPECT_FLOAT_EQ(tips->tipDir->transform()->localPosition().z, 0.0f) << when;
+  };
+  expectAt(small->transform()->position(), "as the hint begins");
+  DragBy(small, -30.0f);
+  const glm::vec3 before = small->transform()->position();
+  DragBy(small, -10.0f);
+  expectAt(before, "after the car moved");
+}
+
+TEST_F(PuzzlePlayTest, HintGhostIsTheSizeOfTheCarOnEveryBoardSide) {
+  for (const int side : {4, 5, 6}) {
+    SCOPED_TRACE(side);
+    CarDataList level;
+    level.wh = side;
+    const int row = side == 4 ? 1 : 2;
+    level.list = {C(2, 1, static_cast<float>(row), 1, R)};
+    level.steps = {{0, side - 1, row}};
+    Play({level});
+    game_->ShowTip();
+    Zemlo_TipUnit* ghost = game_->tipManager->tip2.get();
+    ASSERT_TRUE(ghost->gameObject()->activeSelf());
+    const float expected = ghost->sampleSize / static_cast<float>(side) * 1.12f;
+    EXPECT_FLOAT_EQ(ghost->transform()->localScale().x, expected);
+    EXPECT_FLOAT_EQ(ghost->transform()->localScale().x, CarAt(0)->transform()->localScale().x);
+    const glm::vec3 target =
+        game_->gridManager->DataToDisplayPos({static_cast<float>(side - 1), static_cast<float>(row), 0});
+    EXPECT_FLOAT_EQ(ghost->transform()->localPosition().x, target.x);
+    EXPECT_FLOAT_EQ(ghost->transform()->localPosition().y, target.y);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/physics2d/BoxCollider2D.h"
 #include "engine/tween/TweenPosition.h"
 #include "game/puzzle/CarManager.h"
 #include "game/puzzle/RandomCar.h"
@@ -66,6 +67,26 @@ TEST_F(RandomCarTest, OneLargerCopyOfEveryTemplateWithItsTailLightOff) {
     EXPECT_FALSE(copy->FindChild("endLight")->activeSelf());
   }
   EXPECT_EQ(traffic_->PendingCount(), 0);
+}
+
+TEST_F(RandomCarTest, CopiesShowTheirHeadLightsOnlyAndNeverBlockACar) {
+  // Templates whose lights are both on: a copy drives forward, so only the tail light goes out.
+  for (const auto& [key, source] : CarManager::inst().carSources) {
+    source->FindChild("headLight")->SetActive(true);
+    source->FindChild("endLight")->SetActive(true);
+  }
+  eng::GameObject* other = eng::GameObject::Create("menu2", nullptr, false);
+  auto* traffic = other->AddComponent<RandomCar>();
+  traffic->parent = other->transform();
+  other->SetActive(true);
+  ASSERT_FALSE(traffic->Cars().empty());
+  for (const auto& car : traffic->Cars()) {
+    SCOPED_TRACE(car->name());
+    EXPECT_TRUE(car->FindChild("headLight")->activeSelf());
+    EXPECT_FALSE(car->FindChild("endLight")->activeSelf());
+    // Scenery: nothing on the car layer that a level's drag probe could meet.
+    for (const auto* box : car->GetComponentsInChildren<eng::BoxCollider2D>(true)) EXPECT_FALSE(box->enabled());
+  }
 }
 
 TEST_F(RandomCarTest, EveryCarCrossesOncePerShuffledPassOneEveryThreeSeconds) {

@@ -50,6 +50,14 @@ TEST_F(LanguageTest, MissingKeyShowsTheKeyAndEmptyKeyIsEmpty) {
   EXPECT_EQ(lm().GetTxt("是"), "是的");
 }
 
+TEST_F(LanguageTest, TheLaterOfTwoRowsWithOneKeyWins) {
+  std::ofstream(root / "table" / "Language.json")
+      << R"({"list":[{"key":"是","en":"Yes","hant":"是的"},{"key":"是","en":"Sure","hant":"好"}]})";
+  eng::SetSystemLanguageOverride("en-US");
+  EXPECT_EQ(lm().GetTxt("是"), "Sure");
+  EXPECT_EQ(lm().GetTxt("是", LT::HANT), "好");
+}
+
 TEST_F(LanguageTest, TypedLookupBeforeInitFindsNothing) {
   EXPECT_EQ(lm().GetTxt("是", LT::EN), "是");
   EXPECT_FALSE(lm().isInit);

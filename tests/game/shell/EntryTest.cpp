@@ -11,7 +11,13 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/services/ErrorCatch.h"
 #include "game/services/MoneyManager.h"
+#include "game/services/LanguageManager.h"
 #include "game/services/SoundManager.h"
+#include "game/outside/AdsManager.h"
+#include "game/puzzle/ModelManager.h"
+#include "game/screens/Zemlo_MainWindow.h"
+#include "game/shell/StartupSteps.h"
+#include "game/ui/window/UIManager.h"
 #include "game/shell/DevCommands.h"
 #include "game/shell/ProjectEntry.h"
 #include "game/shell/ZemloEntry.h"
@@ -95,8 +101,52 @@ TEST_F(EntryTest, SetPlayPassStoresOnce) {
   EXPECT_FALSE(ZemloEntry::inst->isFirstPlayGame());
 }
 
+// What the start-up has done when a slot of it runs.
+struct StartupMoment {
+  std::string slot;
+  bool frameRate, threadHost, uiRoot, language, levels, ads, menu, firstCoin, music;
+  bool operator==(const StartupMoment&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const StartupMoment& m) {
+  return os << m.slot << " {frameRate " << m.frameRate << ", threadHost " << m.threadHost << ", uiRoot " << m.uiRoot
+            << ", language " << m.language << ", levels " << m.levels << ", ads " << m.ads << ", menu " << m.menu
+            << ", firstCoin " << m.firstCoin << ", music " << m.music << "}";
+}
+
 TEST_F(EntryTest, StartUpBringsUpManagersAndMusicInOrder) {
-  ASSERT_TRUE(ZemloStart());
+  // Every slot is wrapped to note what is already up when it runs; the slots are put back after.
+  std::vector<StartupMoment> seen;
+  std::vector<std::pair<StartupStep, StartupSteps::Step>> saved;
+  for (int i = 0; i < static_cast<int>(StartupStep::Count); ++i) {
+    const auto slot = static_cast<StartupStep>(i);
+    saved.emplace_back(slot, StartupSteps::Get(slot));
+    StartupSteps::Set(slot, [this, slot, inner = saved.back().second, &seen](ProjectEntry& entry) {
+      bool music = false;
+      for (const auto& line : eng::Audio().history()) music = music || line.rfind("music ", 0) == 0;
+      seen.push_back({StartupSteps::Name(slot), engine().targetFrameRate == 60,
+                      eng::GameObject::Find("ThreadAsynManager") != nullptr,
+                      UIManager::exists() && static_cast<bool>(UIManager::inst().root), LanguageManager::inst().isInit,
+                      !ModelManager::inst().cps.empty(), AdsManager::inst().isInits[0], Zemlo_MainWindow::exists(),
+                      store().GetInt("Zemlo_IsFirstEntry", 0) == 1, music});
+      if (inner) inner(entry);
+    });
+  }
+  engine().targetFrameRate = 1;  // so that the entry's own frame rate shows
+  const bool started = ZemloStart();
+  for (auto& [slot, step] : saved) StartupSteps::Set(slot, step);
+  ASSERT_TRUE(started);
+  const std::vector<StartupMoment> expected = {
+      {"UIManager", true, true, false, false, false, false, false, false, false},
+      {"ShakeManager", true, true, true, false, false, false, false, false, false},
+      {"EmojiSupport", true, true, true, true, false, false, false, false, false},
+      {"AdsManager", true, true, true, true, true, false, false, false, false},
+      {"MainWindow", true, true, true, true, true, true, false, false, false},
+      {"InterpolateNewWrap", true, true, true, true, true, true, true, true, true},
+      {"HideStarWindow", true, true, true, true, true, true, true, true, true},
+      {"StarManager", true, true, true, true, true, true, true, true, true},
+  };
+  EXPECT_EQ(seen, expected);
   EXPECT_EQ(engine().targetFrameRate, 60);
   SoundManager* sound = SoundManager::inst();
   EXPECT_TRUE(sound->IsOneToggle);

@@ -23,6 +23,7 @@ class RecordingGame : public KelGame {
     OnReset = [this] { log.push_back("OnReset"); };
   }
   int updates = 0;
+  int fixedUpdates = 0;
 
  protected:
   void DoStartGame() override { log.push_back("DoStartGame:" + std::to_string(static_cast<int>(status))); }
@@ -31,6 +32,7 @@ class RecordingGame : public KelGame {
   void DoOver() override { log.push_back("DoOver"); }
   void DoResetGame() override { log.push_back("DoResetGame:" + std::to_string(static_cast<int>(status))); }
   void DoUpdate() override { ++updates; }
+  void DoFixedUpdate() override { ++fixedUpdates; }
 };
 
 class KelGameTest : public test::EngineTest {
@@ -78,11 +80,13 @@ TEST_F(KelGameTest, StatusTable) {
   for (const auto& c : cases) {
     RecordingGame* g = Make(c.from);
     g->score = 9;
+    g->money = 9;
     Apply(*g, c.op);
     EXPECT_EQ(g->status, c.to) << c.op << " from " << static_cast<int>(c.from);
     EXPECT_EQ(g->log, c.log) << c.op << " from " << static_cast<int>(c.from);
     const bool started = !c.log.empty() && c.log.back() == "OnStart";
     EXPECT_EQ(g->score, started ? 0 : 9) << c.op;
+    EXPECT_EQ(g->money, started ? 0 : 9) << c.op;
   }
 }
 
@@ -118,6 +122,22 @@ TEST_F(KelGameTest, GameRunsItsUpdateOnlyWhileGaming) {
   g->Stop();
   RunFrames(2);
   EXPECT_EQ(g->updates, 2);
+}
+
+TEST_F(KelGameTest, GameRunsItsFixedStepOnlyWhileGaming) {
+  RecordingGame* g = Make(Status::UnStart);
+  RunSeconds(0.2);
+  EXPECT_EQ(g->fixedUpdates, 0);
+  g->StartGame();
+  RunSeconds(0.2);
+  const int whilePlaying = g->fixedUpdates;
+  EXPECT_GE(whilePlaying, 5);  // 0.02 s steps
+  g->Stop();
+  RunSeconds(0.2);
+  g->Continue();
+  g->Over();
+  RunSeconds(0.2);
+  EXPECT_EQ(g->fixedUpdates, whilePlaying);
 }
 
 class RecordingElement : public GameElement {
