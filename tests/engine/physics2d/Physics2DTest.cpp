@@ -147,6 +147,22 @@ TEST_F(Physics2DTest, FollowsParentScaleAndRotation) {
   EXPECT_NEAR(hit.normal.y, -1, 1e-4f);
 }
 
+TEST_F(Physics2DTest, AFilteredQueryLooksThroughRefusedCollidersToTheFirstAccepted) {
+  BoxCollider2D* near = MakeBox("near", {4, 0});
+  BoxCollider2D* far = MakeBox("far", {10, 0});
+  MakeBox("farther", {16, 0});
+  auto onlyFar = [](const BoxCollider2D& c, const void* wanted) { return &c == wanted; };
+  auto hit = Physics2D::Raycast({0, 0}, {1, 0}, 100, Physics2D::AllLayers, onlyFar, far);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit.collider.get(), far);
+  EXPECT_NEAR(hit.distance, 9, 1e-4f);
+  // Out of reach, or refused everywhere: nothing.
+  EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 8, Physics2D::AllLayers, onlyFar, far));
+  EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 100, Physics2D::AllLayers, onlyFar, nullptr));
+  // Without a filter the nearest counts, as in the plain query.
+  EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 100, Physics2D::AllLayers, nullptr, nullptr).collider.get(), near);
+}
+
 TEST_F(Physics2DTest, InactiveDisabledAndDestroyedCollidersAreNotHit) {
   BoxCollider2D* c = MakeBox("box", {10, 0});
   ASSERT_TRUE(HitsAlongX());

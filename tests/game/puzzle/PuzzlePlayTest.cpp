@@ -5,6 +5,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
+#include "engine/physics2d/BoxCollider2D.h"
 #include "engine/platform/Platform.h"
 #include "game/puzzle/CarManager.h"
 #include "game/puzzle/EmojiComponent.h"
@@ -411,6 +412,32 @@ TEST_F(PuzzlePlayTest, HintGhostIsTheSizeOfTheCarOnEveryBoardSide) {
     EXPECT_FLOAT_EQ(ghost->transform()->localPosition().x, target.x);
     EXPECT_FLOAT_EQ(ghost->transform()->localPosition().y, target.y);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PuzzlePlayTest, AColliderOutsideTheLevelNeverHidesTheBlockerBehindIt) {
+  Play({Blocked()});
+  Car* main = CarAt(0);  // at (1, 2) facing right; the truck covers (3, 1) to (3, 3)
+  // Scenery on the car layer right in front of the main car, in the cars' own space but not one of
+  // the level's blockers (a grandchild of the cars' parent).
+  eng::Transform* cars = main->transform()->parent();
+  eng::GameObject* scenery = eng::GameObject::Create("scenery", cars, true);
+  eng::GameObject* box = eng::GameObject::Create("box", scenery->transform(), true);
+  box->SetLayer(eng::Layers::Car);
+  box->transform()->SetLocalPosition(game_->gridManager->DataToDisplayPos({2, 2, 0}));
+  const float u = game_->gridManager->unitSize;
+  box->AddComponent<eng::BoxCollider2D>()->SetSize({u * 0.5f, u * 0.5f});
+  ASSERT_FALSE(game_->IsGameElement(box));
+
+  DragBy(main, 4 * u, 4 * u);  // one movement far past the truck
+  Lift(main);
+  EXPECT_EQ(DataPos(main), glm::vec3(2, 2, 0)) << "the car went through the truck";
+  // Nor does it stop the car on its way back.
+  DragTo(main, 1, 2);
+  EXPECT_EQ(DataPos(main), glm::vec3(1, 2, 0));
 }
 
 }  // namespace
