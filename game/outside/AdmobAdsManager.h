@@ -31,7 +31,7 @@ class AdmobAdsManager : public SingerObject<AdmobAdsManager> {
   bool isInit = false;
   bool isSdkInit = false;
   int reloadMaxTimes = 5;  // below zero: no limit
-  int curReloadTimes = 0;   // failed loads in a row; a load that succeeds starts the count again
+  int curReloadTimes = 0;  // failed loads in a row; a load that succeeds starts the count again
   int reloadMaxTimesInter = 5;
   int curReloadTimesInter = 0;
   AdmobCallBackUtil cbu;

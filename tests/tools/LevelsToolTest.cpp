@@ -160,8 +160,8 @@ TEST_F(LevelsToolTest, VerifyAcceptsOnlyTheBoardSidesTheGameDraws) {
                         << R"(.0},"id":1,"dir":1}],"steps":[{"index":0,"targetX":)" << c.side - 1 << R"(,"targetY":)"
                         << row << R"(}],"wh":)" << c.side << "}]}";
     const ToolRun run = Tool({"verify", file.string()});
-    const std::string problem = "index 0 (level 1): board side " + std::to_string(c.side) +
-                                " is not one the game shows (4 to 6)";
+    const std::string problem =
+        "index 0 (level 1): board side " + std::to_string(c.side) + " is not one the game shows (4 to 6)";
     EXPECT_EQ(run.code, c.shown ? 0 : 1) << "side " << c.side << ": " << run.out;
     EXPECT_EQ(run.out.find(problem) != std::string::npos, !c.shown) << "side " << c.side << ": " << run.out;
   }

@@ -14,8 +14,8 @@ void MessageBoxManager::Init(eng::Transform* _parent) {
 }
 
 MessageBox* MessageBoxManager::ShowMessageBox(const std::string& title, const std::string& content,
-                                       std::function<void()> _leftFunc, std::function<void()> _rightFuc,
-                                       std::optional<std::string> leftTxt, std::optional<std::string> rightTxt) {
+                                              std::function<void()> _leftFunc, std::function<void()> _rightFuc,
+                                              std::optional<std::string> leftTxt, std::optional<std::string> rightTxt) {
   GameObjectPoolManager* pool = GameObjectPoolManager::inst();
   if (pool == nullptr) return nullptr;
   eng::GameObject* go = pool->GetGameObjectFromPool(boxSource.get(), MessageBox::PoolKey, parent.get());

@@ -23,8 +23,8 @@ class MessageBoxManager : public SingerObject<MessageBoxManager> {
   void Init(eng::Transform* _parent);
   // The box now on show (its buttons close it), or null when none could be made.
   MessageBox* ShowMessageBox(const std::string& title, const std::string& content, std::function<void()> _leftFunc,
-                      std::function<void()> _rightFuc = {}, std::optional<std::string> leftTxt = std::nullopt,
-                      std::optional<std::string> rightTxt = std::nullopt);
+                             std::function<void()> _rightFuc = {}, std::optional<std::string> leftTxt = std::nullopt,
+                             std::optional<std::string> rightTxt = std::nullopt);
   // second must be positive; anything else is refused with an error line.
   void ShowMessageTip(const std::string& content, float second);
 };

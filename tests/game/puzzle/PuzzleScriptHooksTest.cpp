@@ -103,7 +103,8 @@ TEST_F(PuzzleScriptHooksTest, StateDumpShowsLevelCellsMovesAndWin) {
   EXPECT_TRUE(car.contains("screenX") && car.contains("screenY")) << car;
   car.erase("screenX");
   car.erase("screenY");
-  EXPECT_EQ(car, nlohmann::json({{"index", 1}, {"size", 3}, {"id", 1}, {"dir", D}, {"x", 3}, {"y", 3}, {"offCell", 0.0}}));
+  EXPECT_EQ(car,
+            nlohmann::json({{"index", 1}, {"size", 3}, {"id", 1}, {"dir", D}, {"x", 3}, {"y", 3}, {"offCell", 0.0}}));
 
   // A drag that snaps back to the cell it started from is no move.
   const auto path = ZemloDragCarPath(2, 1, 5);
