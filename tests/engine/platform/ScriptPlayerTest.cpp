@@ -78,6 +78,25 @@ TEST_F(ScriptPlayerTest, InstantCommandsShareAFrameAndAFinalWaitCounts) {
   EXPECT_EQ(player_.plannedFrames(), 61);
 }
 
+TEST_F(ScriptPlayerTest, FingersPressApartAndTheGameStateIsAppendedInPlace) {
+  std::vector<std::pair<int, int>> fingers;  // (finger, phase) in push order
+  player_.onDumpGame = [this](const std::string& f) { Note("dump-game " + f); };
+  ASSERT_TRUE(player_.Parse("down 10 10\ndown 50 10 1\nwait 0.0167\nmove 60 10 1\nup 60 10 1\nup 10 10 0\n"
+                            "dump-game s.jsonl\n",
+                            "s"))
+      << player_.error();
+  while (!player_.finished()) {
+    player_.Step();
+    Input::BeginFrame();
+    for (const auto& in : Input::TakePointers()) fingers.emplace_back(in.pointerId, static_cast<int>(in.phase));
+    ++frame_;
+  }
+  const int down = static_cast<int>(eng::PointerPhase::Down), move = static_cast<int>(eng::PointerPhase::Move),
+            up = static_cast<int>(eng::PointerPhase::Up);
+  EXPECT_EQ(fingers, (std::vector<std::pair<int, int>>{{0, down}, {1, down}, {1, move}, {1, up}, {0, up}}));
+  EXPECT_EQ(events_, (std::vector<std::string>{"1:dump-game s.jsonl"}));
+}
+
 TEST_F(ScriptPlayerTest, BackgroundAndForegroundPauseTheEngine) {
   ASSERT_TRUE(player_.Parse("background\nwait 0.05\nforeground\n", "s"));
   for (int i = 0; i < 3; ++i) {
@@ -170,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadLine{"tap 1 2\n# fine\n\nfrobnicate 3", "play.txt:4: unknown command 'frobnicate'"},
                       BadLine{"tap 1", "play.txt:1: tap needs X Y"},
                       BadLine{"wait 1\ntap 1 x", "play.txt:2: tap: 'x' is not a number"},
-                      BadLine{"move 1 2 3", "play.txt:1: move needs X Y"},
+                      BadLine{"move 1 2 3 4", "play.txt:1: move needs X Y [FINGER]"},
+                      BadLine{"down 1 2 10", "play.txt:1: down: finger must be 0 to 9"},
+                      BadLine{"dump-game", "play.txt:1: dump-game needs FILE"},
                       BadLine{"wait -1", "play.txt:1: wait: seconds must be between 0 and 1000000"},
                       BadLine{"wait nan", "play.txt:1: wait: 'nan' is not a number"},
                       BadLine{"drag 1 2 3", "play.txt:1: drag needs X1 Y1 X2 Y2 [SECONDS]"},
