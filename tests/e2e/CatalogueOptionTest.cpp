@@ -1,6 +1,6 @@
 // A level catalogue given on the command line, through the real game binary: the developer command
-// that opens every level acts on that catalogue, and a level on a board side the game cannot draw
-// is refused by name.
+// that opens every level acts on that catalogue, a level on a board side the game cannot draw is
+// refused by name, and a hand-made level is played from the menu with raw strokes.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -99,6 +99,56 @@ TEST_F(CatalogueOptionTest, ALevelOnABoardTheGameCannotDrawIsRefusedByName) {
         "index 1 (level 2) rejected: board side " + std::to_string(side) + " is not one the game shows (4 to 6)";
     EXPECT_NE(out.find(expected), std::string::npos) << "side " << side << ":\n" << out;
   }
+}
+
+// A side-6 level with the red car at (1, 2) and a truck across (5, 1) to (5, 3), played from the menu
+// while the menu's traffic drives on underneath: forty right flicks, each followed by a drag back
+// past the left edge. The red car must stop at the truck and at the wall every time.
+TEST_F(CatalogueOptionTest, FlicksNeverPushTheRedCarIntoTheTruckOrOffTheBoard) {
+  const fs::path file = dir_ / "levels.json";
+  std::ofstream(file)
+      << R"({"cps":[)" << Level(4) << ","
+      << R"({"list":[{"size":2,"pos":{"x":1.0,"y":2.0},"id":1,"dir":1},)"
+      << R"({"size":3,"pos":{"x":5.0,"y":3.0},"id":1,"dir":3}],)"
+      << R"("steps":[{"index":1,"targetX":5,"targetY":5},{"index":0,"targetX":5,"targetY":2}],"wh":6}]})";
+  const std::string data = (dir_ / "data").string();
+  std::string out;
+  ASSERT_EQ(Run({"--data-dir", data, "--catalogue", file.string(), "--dev", "open-all-levels"}, &out), 0) << out;
+  // A small window (a quarter of the design size) keeps the drawing cheap: the start button, the second
+  // cell of the two-level select, the red car's cell and the cell before the truck, in its pixels.
+  const fs::path states = dir_ / "states.jsonl";
+  std::ofstream script(dir_ / "script.txt");
+  script << "wait 1\ntap 90 241\nwait 1\ntap 111 66\nwait 2\n";
+  for (int i = 0; i < 40; ++i) {
+    script << "down 59 130\nwait 0.0167\nmove 75 130\nwait 0.0167\nmove 125 130\nwait 0.0167\nmove 175 130\n"
+           << "wait 0.0167\nup 175 130\nwait 0.05\ndump-game " << states.string() << "\n"
+           << "drag 121 130 25 130 0.3\nwait 0.05\ndump-game " << states.string() << "\n"
+           << "wait " << 0.1 + 0.37 * (i % 7) << "\n";
+  }
+  script << "quit\n";
+  script.close();
+  ASSERT_EQ(Run({"--headless", "--size", "180x320", "--seed", "1", "--data-dir", data, "--catalogue", file.string(),
+                 "--script", (dir_ / "script.txt").string()},
+                &out),
+            0)
+      << out;
+  std::ifstream in(states);
+  int lines = 0;
+  for (std::string line; std::getline(in, line); ++lines) {
+    const nlohmann::json g = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_FALSE(g.is_discarded()) << line;
+    ASSERT_EQ(g.value("level", -1), 1) << line;
+    ASSERT_EQ(g["cars"].size(), 2u) << line;
+    const nlohmann::json& red = g["cars"][0];
+    const nlohmann::json& truck = g["cars"][1];
+    EXPECT_EQ(red.value("y", -1), 2) << line;
+    const int x = red.value("x", -1);
+    EXPECT_TRUE(x == 1 || x == 4) << "stroke " << lines << ": the red car stands at x " << x;
+    EXPECT_EQ(truck.value("x", -1), 5) << line;
+    EXPECT_EQ(truck.value("y", -1), 3) << line;
+    EXPECT_EQ(g.value("status", ""), "Gaming") << "stroke " << lines;
+  }
+  EXPECT_EQ(lines, 80);
 }
 
 }  // namespace
