@@ -25,10 +25,11 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 // Screen pixels (from the top-left) on a 720 x 1280 screen: the menu's start button, the first cell
-// of the level select, the puzzle's hint button, and the win dialog's "yes" and "no".
+// of the level select, the puzzle's hint button, and the win dialog's "yes" and "no". (The video
+// test below checks that the hint tap spends the coin, so a moved button shows there.)
 constexpr const char* kTapStart = "tap 360 965";
 constexpr const char* kTapFirstLevel = "tap 105 245";
-constexpr const char* kTapHint = "tap 490 975";
+constexpr const char* kTapHint = "tap 570 975";
 constexpr const char* kTapYes = "tap 232 767";
 constexpr const char* kTapNo = "tap 488 767";
 // The first shipped level is won by driving the red car (car 0) onto the exit.
