@@ -10,6 +10,7 @@
 #include "app/ResourceRoot.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/StateDump.h"
+#include "engine/ui/UIDump.h"
 #include "engine/assets/Texture.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/render/SdlRenderer.h"
@@ -131,6 +132,7 @@ int RunApp(const AppOptions& opt) {
     script->onResize = [&](int w, int h) {
       if (!backend->Resize(w, h)) eng::Log::Error("the screen cannot be resized here");
     };
+    script->onFindUi = eng::UiObjectCentre;
   }
   engine.SetInputHook([&] {
     // Script input first, then this frame's keys (the window's and the script's) become visible.

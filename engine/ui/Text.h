@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RectTransform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/TextAnchor.h"
@@ -43,6 +44,15 @@ class Text : public Graphic, public ILayoutElement {
   const std::vector<std::string>& LayoutLines(float scaleFactor = -1);
   // The font size in design units after best fit, of the last layout.
   int shownFontSize() const { return shownSize_; }
+  // What the text shows at a scale factor, for layout checks: the bounds of its drawn lines in local
+  // space (empty when nothing shows), whether lines were dropped or overrun the rect (cut off), and
+  // whether any character (spaces and controls aside) has no glyph in the font.
+  struct Shown {
+    Rect bounds;
+    bool cutOff = false;
+    bool missingGlyph = false;
+  };
+  Shown ShownLayout(float scaleFactor);
   const Font* usedFont() const;
 
   // Width of the longest line without wrapping, and height of the text wrapped to the current width.
@@ -82,6 +92,7 @@ class Text : public Graphic, public ILayoutElement {
   std::vector<std::string> lines_;
   int shownSize_ = 0;
   int pixelSize_ = 0;
+  bool cutOff_ = false;  // of the last layout
   std::vector<Line> rendered_;
   int renderedPixelSize_ = 0;
   const Font* renderedFont_ = nullptr;
