@@ -117,8 +117,18 @@ int RunApp(const AppOptions& opt) {
   if (!opt.record.empty() && !recorder.Start(opt.record)) return 1;
 
   int exitCode = 0;
+  const bool lazyDraw = opt.headless && opt.drawOnlyShots;
+  // Draws the scene as it stands, for a screenshot when frames are not drawn as they run.
+  auto drawNow = [&] {
+    eng::Renderer* r = backend->renderer();
+    if (r == nullptr) return;
+    r->BeginFrame(kClearColor);
+    eng::UIRenderer::Render(*r);
+    r->EndFrame();
+  };
   if (script) {
     script->onShot = [&](const std::string& file) {
+      if (lazyDraw) drawNow();
       if (!SaveScreenshot(backend->renderer(), file)) exitCode = 1;
     };
     script->onDump = [&](const std::string& file) {
@@ -145,11 +155,7 @@ int RunApp(const AppOptions& opt) {
     eng::EventSystem::ProcessCurrent();
   });
   engine.SetRenderHook([&] {
-    eng::Renderer* r = backend->renderer();
-    if (r == nullptr) return;
-    r->BeginFrame(kClearColor);
-    eng::UIRenderer::Render(*r);
-    r->EndFrame();
+    if (!lazyDraw) drawNow();
   });
   eng::AddStateWriter([](nlohmann::json& dump) { ZemloDumpGame(dump["game"]); });
 
@@ -178,6 +184,7 @@ int RunApp(const AppOptions& opt) {
     if (engine.quitRequested()) break;
   }
   if (recorder.recording()) recorder.Finish();
+  if (!opt.screenshot.empty() && lazyDraw) drawNow();
   if (!opt.screenshot.empty() && !SaveScreenshot(backend->renderer(), opt.screenshot)) exitCode = 1;
   if (!opt.dumpState.empty() && !eng::WriteStateDump(opt.dumpState)) exitCode = 1;
   return exitCode;

@@ -43,16 +43,25 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 float Round2(float v) { return std::round(v * 100.f) / 100.f; }
 
+// A child's name in a path: its name, with "#N" when N earlier active siblings have the same name.
+std::string PathName(const GameObject* parent, std::size_t index) {
+  const auto& kids = parent->children();
+  const std::string& name = kids[index]->name();
+  int same = 0;
+  for (std::size_t i = 0; i < index; ++i)
+    if (!kids[i]->destroyed() && kids[i]->activeSelf() && kids[i]->name() == name) ++same;
+  return same == 0 ? name : name + "#" + std::to_string(same);
+}
+
 struct Walker {
   float screenH;
   float scale;
   nlohmann::json& out;
 
-  void Walk(GameObject* go, const glm::mat4& parentToScreen, bool isRoot, const std::string& parentPath, float alpha,
+  void Walk(GameObject* go, const glm::mat4& parentToScreen, bool isRoot, const std::string& path, float alpha,
             bool hasClip, Rect clip) {
     if (go->destroyed() || !go->activeInHierarchy()) return;
     const glm::mat4 m = isRoot ? parentToScreen : parentToScreen * go->transform()->localMatrix();
-    const std::string path = parentPath.empty() ? go->name() : parentPath + "/" + go->name();
     for (CanvasGroup* g : go->GetComponents<CanvasGroup>())
       if (g->enabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
     if (alpha <= 0.f) return;
@@ -93,7 +102,7 @@ struct Walker {
       }
     }
     for (std::size_t i = 0; i < go->children().size(); ++i)
-      Walk(go->children()[i].get(), m, false, path, alpha, hasClip, clip);
+      Walk(go->children()[i].get(), m, false, path + "/" + PathName(go, i), alpha, hasClip, clip);
   }
 };
 
@@ -105,7 +114,7 @@ nlohmann::json DumpUi() {
   const float screenH = Canvas::ScreenSize().y;
   for (Canvas* canvas : Canvas::RootCanvases()) {
     Walker w{screenH, canvas->scaleFactor(), list};
-    w.Walk(canvas->gameObject(), canvas->canvasToScreen(), true, "", 1.f, false, Rect{});
+    w.Walk(canvas->gameObject(), canvas->canvasToScreen(), true, canvas->gameObject()->name(), 1.f, false, Rect{});
   }
   return list;
 }
@@ -125,11 +134,9 @@ std::optional<glm::vec2> UiObjectCentre(const std::string& path) {
         first = false;
       } else {
         GameObject* found = nullptr;
-        for (const auto& c : go->children())
-          if (!c->destroyed() && c->activeInHierarchy() && c->name() == name) {
-            found = c.get();
-            break;
-          }
+        for (std::size_t i = 0; i < go->children().size() && found == nullptr; ++i)
+          if (!go->children()[i]->destroyed() && go->children()[i]->activeSelf() && PathName(go, i) == name)
+            found = go->children()[i].get();
         go = found;
         if (go != nullptr) m = m * go->transform()->localMatrix();
       }
