@@ -55,7 +55,17 @@ const Font* DefaultFont() {
 }
 }  // namespace
 
-const Font* Text::usedFont() const { return font ? font.get() : DefaultFont(); }
+const Font* Text::usedFont() const {
+  const Font* base = font ? font.get() : DefaultFont();
+  if (base == nullptr) return nullptr;
+  if (base == coverBase_ && text == coverText_) return coverUsed_;
+  coverBase_ = base;
+  coverText_ = text;
+  coverUsed_ = base;
+  if (!base->Covers(text))
+    if (const Font* wide = base->Outside(); wide != nullptr && wide->Covers(text)) coverUsed_ = wide;
+  return coverUsed_;
+}
 
 float Text::CanvasScale() const {
   Canvas* c = canvas();
@@ -203,11 +213,7 @@ Text::Shown Text::ShownLayout(float scaleFactor) {
   const Font* f = key_.font;
   if (rt == nullptr || f == nullptr) return out;
   out.cutOff = cutOff_;
-  for (std::size_t i = 0; i < text.size();) {
-    const char32_t c = TextLayout::NextCodepoint(text, i);
-    if (c <= 0x20 || c == 0x7F || c == 0x3000 || c == 0x200B || c == 0xFEFF) continue;
-    if (!f->HasGlyph(c)) out.missingGlyph = true;
-  }
+  out.missingGlyph = !f->Covers(text);
   if (lines_.empty()) return out;
   // The same placement as Draw, with each line's measured width.
   const Rect r = rt->rect();

@@ -53,6 +53,8 @@ class Text : public Graphic, public ILayoutElement {
     bool missingGlyph = false;
   };
   Shown ShownLayout(float scaleFactor);
+  // The font the text is drawn with: its own (or the game's), or that font's wider companion
+  // (Font::Outside) when the text has characters only the companion can draw.
   const Font* usedFont() const;
 
   // Width of the longest line without wrapping, and height of the text wrapped to the current width.
@@ -86,6 +88,11 @@ class Text : public Graphic, public ILayoutElement {
   mutable Preferred preferred_;
   void Relayout(float scale);
   float CanvasScale() const;
+
+  // The last usedFont answer, kept while the text and the font stay the same.
+  mutable std::string coverText_;
+  mutable const Font* coverBase_ = nullptr;
+  mutable const Font* coverUsed_ = nullptr;
 
   Key key_;
   bool laidOut_ = false;

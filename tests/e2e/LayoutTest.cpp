@@ -113,7 +113,6 @@ class LayoutTest : public ::testing::TestWithParam<Shape> {
   void TearDown() override {
     server_.Stop();
     std::error_code ec;
-    if (std::getenv("LAYOUT_KEEP")) fs::copy(dir_, std::getenv("LAYOUT_KEEP"), fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::copy_symlinks, ec);  // DEBUG
     fs::remove_all(dir_, ec);
   }
 
