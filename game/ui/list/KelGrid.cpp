@@ -65,7 +65,9 @@ void KelGrid::Refresh(eng::LayoutGroup* lg, int count) {
     columns_ = limit;
     const int lines = std::max(0, count - 1) / limit + 1;
     if (grid->startAxis == eng::GridLayoutGroup::Axis::Horizontal) {
-      size = {cellWidth * static_cast<float>(limit), cellHeight * static_cast<float>(lines)};
+      // The padding above the first line and below the last one scrolls with the content.
+      size = {cellWidth * static_cast<float>(limit),
+              cellHeight * static_cast<float>(lines) + static_cast<float>(grid->padding.vertical())};
     } else {
       size = {cellWidth * static_cast<float>(lines), cellHeight * static_cast<float>(limit)};
     }
