@@ -43,14 +43,14 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 float Round2(float v) { return std::round(v * 100.f) / 100.f; }
 
-// A child's name in a path: its name, with "#N" when N earlier active siblings have the same name.
+// A child's name in a path: its name, with "[N]" when N earlier active siblings have the same name.
 std::string PathName(const GameObject* parent, std::size_t index) {
   const auto& kids = parent->children();
   const std::string& name = kids[index]->name();
   int same = 0;
   for (std::size_t i = 0; i < index; ++i)
     if (!kids[i]->destroyed() && kids[i]->activeSelf() && kids[i]->name() == name) ++same;
-  return same == 0 ? name : name + "#" + std::to_string(same);
+  return same == 0 ? name : name + "[" + std::to_string(same) + "]";
 }
 
 struct Walker {

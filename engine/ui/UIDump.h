@@ -3,7 +3,7 @@
 // root canvas (active, enabled, not faded out by its colour or a group, not wholly hidden by a mask),
 // back to front, with
 //   "path"  the object's names from its root, joined by '/' (a name shared with earlier active
-//           siblings gets "#N": the third shown "item" is "item#2")
+//           siblings gets "[N]": the third shown "item" is "item[2]")
 //   "kind"  "button" (a graphic on a Selectable), "text" or "image"
 //   "rect"  [x, y, w, h] in screen pixels from the top-left, as in a screenshot; for a text, the
 //           bounds of the lines it draws

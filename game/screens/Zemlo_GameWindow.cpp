@@ -303,7 +303,7 @@ void Zemlo_GameWindow::showMsgBox() {
   std::string body = Tr("闯关成功，是否进入下一关卡?");
   if (!winText_.empty()) body += "\n" + winText_;
   MessageBoxManager::inst().ShowMessageBox(
-      Tr("真棒!"), body,
+      Tr("关卡完成"), body,
       [self] {
         if (self) self->NextLevel();
       },

@@ -281,7 +281,7 @@ TEST_P(LayoutTest, EveryScreenAndDialogFitsTheWindow) {
   // Each step reached its screen.
   EXPECT_TRUE(Has("settings", "/setting/fit/panel"));
   EXPECT_TRUE(Has("more", "zemlo_morewindow/sv/gird/item", served)) << "more games shows the served entries";
-  EXPECT_TRUE(Has("levels", "zemlo_cpwindow/sv/gird/item#9"));
+  EXPECT_TRUE(Has("levels", "zemlo_cpwindow/sv/gird/item[9]"));
   EXPECT_TRUE(Has("puzzle-hint", "zemlo_gamewindow/game"));
   EXPECT_TRUE(Has("celebration", "zemlo_gamewindow/eff/banner"));
   EXPECT_TRUE(Has("win-dialog", "messageBox/panel/btn1"));
