@@ -10,6 +10,7 @@
 #include "app/ResourceRoot.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/StateDump.h"
+#include "engine/net/HttpRequest.h"
 #include "engine/ui/UIDump.h"
 #include "engine/assets/Texture.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -143,6 +144,7 @@ int RunApp(const AppOptions& opt) {
       if (!backend->Resize(w, h)) eng::Log::Error("the screen cannot be resized here");
     };
     script->onFindUi = eng::UiObjectCentre;
+    script->onWaitNet = [] { return eng::HttpRequest::WaitAllDone(10.0); };
   }
   engine.SetInputHook([&] {
     // Script input first, then this frame's keys (the window's and the script's) become visible.

@@ -65,7 +65,7 @@ for size in "${sizes[@]}"; do
   out="$root/docs/screenshots/wide/$size"
   mkdir -p "$out"
   {
-    echo "wait 2"; echo "shot $out/01-menu.png"
+    echo "wait 1"; echo "wait-net"; echo "wait 1"; echo "shot $out/01-menu.png"
     echo "tap-ui $M/menu/set"; echo "wait 1"; echo "shot $out/02-settings.png"
     echo "tap-ui $M/setting/fit/panel/btnMore"; echo "wait 2"; echo "shot $out/03-more-games.png"
     echo "key back"; echo "wait 1"; echo "tap-ui $M/setting/fit/panel/btnClose"; echo "wait 1"

@@ -139,6 +139,9 @@ bool ScriptPlayer::ParseLines(const std::string& text, const std::string& name) 
       if (!ParseInt(w[1], c.index) || c.index < 0) return Fail(name, lineNo, "drag-car: bad car index '" + w[1] + "'");
       if (!ParseInt(w[2], c.cellX) || !ParseInt(w[3], c.cellY))
         return Fail(name, lineNo, "drag-car: cells are whole numbers");
+    } else if (op == "wait-net") {
+      if (args != 0) return Fail(name, lineNo, "wait-net takes nothing more");
+      c.op = Op::WaitNet;
     } else if (op == "tap-ui") {
       if (args != 1) return Fail(name, lineNo, "tap-ui needs PATH");
       c.op = Op::TapUi;
@@ -262,6 +265,13 @@ void ScriptPlayer::Step() {
         RunGesture();
         return;
       }
+      case Op::WaitNet:
+        if (onWaitNet && !onWaitNet()) {
+          Fail(name_, c.line, "wait-net: downloads still running");
+          finished_ = true;
+          return;
+        }
+        break;
       case Op::KeyBack:
         Input::PushKey(KeyInput::Back);
         break;

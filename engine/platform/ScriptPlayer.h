@@ -13,6 +13,8 @@
 //                           no tap reaches on cue: the about screen, the rating prompt
 //   tap-ui PATH             a tap on the centre of the UI object at PATH (names from its root
 //                           canvas joined by '/', as in the state dump's "ui" list; the app finds it)
+//   wait-net                holds the frame until the app's downloads have finished (at most 10 s
+//                           of real time), so a run does not race its network
 //   quit                    ends the run
 // Coordinates are screen pixels from the top-left corner, as in a screenshot; the player turns them
 // into the engine's bottom-left pixels with the screen height of the moment. Pointer events go to
@@ -61,6 +63,8 @@ class ScriptPlayer {
   // Where tap-ui taps, in the engine's screen pixels (origin bottom-left); none when the object is
   // missing or hidden, and the script then fails at that line.
   std::function<std::optional<glm::vec2>(const std::string& path)> onFindUi;
+  // Blocks until the app's downloads are done; false when they did not finish in time.
+  std::function<bool()> onWaitNet;
 
   // Reads and checks the whole script first; on a malformed line, false and error() reads
   // "FILE:LINE: what is wrong".
@@ -94,9 +98,10 @@ class ScriptPlayer {
     DragCar,
     Resize,
     ShowWindow,
+    TapUi,
+    WaitNet,
     Quit
   };
-  enum class Op { Wait, Tap, Down, Move, Up, Drag, KeyBack, Background, Foreground, Shot, Dump, DragCar, TapUi, Quit };
   struct Command {
     Op op = Op::Wait;
     int line = 0;

@@ -40,6 +40,8 @@ struct Shape {
   const char* lang;
 };
 
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.w << "x" << s.h << " " << s.lang; }
+
 std::string Name(const ::testing::TestParamInfo<Shape>& i) {
   std::string lang = i.param.lang;
   std::replace(lang.begin(), lang.end(), '-', '_');
@@ -252,7 +254,9 @@ TEST_P(LayoutTest, EveryScreenAndDialogFitsTheWindow) {
 
   // The shipped catalogue: screens, the first level with its hint, the advert on the second.
   std::vector<std::string> a;
-  Snap(a, "menu", 2.0);
+  a.push_back("wait 1");
+  a.push_back("wait-net");  // the served catalogue is in before the screens are looked at
+  Snap(a, "menu", 1.0);
   a.push_back(std::string("tap-ui ") + kMenu + "/menu/set");
   Snap(a, "settings", 1.0);
   a.push_back(std::string("tap-ui ") + kMenu + "/setting/fit/panel/btnMore");

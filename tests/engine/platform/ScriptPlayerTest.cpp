@@ -163,6 +163,27 @@ TEST_F(ScriptPlayerTest, TapUiTapsWhereTheAppFindsTheObjectOrFailsAtItsLine) {
   EXPECT_EQ(player_.error(), "ui.txt:2: tap-ui: no visible root/gone");
 }
 
+TEST_F(ScriptPlayerTest, WaitNetHoldsForTheDownloadsAndFailsWhenTheyHang) {
+  int asked = 0;
+  bool finishes = true;
+  player_.onWaitNet = [&] {
+    ++asked;
+    return finishes;
+  };
+  ASSERT_TRUE(player_.Parse("wait-net\ntap 5 5\n", "net.txt"));
+  Play(player_);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(player_.failed());
+  EXPECT_EQ(events_, (std::vector<std::string>{"1:down 5 1275", "2:up 5 1275"}));
+  finishes = false;
+  ScriptPlayer hung;
+  hung.onWaitNet = player_.onWaitNet;
+  ASSERT_TRUE(hung.Parse("tap 5 5\nwait-net\ntap 6 6\n", "net.txt"));
+  for (int i = 0; i < 10 && !hung.finished(); ++i) hung.Step();
+  EXPECT_TRUE(hung.failed());
+  EXPECT_EQ(hung.error(), "net.txt:2: wait-net: downloads still running");
+}
+
 struct BadLine {
   std::string script;
   std::string error;
@@ -199,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
 }
 
                       BadLine{"tap-ui", "play.txt:1: tap-ui needs PATH"},
-                      BadLine{"tap-ui a b", "play.txt:1: tap-ui needs PATH"}));
+                      BadLine{"tap-ui a b", "play.txt:1: tap-ui needs PATH"},
+                      BadLine{"wait-net 3", "play.txt:1: wait-net takes nothing more"}));
 
 TEST_F(ScriptPlayerTest, MissingFileIsAnError) {
   EXPECT_FALSE(player_.Load(dataDir() / "absent.txt"));
