@@ -21,7 +21,6 @@
 #include "game/ui/transition/WindowTransformManager.h"
 #include "game/ui/window/UIManager.h"
 #include "game/ui/window/WindowManager.h"
-#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -49,21 +48,22 @@ TEST_P(DesignSizeTest, FollowsTheMatchedSide) {
   EXPECT_EQ(static_cast<int>(canvas.y), c.wantH);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DesignSizeTest,
-    ::testing::Values(SizeCase{true, 0.f, 720, 1280, 720, 1280},
-                      SizeCase{true, 0.f, 1080, 2340, 720, 1560},  // tall phone
-                      SizeCase{true, 0.f, 1536, 2048, 720, 959},   // tablet: 2048 / (1536 / 720) is 959.99994 in floats
-                      SizeCase{true, 0.5f, 1080, 2340, 720, 1560},  // 0.5 counts as width
-                      SizeCase{true, 0.51f, 1080, 2340, 590, 1280}, SizeCase{true, 1.f, 1536, 2048, 960, 1280},
-                      SizeCase{true, 0.f, 1000, 1777, 720, 1279},  // truncated, not rounded
-                      SizeCase{false, 0.f, 1080, 2340, 1080, 2340},
-                      // Expand: phones keep the design width, wider windows the height.
-                      SizeCase{true, 0.f, 720, 1280, 720, 1280, true}, SizeCase{true, 0.f, 1080, 2340, 720, 1560, true},
-                      SizeCase{true, 0.f, 1280, 720, 2275, 1280, true},
-                      SizeCase{true, 0.f, 2560, 1080, 3034, 1280, true},
-                      SizeCase{true, 0.f, 1024, 1024, 1280, 1280, true},
-                      SizeCase{true, 0.f, 1536, 2048, 960, 1280, true}));  // a 3:4 tablet
+INSTANTIATE_TEST_SUITE_P(Cases, DesignSizeTest,
+                         ::testing::Values(SizeCase{true, 0.f, 720, 1280, 720, 1280},
+                                           SizeCase{true, 0.f, 1080, 2340, 720, 1560},   // tall phone
+                                           SizeCase{true, 0.f, 1536, 2048, 720, 959},    // tablet: 2048 / (1536 / 720) is 959.99994 in floats
+                                           SizeCase{true, 0.5f, 1080, 2340, 720, 1560},  // 0.5 counts as width
+                                           SizeCase{true, 0.51f, 1080, 2340, 590, 1280},
+                                           SizeCase{true, 1.f, 1536, 2048, 960, 1280},
+                                           SizeCase{true, 0.f, 1000, 1777, 720, 1279},   // truncated, not rounded
+                                           SizeCase{false, 0.f, 1080, 2340, 1080, 2340},
+                                           // Expand: phones keep the design width, wider windows the height.
+                                           SizeCase{true, 0.f, 720, 1280, 720, 1280, true},
+                                           SizeCase{true, 0.f, 1080, 2340, 720, 1560, true},
+                                           SizeCase{true, 0.f, 1280, 720, 2275, 1280, true},
+                                           SizeCase{true, 0.f, 2560, 1080, 3034, 1280, true},
+                                           SizeCase{true, 0.f, 1024, 1024, 1280, 1280, true},
+                                           SizeCase{true, 0.f, 1536, 2048, 960, 1280, true}));  // a 3:4 tablet
 
 class UIRootTest : public test::EngineTest {
  protected:
@@ -92,15 +92,12 @@ TEST_F(UIRootTest, InitBuildsTheRootWithItsLayersOnce) {
   EXPECT_FLOAT_EQ(ui.h, 1280.f);
   EXPECT_FLOAT_EQ(ui.scaler->matchWidthOrHeight, 0.f);
   const glm::vec2 screen = eng::Canvas::ScreenSize();
-  const auto want =
-      UIManager::ComputeDesignSize(true, 0.f, 720, 1280, static_cast<int>(screen.x), static_cast<int>(screen.y));
+  const auto want = UIManager::ComputeDesignSize(true, 0.f, 720, 1280, static_cast<int>(screen.x), static_cast<int>(screen.y));
   EXPECT_EQ(ui.ScreenWidth, want.width);
   EXPECT_EQ(ui.ScreenHeight, want.height);
   // The message layer is drawn above the windows, the overlay above both.
-  EXPECT_LT(root->FindChild("windows")->transform()->GetSiblingIndex(),
-            root->FindChild("message")->transform()->GetSiblingIndex());
-  EXPECT_LT(root->FindChild("message")->transform()->GetSiblingIndex(),
-            root->FindChild("top")->transform()->GetSiblingIndex());
+  EXPECT_LT(root->FindChild("windows")->transform()->GetSiblingIndex(), root->FindChild("message")->transform()->GetSiblingIndex());
+  EXPECT_LT(root->FindChild("message")->transform()->GetSiblingIndex(), root->FindChild("top")->transform()->GetSiblingIndex());
 
   ui.Init();
   EXPECT_EQ(ui.root.get(), root);
@@ -202,7 +199,9 @@ class WindowProduceTest : public test::EngineTest {
     EngineTest::TearDown();
     std::filesystem::remove_all(dir_);
   }
-  static void WriteFile(const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; }
+  static void WriteFile(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p) << text;
+  }
   std::filesystem::path dir_;
   eng::GameObject* windows_ = nullptr;
 };
