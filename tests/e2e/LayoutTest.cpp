@@ -10,11 +10,13 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -214,6 +216,19 @@ class LayoutTest : public ::testing::TestWithParam<Shape> {
     }
   }
 
+  // Columns of a grid on screen: the distinct left edges of its cells.
+  int Columns(const std::string& name, const std::string& cellPath) const {
+    std::set<int> lefts;
+    for (const Item& i : UiOf(Dump(name)))
+      if (i.kind == "button" || i.kind == "image")
+        if (const auto at = i.path.find(cellPath); at != std::string::npos) {
+          const std::string rest = i.path.substr(at + cellPath.size());
+          if (rest.empty() || (rest[0] == '[' && rest.find('/') == std::string::npos))
+            lefts.insert(static_cast<int>(std::lround(i.x)));
+        }
+    return static_cast<int>(lefts.size());
+  }
+
   bool Has(const std::string& name, const std::string& pathPart, const std::string& text = "") const {
     for (const Item& i : UiOf(Dump(name)))
       if (i.path.find(pathPart) != std::string::npos && (text.empty() || i.text == text)) return true;
@@ -290,6 +305,22 @@ TEST_P(LayoutTest, EveryScreenAndDialogFitsTheWindow) {
   EXPECT_TRUE(Has("celebration", "zemlo_gamewindow/eff/banner"));
   EXPECT_TRUE(Has("win-dialog", "messageBox/panel/btn1"));
   EXPECT_TRUE(Has("advert", "AdOverlay"));
+  // Wide windows use their room: more level columns and more game cards side by side; a phone
+  // keeps its four columns and one card a row.
+  const Shape shape = GetParam();
+  const bool wide = shape.w >= shape.h * 3 / 2;
+  const int levelColumns = Columns("levels", "zemlo_cpwindow/sv/gird/item");
+  if (wide) {
+    EXPECT_GT(levelColumns, 4);
+  } else if (shape.w < shape.h) {
+    EXPECT_EQ(levelColumns, 4);
+  }
+  const int cards = Columns("more", "zemlo_morewindow/sv/gird/item");
+  if (wide) {
+    EXPECT_GT(cards, 1);
+  } else if (shape.w < shape.h) {
+    EXPECT_EQ(cards, 1);
+  }
 
   // Four levels in a row: the rating prompt and the toast after the last.
   snaps_.clear();

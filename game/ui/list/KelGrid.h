@@ -21,12 +21,14 @@ class KelGrid : public eng::Component {
   void Refresh(eng::LayoutGroup* lg, int count);
   // Columns of the last Refresh.
   int columns() const { return columns_; }
+  // The columns this grid takes now for that layout: columnLimit, or as many as the parent's width
+  // holds (up to maxColumns).
+  int FitColumns(const eng::LayoutGroup* lg) const;
 
   void Fields(eng::FieldVisitor& v) override;
   void Update() override;
 
  private:
-  int FitColumns(const eng::LayoutGroup* lg) const;
   int columns_ = 0;
   int count_ = 0;
   bool refreshed_ = false;
