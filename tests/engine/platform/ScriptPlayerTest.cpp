@@ -216,9 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"resize 640", "play.txt:1: resize needs W H"},
                       BadLine{"show-window", "play.txt:1: show-window needs NAME"},
                       BadLine{"resize 10 720", "play.txt:1: resize: W and H are whole numbers between 64 and 8192"},
-                      BadLine{"resize 1280 7.5", "play.txt:1: resize: W and H are whole numbers between 64 and 8192"}));
-}
-
+                      BadLine{"resize 1280 7.5", "play.txt:1: resize: W and H are whole numbers between 64 and 8192"},
                       BadLine{"tap-ui", "play.txt:1: tap-ui needs PATH"},
                       BadLine{"tap-ui a b", "play.txt:1: tap-ui needs PATH"},
                       BadLine{"wait-net 3", "play.txt:1: wait-net takes nothing more"}));
