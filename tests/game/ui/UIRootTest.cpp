@@ -129,7 +129,8 @@ TEST_F(UIRootTest, TheDesignSizeFollowsTheScreenAtOnceAndWindowsInTheStackLayOut
   };
   for (const Step& step : {Step{1280, 720, 1}, Step{1280, 720, 1}, Step{720, 1280, 2}, Step{1080, 1920, 2}}) {
     eng::Input::SetScreenSize(step.w, step.h);
-    const auto want = UIManager::ComputeDesignSize(true, 0.f, 720, 1280, step.w, step.h);
+    // The game's root expands: the design width on a phone, the design height on a wide window.
+    const auto want = UIManager::ComputeDesignSize(true, 0.f, 720, 1280, step.w, step.h, true);
     EXPECT_EQ(ui.ScreenWidth, want.width) << step.w << "x" << step.h;
     EXPECT_EQ(ui.ScreenHeight, want.height) << step.w << "x" << step.h;
     // A finger crossing the whole screen crosses the whole design space, from this frame on.
