@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Writes screenshots of every screen and dialog at desktop and tablet-landscape window sizes into
-# docs/screenshots/wide/<W>x<H>/: the menu, the settings, more games (three entries served by a
+# docs/screenshots/wide/<W>x<H>/: the menu, the about screen, the settings, more games (three entries served by a
 # local cross-promotion server), the level select, the puzzle with its hint, the advert, the win
 # celebration and dialog, the rating prompt with the "cleared every level" toast.
 #
@@ -66,6 +66,7 @@ for size in "${sizes[@]}"; do
   mkdir -p "$out"
   {
     echo "wait 1"; echo "wait-net"; echo "wait 1"; echo "shot $out/01-menu.png"
+    echo "show-window Zemlo_AboutUsWindow"; echo "wait 1"; echo "shot $out/11-about.png"; echo "key back"; echo "wait 1"
     echo "tap-ui $M/menu/set"; echo "wait 1"; echo "shot $out/02-settings.png"
     echo "tap-ui $M/setting/fit/panel/btnMore"; echo "wait 2"; echo "shot $out/03-more-games.png"
     echo "key back"; echo "wait 1"; echo "tap-ui $M/setting/fit/panel/btnClose"; echo "wait 1"
