@@ -11,6 +11,8 @@
 #include "app/ResourceRoot.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/StateDump.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/ui/UIDump.h"
 #include "engine/assets/Texture.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/render/SdlRenderer.h"
@@ -118,8 +120,18 @@ int RunApp(const AppOptions& opt) {
   if (!opt.record.empty() && !recorder.Start(opt.record)) return 1;
 
   int exitCode = 0;
+  const bool lazyDraw = opt.headless && opt.drawOnlyShots;
+  // Draws the scene as it stands, for a screenshot when frames are not drawn as they run.
+  auto drawNow = [&] {
+    eng::Renderer* r = backend->renderer();
+    if (r == nullptr) return;
+    r->BeginFrame(kClearColor);
+    eng::UIRenderer::Render(*r);
+    r->EndFrame();
+  };
   if (script) {
     script->onShot = [&](const std::string& file) {
+      if (lazyDraw) drawNow();
       if (!SaveScreenshot(backend->renderer(), file)) exitCode = 1;
     };
     script->onDump = [&](const std::string& file) {
@@ -143,6 +155,8 @@ int RunApp(const AppOptions& opt) {
     script->onResize = [&](int w, int h) {
       if (!backend->Resize(w, h)) eng::Log::Error("the screen cannot be resized here");
     };
+    script->onFindUi = eng::UiObjectCentre;
+    script->onWaitNet = [] { return eng::HttpRequest::WaitAllDone(10.0); };
   }
   engine.SetInputHook([&] {
     // Script input first, then this frame's keys (the window's and the script's) become visible.
@@ -155,11 +169,7 @@ int RunApp(const AppOptions& opt) {
     eng::EventSystem::ProcessCurrent();
   });
   engine.SetRenderHook([&] {
-    eng::Renderer* r = backend->renderer();
-    if (r == nullptr) return;
-    r->BeginFrame(kClearColor);
-    eng::UIRenderer::Render(*r);
-    r->EndFrame();
+    if (!lazyDraw) drawNow();
   });
   eng::AddStateWriter([](nlohmann::json& dump) { ZemloDumpGame(dump["game"]); });
 
@@ -188,6 +198,7 @@ int RunApp(const AppOptions& opt) {
     if (engine.quitRequested()) break;
   }
   if (recorder.recording()) recorder.Finish();
+  if (!opt.screenshot.empty() && lazyDraw) drawNow();
   if (!opt.screenshot.empty() && !SaveScreenshot(backend->renderer(), opt.screenshot)) exitCode = 1;
   if (!opt.dumpState.empty() && !eng::WriteStateDump(opt.dumpState)) exitCode = 1;
   return exitCode;

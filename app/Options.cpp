@@ -19,6 +19,7 @@ bool ParseInt(const std::string& s, long long& v) {
 const char* UsageText() {
   return "usage: zemlo [options]\n"
          "  --headless            run without a window on a fixed 1/60 s clock\n"
+         "  --draw-only-shots     headless: draw only the frames screenshots take (faster)\n"
          "  --data-dir DIR        writable data folder (store, logs, downloads)\n"
          "  --resources DIR       resources folder (default: ../share/zemlo/resources beside the\n"
          "                        program, else the source tree's resources/ for a build folder)\n"
@@ -50,6 +51,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
     };
     std::string v;
     if (a == "--headless") out.headless = true;
+    else if (a == "--draw-only-shots") out.drawOnlyShots = true;
     else if (a == "--help" || a == "-h") out.help = true;
     else if (a == "--version") out.version = true;
     else if (a == "--data-dir") { if (!value(out.dataDir)) return false; }

@@ -5,6 +5,7 @@
 
 struct AppOptions {
   bool headless = false;
+  bool drawOnlyShots = false;  // headless: draw a frame only for a screenshot
   std::string dataDir;
   std::string resources;
   std::string catalogue;

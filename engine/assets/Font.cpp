@@ -10,6 +10,7 @@
 #include "engine/assets/SdlSurface.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
+#include "engine/ui/TextLayout.h"
 
 namespace eng {
 
@@ -86,5 +87,23 @@ bool Font::HasGlyph(char32_t codepoint) const {
 }
 
 std::shared_ptr<Font> Font::Default() { return Resources::Load<Font>("Fonts/zemlo"); }
+
+const Font* Font::Outside() const {
+  if (!outsideLooked_) {
+    outsideLooked_ = true;
+    const std::string wide = path() + "-outside";
+    if (!path().empty() && Resources::Locate(AssetKind::Font, wide)) outside_ = Resources::Load<Font>(wide);
+  }
+  return outside_.get();
+}
+
+bool Font::Covers(std::string_view utf8) const {
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t c = TextLayout::NextCodepoint(utf8, i);
+    if (c <= 0x20 || c == 0x7F || c == 0x3000 || c == 0x200B || c == 0xFEFF) continue;
+    if (!HasGlyph(c)) return false;
+  }
+  return true;
+}
 
 }  // namespace eng

@@ -33,11 +33,18 @@ class Font : public Asset {
 
   // The game's font, "Fonts/zemlo" under the resources root, loaded on first use.
   static std::shared_ptr<Font> Default();
+  // The same face with a wider character set for text from outside the game: the font
+  // "<path>-outside" beside this one, loaded on first use; null when there is none.
+  const Font* Outside() const;
+  // True when every character of the text (spaces and controls aside) has a glyph.
+  bool Covers(std::string_view utf8) const;
 
  private:
   void* Face(int pixelSize) const;
   std::vector<std::uint8_t> bytes_;
   mutable std::map<int, void*> faces_;
+  mutable std::shared_ptr<Font> outside_;
+  mutable bool outsideLooked_ = false;
 };
 
 }  // namespace eng

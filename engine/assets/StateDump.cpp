@@ -11,6 +11,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/ui/UIDump.h"
 
 namespace eng {
 
@@ -54,6 +55,7 @@ nlohmann::json DumpState() {
     for (const auto& root : e->scene().roots())
       if (!root->destroyed()) scene.push_back(DumpObjectTree(root.get()));
   d["scene"] = std::move(scene);
+  d["ui"] = DumpUi();
   // Copy: a writer may add or remove writers.
   auto writers = W().list;
   for (auto& [id, fn] : writers) fn(d);

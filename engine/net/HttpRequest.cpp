@@ -44,6 +44,7 @@ struct HttpRequest::State {
   char errbuf[CURL_ERROR_SIZE] = {};
   std::atomic<bool> aborted{false};
   std::atomic<bool> done{false};
+  bool counted = false;  // submitted to the worker: counts as in flight until it finishes
   mutable std::mutex doneMutex;
   mutable std::condition_variable doneCv;
 
@@ -53,6 +54,11 @@ struct HttpRequest::State {
       done.store(true, std::memory_order_release);
     }
     doneCv.notify_all();
+    if (counted) InFlightCount().fetch_sub(1);
+  }
+  static std::atomic<int>& InFlightCount() {
+    static std::atomic<int> n{0};
+    return n;
   }
 };
 
@@ -393,7 +399,20 @@ void HttpRequest::Send() {
   s.connectTimeoutMs = Millis(connectTimeoutSeconds);
   s.maxBodyBytes = maxBodyBytes;
   s.maxRedirects = std::max(0, maxRedirects);
+  s.counted = true;
+  State::InFlightCount().fetch_add(1);
   HttpClient::Get().Submit(state_);
+}
+
+int HttpRequest::InFlight() { return State::InFlightCount().load(); }
+
+bool HttpRequest::WaitAllDone(double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (InFlight() > 0) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
 }
 
 void HttpRequest::Abort() {

@@ -58,6 +58,11 @@ class HttpRequest : public Awaitable {
   void Abort();
 
   bool IsDone() const override;
+  // Requests sent and not yet finished, across the process.
+  static int InFlight();
+  // Blocks until no request is in flight or seconds have passed; true when none is (scripts
+  // that must see a download's result at a fixed frame, tests).
+  static bool WaitAllDone(double seconds);
   // Blocks until done or until seconds have passed; true when done (tools and tests).
   bool Wait(double seconds) const;
 

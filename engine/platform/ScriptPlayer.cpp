@@ -145,6 +145,13 @@ bool ScriptPlayer::ParseLines(const std::string& text, const std::string& name) 
       if (!ParseInt(w[1], c.index) || c.index < 0) return Fail(name, lineNo, "drag-car: bad car index '" + w[1] + "'");
       if (!ParseInt(w[2], c.cellX) || !ParseInt(w[3], c.cellY))
         return Fail(name, lineNo, "drag-car: cells are whole numbers");
+    } else if (op == "wait-net") {
+      if (args != 0) return Fail(name, lineNo, "wait-net takes nothing more");
+      c.op = Op::WaitNet;
+    } else if (op == "tap-ui") {
+      if (args != 1) return Fail(name, lineNo, "tap-ui needs PATH");
+      c.op = Op::TapUi;
+      c.file = w[1];
     } else {
       return Fail(name, lineNo, "unknown command '" + op + "'");
     }
@@ -250,6 +257,27 @@ void ScriptPlayer::Step() {
         RunGesture();
         return;
       }
+      case Op::TapUi: {
+        std::optional<glm::vec2> at;
+        if (onFindUi) at = onFindUi(c.file);
+        if (!at) {
+          Fail(name_, c.line, "tap-ui: no visible " + c.file);
+          finished_ = true;
+          return;
+        }
+        gesture_ = {{0, static_cast<int>(PointerPhase::Down), *at}, {1, static_cast<int>(PointerPhase::Up), *at}};
+        gestureNext_ = 0;
+        gestureStart_ = frame_;
+        RunGesture();
+        return;
+      }
+      case Op::WaitNet:
+        if (onWaitNet && !onWaitNet()) {
+          Fail(name_, c.line, "wait-net: downloads still running");
+          finished_ = true;
+          return;
+        }
+        break;
       case Op::KeyBack:
         Input::PushKey(KeyInput::Back);
         break;
@@ -289,7 +317,7 @@ void ScriptPlayer::Step() {
 }
 
 int ScriptPlayer::plannedFrames() const {
-  int f = 1;            // the frame the next command runs on
+  int f = 1;  // the frame the next command runs on
   bool lastGesture = false;
   for (const Command& c : commands_) {
     lastGesture = false;
@@ -298,6 +326,7 @@ int ScriptPlayer::plannedFrames() const {
         f += Frames(c.seconds);
         break;
       case Op::Tap:
+      case Op::TapUi:
         f += 2;
         lastGesture = true;
         break;

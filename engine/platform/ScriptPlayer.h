@@ -12,6 +12,10 @@
 //   resize W H              the screen becomes W x H pixels (a window resized by the player)
 //   show-window NAME        opens a window by its class name (the game supplies it), for screens
 //                           no tap reaches on cue: the about screen, the rating prompt
+//   tap-ui PATH             a tap on the centre of the UI object at PATH (names from its root
+//                           canvas joined by '/', as in the state dump's "ui" list; the app finds it)
+//   wait-net                holds the frame until the app's downloads have finished (at most 10 s
+//                           of real time), so a run does not race its network
 //   quit                    ends the run
 // Coordinates are screen pixels from the top-left corner, as in a screenshot; the player turns them
 // into the engine's bottom-left pixels with the screen height of the moment. Pointer events go to
@@ -59,6 +63,11 @@ class ScriptPlayer {
   std::function<bool(const std::string& name)> onShowWindow;
   // Makes the screen that size; null: resize lines do nothing.
   std::function<void(int width, int height)> onResize;
+  // Where tap-ui taps, in the engine's screen pixels (origin bottom-left); none when the object is
+  // missing or hidden, and the script then fails at that line.
+  std::function<std::optional<glm::vec2>(const std::string& path)> onFindUi;
+  // Blocks until the app's downloads are done; false when they did not finish in time.
+  std::function<bool()> onWaitNet;
 
   // Reads and checks the whole script first; on a malformed line, false and error() reads
   // "FILE:LINE: what is wrong".
@@ -93,6 +102,8 @@ class ScriptPlayer {
     DragCar,
     Resize,
     ShowWindow,
+    TapUi,
+    WaitNet,
     Quit
   };
   struct Command {

@@ -42,11 +42,19 @@ float CanvasScaler::ScaleFor(const glm::vec2& screen) const {
 glm::vec2 CanvasScaler::CanvasSizeFor(const glm::vec2& screen) const {
   const float s = ScaleFor(screen);
   glm::vec2 size = screen / s;
-  if (uiScaleMode == ScaleMode::ScaleWithScreenSize && screenMatchMode == ScreenMatchMode::MatchWidthOrHeight &&
-      referenceResolution.x > 0 && referenceResolution.y > 0 && screen.x > 0 && screen.y > 0) {
+  if (uiScaleMode != ScaleMode::ScaleWithScreenSize || referenceResolution.x <= 0 || referenceResolution.y <= 0 ||
+      screen.x <= 0 || screen.y <= 0)
+    return size;
+  if (screenMatchMode == ScreenMatchMode::MatchWidthOrHeight) {
     if (matchWidthOrHeight <= 0.f)
       size.x = referenceResolution.x;
     else if (matchWidthOrHeight >= 1.f)
+      size.y = referenceResolution.y;
+  } else if (screenMatchMode == ScreenMatchMode::Expand) {
+    // The side that sets the scale is the reference exactly; the other one grows.
+    if (screen.x / referenceResolution.x <= screen.y / referenceResolution.y)
+      size.x = referenceResolution.x;
+    else
       size.y = referenceResolution.y;
   }
   return size;

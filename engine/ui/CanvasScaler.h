@@ -5,6 +5,8 @@
 // and the canvas spans screen / scaleFactor design units. A match of exactly 0 (width) or 1 (height)
 // keeps that side at exactly the reference size and divides only the other one, so code that
 // computes the design size as refW and screenH / (screenW / refW) agrees with the canvas bit for bit.
+// Expand scales by the smaller ratio, so the whole reference fits: a portrait phone keeps the
+// reference width and a wide window the reference height, the other side growing (again exactly).
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"

@@ -55,7 +55,17 @@ const Font* DefaultFont() {
 }
 }  // namespace
 
-const Font* Text::usedFont() const { return font ? font.get() : DefaultFont(); }
+const Font* Text::usedFont() const {
+  const Font* base = font ? font.get() : DefaultFont();
+  if (base == nullptr) return nullptr;
+  if (base == coverBase_ && text == coverText_) return coverUsed_;
+  coverBase_ = base;
+  coverText_ = text;
+  coverUsed_ = base;
+  if (!base->Covers(text))
+    if (const Font* wide = base->Outside(); wide != nullptr && wide->Covers(text)) coverUsed_ = wide;
+  return coverUsed_;
+}
 
 float Text::CanvasScale() const {
   Canvas* c = canvas();
@@ -101,6 +111,7 @@ void Text::Relayout(float scale) {
   key_ = k;
   laidOut_ = true;
   lines_.clear();
+  cutOff_ = false;
   shownSize_ = fontSize;
   pixelSize_ = PixelSize(fontSize, scale);
   const Font* f = k.font;
@@ -125,6 +136,7 @@ void Text::Relayout(float scale) {
       for (std::size_t i = 0; fits && i < candidate.size(); ++i)
         if (f->Measure(candidate[i], px) > widthPx + 0.5f) fits = false;
       if (fits || size == resizeTextMinSize) {
+        cutOff_ = !fits && verticalOverflow == VerticalWrapMode::Truncate;
         lines_ = std::move(candidate);
         shownSize_ = size;
         pixelSize_ = px;
@@ -137,7 +149,11 @@ void Text::Relayout(float scale) {
   if (verticalOverflow == VerticalWrapMode::Truncate) {
     const int n =
         FittingLines(static_cast<int>(lines_.size()), heightPx, pixelSize_, f->LineHeight(pixelSize_) * lineSpacing);
+    if (n < static_cast<int>(lines_.size())) cutOff_ = true;
     lines_.resize(static_cast<std::size_t>(n));
+    if (wrap)
+      for (const auto& line : lines_)
+        if (f->Measure(line, pixelSize_) > widthPx + 0.5f) cutOff_ = true;
   }
 }
 
@@ -187,6 +203,37 @@ void Text::Draw(UIDrawContext& ctx) {
     const float x = col == 0 ? r.xMin() : col == 1 ? r.center().x - w * 0.5f : r.xMax() - w;
     ctx.DrawQuad(tex, {x, top - h}, {x + w, top}, {0, 1}, {1, 0}, c, true);
   }
+}
+
+Text::Shown Text::ShownLayout(float scaleFactor) {
+  Shown out;
+  RectTransform* rt = rectTransform();
+  const float scale = scaleFactor > 0 ? scaleFactor : CanvasScale();
+  Relayout(scale);
+  const Font* f = key_.font;
+  if (rt == nullptr || f == nullptr) return out;
+  out.cutOff = cutOff_;
+  out.missingGlyph = !f->Covers(text);
+  if (lines_.empty()) return out;
+  // The same placement as Draw, with each line's measured width.
+  const Rect r = rt->rect();
+  const float lineH = f->LineHeight(pixelSize_) / scale;
+  const float step = lineH * lineSpacing;
+  const float block = lineH + step * static_cast<float>(lines_.size() - 1);
+  const int a = static_cast<int>(alignment);
+  const int row = a / 3, col = a % 3;
+  const float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + block * 0.5f : r.yMin() + block;
+  float x0 = 1e30f, x1 = -1e30f;
+  for (const auto& line : lines_) {
+    const float w = static_cast<float>(f->Measure(line, pixelSize_)) / scale;
+    if (w <= 0) continue;
+    const float x = col == 0 ? r.xMin() : col == 1 ? r.center().x - w * 0.5f : r.xMax() - w;
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x + w);
+  }
+  if (x1 <= x0) return out;
+  out.bounds = {x0, top - block, x1 - x0, block};
+  return out;
 }
 
 const Text::Preferred& Text::PreferredSizes() const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RectTransform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/TextAnchor.h"
@@ -43,6 +44,17 @@ class Text : public Graphic, public ILayoutElement {
   const std::vector<std::string>& LayoutLines(float scaleFactor = -1);
   // The font size in design units after best fit, of the last layout.
   int shownFontSize() const { return shownSize_; }
+  // What the text shows at a scale factor, for layout checks: the bounds of its drawn lines in local
+  // space (empty when nothing shows), whether lines were dropped or overrun the rect (cut off), and
+  // whether any character (spaces and controls aside) has no glyph in the font.
+  struct Shown {
+    Rect bounds;
+    bool cutOff = false;
+    bool missingGlyph = false;
+  };
+  Shown ShownLayout(float scaleFactor);
+  // The font the text is drawn with: its own (or the game's), or that font's wider companion
+  // (Font::Outside) when the text has characters only the companion can draw.
   const Font* usedFont() const;
 
   // Width of the longest line without wrapping, and height of the text wrapped to the current width.
@@ -77,11 +89,17 @@ class Text : public Graphic, public ILayoutElement {
   void Relayout(float scale);
   float CanvasScale() const;
 
+  // The last usedFont answer, kept while the text and the font stay the same.
+  mutable std::string coverText_;
+  mutable const Font* coverBase_ = nullptr;
+  mutable const Font* coverUsed_ = nullptr;
+
   Key key_;
   bool laidOut_ = false;
   std::vector<std::string> lines_;
   int shownSize_ = 0;
   int pixelSize_ = 0;
+  bool cutOff_ = false;  // of the last layout
   std::vector<Line> rendered_;
   int renderedPixelSize_ = 0;
   const Font* renderedFont_ = nullptr;

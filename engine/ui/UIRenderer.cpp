@@ -46,6 +46,10 @@ Rect UIDrawContext::ScreenBounds(const Rect& local) const {
 }
 
 bool UIDrawContext::Visible(const Rect& b) const {
+  // Nothing wholly off the target is drawn (a background's copies beside a phone's screen, say).
+  if (hasTarget && (b.xMax() <= target.xMin() || b.xMin() >= target.xMax() || b.yMax() <= target.yMin() ||
+                    b.yMin() >= target.yMax()))
+    return false;
   if (!hasClip) return true;
   return b.xMax() > clip.xMin() && b.xMin() < clip.xMax() && b.yMax() > clip.yMin() && b.yMin() < clip.yMax();
 }
@@ -144,6 +148,10 @@ void Walk(GameObject* go, const glm::mat4& parentToScreen, bool isCanvasRoot, fl
 UIDrawStats UIRenderer::Render(Renderer& renderer) {
   Canvas::ForceUpdateCanvases();
   UIDrawContext ctx(renderer);
+  if (renderer.width() > 0 && renderer.height() > 0) {
+    ctx.hasTarget = true;
+    ctx.target = {0, 0, static_cast<float>(renderer.width()), static_cast<float>(renderer.height())};
+  }
   for (Canvas* canvas : Canvas::RootCanvases()) {
     ctx.scaleFactor = canvas->scaleFactor();
     Walk(canvas->gameObject(), canvas->canvasToScreen(), true, 1.f, false, Rect{}, ctx);

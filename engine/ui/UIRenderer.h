@@ -35,6 +35,8 @@ class UIDrawContext {
   float scaleFactor = 1.f;  // screen pixels per design unit
   bool hasClip = false;
   Rect clip;  // screen pixels, when hasClip
+  bool hasTarget = false;
+  Rect target;  // the renderer's pixels, when hasTarget: nothing wholly outside is drawn
 
   // A rectangle in local space; uvMin is the texture coordinate at (min.x, min.y), uvMax at
   // (max.x, max.y). Texture coordinates have their origin at the top-left of the texture.

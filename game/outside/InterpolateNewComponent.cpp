@@ -75,7 +75,10 @@ void InterpolateNewComponent::SetData(const InterpolateNew* entry) {
 void InterpolateNewComponent::setTitle() {
   if (!title || !data) return;
   const auto lang = LanguageManager::inst().languageType();
-  if (lang == LanguageManager::LanguageType::CN || lang == LanguageManager::LanguageType::HANT)
+  // Traditional Chinese players get the catalogue's traditional name where it has one.
+  if (lang == LanguageManager::LanguageType::HANT && !data->hant.empty())
+    UtilsUGUI::SetText(title.get(), data->hant);
+  else if (lang == LanguageManager::LanguageType::CN || lang == LanguageManager::LanguageType::HANT)
     UtilsUGUI::SetText(title.get(), data->cn);
   else
     UtilsUGUI::SetText(title.get(), data->en);

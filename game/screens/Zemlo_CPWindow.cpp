@@ -1,5 +1,8 @@
 #include "game/screens/Zemlo_CPWindow.h"
 
+#include <algorithm>
+
+#include "engine/assets/Font.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/ComponentRegistry.h"
@@ -23,6 +26,8 @@ constexpr float kNameY = 14;
 constexpr float kLockedNameY = -40;
 constexpr int kNameSize = 38;
 constexpr int kLockedNameSize = 26;
+constexpr int kMinNameSize = 16;
+constexpr float kNameMargin = 8;  // kept free on each side of the name box
 const eng::Color kNameColor{1, 1, 1, 1};
 const eng::Color kLockedNameColor{0.42f, 0.48f, 0.58f, 1};
 
@@ -61,6 +66,38 @@ void Zemlo_CPWindow::DoInit() {
   if (btn_close) btn_close->OnClick = [this](eng::GameObject*) { HideByTransform(); };
 }
 
+std::string Zemlo_CPWindow::NameOf(int i) {
+  const LvlNames* row = LvlNamesList::inst().Get(i);
+  if (row == nullptr) return NumberName(i + 1);
+  return LanguageManager::inst().languageType() == LanguageManager::LanguageType::CN ? row->cn : row->en;
+}
+
+int Zemlo_CPWindow::NameSize(const eng::Text* txt, int maxSize) {
+  const eng::Font* font = txt->usedFont();
+  const eng::RectTransform* rt = txt->gameObject()->rectTransform();
+  if (font == nullptr || rt == nullptr) return maxSize;
+  const int levels = static_cast<int>(ModelManager::inst().cps.size());
+  const int lang = static_cast<int>(LanguageManager::inst().languageType());
+  if (nameSizeFor_ != std::pair{levels, lang}) {
+    nameSizeFor_ = {levels, lang};
+    nameSizes_.clear();
+  }
+  if (auto it = nameSizes_.find(maxSize); it != nameSizes_.end()) return it->second;
+  // Names grow with their number: the widest is among the last ones.
+  float widest = 0;
+  std::string longest;
+  for (int i = std::max(0, levels - 12); i < levels; ++i) {
+    const std::string n = NameOf(i);
+    const float w = static_cast<float>(font->Measure(n, 100));
+    if (w > widest) widest = w, longest = n;
+  }
+  const float room = rt->rect().width - 2.f * kNameMargin;
+  int size = maxSize;
+  while (size > kMinNameSize && widest > 0 && static_cast<float>(font->Measure(longest, size)) > room) --size;
+  nameSizes_[maxSize] = size;
+  return size;
+}
+
 void Zemlo_CPWindow::DoShow() {
   newCp = ModelManager::inst().GetNewCp();
   UtilsUGUI::SetText(totalStars_.get(), std::to_string(ModelManager::inst().TotalStars()));
@@ -90,21 +127,18 @@ void Zemlo_CPWindow::OnDisplayItem(ListItem* item) {
   const int i = sv->GetItemIndex(item);
   const CellState state = StateOf(i, newCp);
   if (eng::Text* txt = item->GetCustomObj<eng::Text>("txt")) {
-    std::string name;
-    if (const LvlNames* row = LvlNamesList::inst().Get(i))
-      name = LanguageManager::inst().languageType() == LanguageManager::LanguageType::CN ? row->cn : row->en;
-    else
-      name = NumberName(i + 1);
-    UtilsUGUI::SetText(txt, name);
+    UtilsUGUI::SetText(txt, NameOf(i));
     const bool locked = state == CellState::Locked;
     txt->color = locked ? kLockedNameColor : kNameColor;
-    txt->fontSize = locked ? kLockedNameSize : kNameSize;
-    txt->resizeTextMaxSize = txt->fontSize;
+    // One size for every cell of a kind: the largest at which the longest name fits.
+    txt->fontSize = NameSize(txt, locked ? kLockedNameSize : kNameSize);
+    txt->resizeTextForBestFit = false;
     if (eng::RectTransform* rt = txt->gameObject()->rectTransform())
       rt->SetAnchoredPosition({rt->anchoredPosition().x, locked ? kLockedNameY : kNameY});
   }
   ShowMarker(item->GetCustomObj<eng::Transform>("new"), state == CellState::New);
-  ShowMarker(item->GetCustomObj<eng::Transform>("lock"), state == CellState::Locked);
+  // The locked art carries its own lock: no second one on the corner.
+  ShowMarker(item->GetCustomObj<eng::Transform>("lock"), false);
   // A passed cell shows the stars of the level's best win, lit or unlit, on a tile without its own.
   eng::Transform* stars = item->GetCustomObj<eng::Transform>("stars");
   const bool showStars = state == CellState::Passed && stars != nullptr && cellPlain_ != nullptr;

@@ -3,6 +3,7 @@
 // name and whether it is passed, the next one to play ("new") or still locked. A tap on an open
 // level opens the puzzle screen on it and closes this screen at once, so leaving the puzzle screen
 // lands on the main menu. The close button and the back key slide back to the menu.
+#include <map>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,10 @@ class Zemlo_CPWindow : public Zemlo_CPWindowAutoProduce {
   void OnInitItem(ListItem* item);
   void OnDisplayItem(ListItem* item);
   void OnClickLevel(int i);
+  // Level i's name in the current language.
+  static std::string NameOf(int i);
+  // The font size for names of cells whose largest size is maxSize: the same for every cell.
+  int NameSize(const eng::Text* txt, int maxSize);
 
   std::shared_ptr<eng::Sprite> cellPassed_;
   std::shared_ptr<eng::Sprite> cellNew_;
@@ -45,5 +50,7 @@ class Zemlo_CPWindow : public Zemlo_CPWindowAutoProduce {
   std::shared_ptr<eng::Sprite> starOn_;
   std::shared_ptr<eng::Sprite> starOff_;
   eng::Ref<eng::Text> totalStars_;
+  std::pair<int, int> nameSizeFor_{-1, -1};  // level count and language of nameSizes_
+  std::map<int, int> nameSizes_;             // by largest size
   static inline eng::Ref<Zemlo_CPWindow> instance_;
 };

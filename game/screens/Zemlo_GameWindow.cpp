@@ -406,7 +406,9 @@ void Zemlo_GameWindow::FitLayout() {
   UIManager& ui = UIManager::inst();
   const float w = static_cast<float>(ui.ScreenWidth > 0 ? ui.ScreenWidth : 720);
   const float h = static_cast<float>(ui.ScreenHeight > 0 ? ui.ScreenHeight : 1280);
-  const bool wide = w > h;
+  // A canvas at least the design height tall holds the phone column; only a shorter one (a scaler
+  // that keeps the design width on a landscape window) needs the side-by-side placement.
+  const bool wide = w > h && h < 1280.0f;
   auto rectOf = [](auto& ref) -> eng::RectTransform* { return ref ? ref->gameObject()->rectTransform() : nullptr; };
 
   // A wide window has little height in design units: the bar and the buttons shrink with it.

@@ -2,8 +2,10 @@
 // character the subset lacks would draw a blank box on a phone, so every character of every file
 // under resources/table/ must be in the font's cmap. The cmap is read here directly (formats 4 and
 // 12, the two that map Unicode in practice), without FreeType, so the check does not depend on the
-// renderer under test.
+// renderer under test. The -outside fonts, for text from outside the game, must also hold the common
+// Chinese sets.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -270,3 +272,62 @@ TEST(FontCoverage, EveryCharacterOfEveryTableIsInTheFonts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The characters of a double-byte range of a legacy encoding, decoded by the C library's iconv (an
+// independent table from the one the font script reads).
+std::set<char32_t> Decoded(const char* encoding, int leadFrom, int leadTo, const std::vector<int>& trails, int last) {
+  std::set<char32_t> out;
+  iconv_t cd = iconv_open("UTF-32LE", encoding);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return out;
+  for (int lead = leadFrom; lead <= leadTo; ++lead)
+    for (int trail : trails) {
+      if ((lead << 8 | trail) > last) continue;
+      char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      char32_t c = 0;
+      char* ip = in;
+      char* op = reinterpret_cast<char*>(&c);
+      std::size_t il = 2, ol = sizeof c;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      if (iconv(cd, &ip, &il, &op, &ol) != static_cast<std::size_t>(-1) && il == 0 && ol == 0) out.insert(c);
+    }
+  iconv_close(cd);
+  return out;
+}
+
+std::vector<int> Range(int from, int to) {
+  std::vector<int> v;
+  for (int i = from; i <= to; ++i) v.push_back(i);
+  return v;
+}
+
+}  // namespace
+
+// Names from the cross-promotion server can be any common Chinese or Latin text: the -outside fonts
+// map GB2312 level 1 (3,755 simplified characters), Big5's common set (5,401 traditional ones),
+// Latin-1 and the UI fonts' own characters.
+TEST(FontCoverage, OutsideFontsMapTheCommonChineseSetsAndLatin1) {
+  std::set<char32_t> want = Decoded("GB2312", 0xB0, 0xD7, Range(0xA1, 0xFE), 0xFFFF);
+  ASSERT_EQ(want.size(), 3755u) << "iconv's GB2312 level 1";
+  std::vector<int> big5Trails = Range(0x40, 0x7E);
+  for (int t : Range(0xA1, 0xFE)) big5Trails.push_back(t);
+  const std::set<char32_t> big5 = Decoded("BIG5", 0xA4, 0xC6, big5Trails, 0xC67E);
+  ASSERT_EQ(big5.size(), 5401u) << "iconv's Big5 common set";
+  want.insert(big5.begin(), big5.end());
+  for (char32_t c = 0xA0; c <= 0xFF; ++c) want.insert(c);
+  const std::pair<const char*, const char*> fonts[] = {{"zemlo.otf", "zemlo-outside.otf"},
+                                                       {"zemlo-bold.otf", "zemlo-bold-outside.otf"}};
+  for (const auto& [ui, outside] : fonts) {
+    auto small = ReadCmap(ReadAll(kSourceDir / "resources/Fonts" / ui));
+    auto wide = ReadCmap(ReadAll(kSourceDir / "resources/Fonts" / outside));
+    ASSERT_TRUE(small.has_value() && wide.has_value()) << outside << ": run tools/fonts/subset.sh";
+    std::string missing;
+    int count = 0;
+    for (char32_t c : want)
+      if (!wide->count(c) && ++count <= 20) missing += " " + Describe(c);
+    for (char32_t c : *small)
+      if (!wide->count(c) && ++count <= 20) missing += " " + Describe(c);
+    EXPECT_EQ(count, 0) << outside << " lacks" << missing;
+  }
+}

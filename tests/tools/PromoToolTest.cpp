@@ -50,15 +50,16 @@ TEST(PromoCheck, ADocumentTheGameRefusesFailsTheCheck) {
   fs::remove_all(dir);
 }
 
+// Common Chinese characters are drawn by the game's font for outside text; a rare one is named.
 TEST(PromoCheck, TitlesTheGamesFontCannotDrawAreNamed) {
   const fs::path dir = test::MakeTempDir("promo-font");
-  std::ofstream(dir / "doc.txt") << "{\"list\": [{\"id\":1,\"en\":\"Lantern\",\"cn\":\"灯笼巷\","
+  std::ofstream(dir / "doc.txt") << "{\"list\": [{\"id\":1,\"en\":\"Lantern\",\"cn\":\"灯笼龘\","
                                     "\"pos\":\"{\\\"listInt\\\":[2]}\",\"web_and\":\"https://a.example/\","
                                     "\"andID\":\"com.a.b\",\"tapId\":\"1\"}]}";
   int code = -1;
   const std::string out = RunCheck("'" + (dir / "doc.txt").string() + "'", code);
   EXPECT_EQ(code, 0) << out;  // a warning: the game still shows the entry
-  EXPECT_NE(out.find("the title \"灯笼巷\" has characters the game's font cannot draw (灯 笼 巷)"), std::string::npos)
+  EXPECT_NE(out.find("the title \"灯笼龘\" has characters the game's font cannot draw (龘)"), std::string::npos)
       << out;
   EXPECT_EQ(out.find("\"Lantern\""), std::string::npos) << out;
   fs::remove_all(dir);

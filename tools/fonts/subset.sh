@@ -3,8 +3,13 @@
 # the game can show: printable ASCII, Latin-1 punctuation and symbols, common CJK punctuation, every
 # character of the texts under resources/table/ and of the strings in resources/**/*.json, and the
 # fixed list in tools/fonts/extra.txt.
+# The "-outside" fonts add the common Chinese characters, for text that comes from outside the game
+# (the cross-promotion server's names): GB2312 level 1 (the 3,755 most used simplified characters,
+# a superset of the 3,500 of the common-use list) and Big5's common set (0xA440-0xC67E, 5,401
+# traditional characters). Texts that the UI fonts cannot draw are drawn with them.
 #
-#   tools/fonts/subset.sh          write resources/Fonts/zemlo.otf and resources/Fonts/zemlo-bold.otf
+#   tools/fonts/subset.sh          write resources/Fonts/zemlo.otf, zemlo-bold.otf,
+#                                  zemlo-outside.otf and zemlo-bold-outside.otf
 #
 # Re-run it whenever texts are added. The output depends only on the inputs (sorted character list,
 # source timestamps kept), so an unchanged text set gives byte-identical fonts.
@@ -27,12 +32,13 @@ env -u PYTHONPATH -u PYTHONHOME "$py" -c 'import fontTools' 2>/dev/null ||
 
 mkdir -p "$out"
 chars=$(mktemp)
-trap 'rm -f "$chars"' EXIT
+outside=$(mktemp)
+trap 'rm -f "$chars" "$outside"' EXIT
 
-env -u PYTHONPATH -u PYTHONHOME "$py" - "$root" "$chars" <<'PY'
+env -u PYTHONPATH -u PYTHONHOME "$py" - "$root" "$chars" "$outside" <<'PY'
 import json, os, sys
 
-root, dest = sys.argv[1], sys.argv[2]
+root, dest, dest_outside = sys.argv[1], sys.argv[2], sys.argv[3]
 found = set()
 
 def add_text(text):
@@ -89,17 +95,40 @@ keep = sorted(c for c in found if ord(c) >= 0x20 and c != "\ufffd" and not (0xD8
 with open(dest, "w", encoding="utf-8") as f:
     f.write(" ".join("U+%04X" % ord(c) for c in keep))
 print(f"{len(keep)} characters")
+
+# The common Chinese sets, decoded from the codecs' tables (nothing is downloaded).
+common = set()
+for row in range(0xB0, 0xD8):  # GB2312 rows 16-55: level 1
+    for cell in range(0xA1, 0xFF):
+        try:
+            common.add(bytes([row, cell]).decode("gb2312"))
+        except UnicodeDecodeError:
+            pass
+for lead in range(0xA4, 0xC7):  # Big5 0xA440-0xC67E: the common characters
+    for trail in list(range(0x40, 0x7F)) + list(range(0xA1, 0xFF)):
+        if (lead << 8 | trail) > 0xC67E:
+            continue
+        try:
+            common.add(bytes([lead, trail]).decode("big5"))
+        except UnicodeDecodeError:
+            pass
+wide = sorted(set(keep) | {c for c in common if len(c) == 1})
+with open(dest_outside, "w", encoding="utf-8") as f:
+    f.write(" ".join("U+%04X" % ord(c) for c in wide))
+print(f"{len(wide)} characters for outside text")
 PY
 
 subset() {
-  local src=$1 dst=$2
+  local src=$1 dst=$2 list=${3:-$chars}
   env -u PYTHONPATH -u PYTHONHOME "$py" -m fontTools.subset "$src" --font-number="$face" \
-    --unicodes-file="$chars" --output-file="$dst" \
+    --unicodes-file="$list" --output-file="$dst" \
     --layout-features='kern,liga,locl,vert,vrt2,halt,palt,ccmp' --no-hinting --desubroutinize \
     --name-IDs='*' --name-languages='*' --notdef-outline --drop-tables+=DSIG
 }
 subset "$regular" "$out/zemlo.otf"
 subset "$bold" "$out/zemlo-bold.otf"
+subset "$regular" "$out/zemlo-outside.otf" "$outside"
+subset "$bold" "$out/zemlo-bold-outside.otf" "$outside"
 # Name what the source faces cannot draw, so a text that needs another font does not go unnoticed.
 env -u PYTHONPATH -u PYTHONHOME "$py" - "$chars" "$out/zemlo.otf" "$out/zemlo-bold.otf" <<'PY'
 import sys

@@ -9,6 +9,11 @@
 
 namespace eng {
 
+// A vertex while a triangle is cut to the drawing area (SDL's top-left pixel space).
+struct CutVertex {
+  float x, y, u, v, r, g, b, a;
+};
+
 namespace {
 
 // One uploaded texture. The renderer frees all its textures when it goes, so an entry that outlives
@@ -24,6 +29,48 @@ struct TextureEntry {
 };
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+CutVertex FromSdl(const SDL_Vertex& s) {
+  return {s.position.x,
+          s.position.y,
+          s.tex_coord.x,
+          s.tex_coord.y,
+          static_cast<float>(s.color.r),
+          static_cast<float>(s.color.g),
+          static_cast<float>(s.color.b),
+          static_cast<float>(s.color.a)};
+}
+
+SDL_Vertex ToSdl(const CutVertex& c) {
+  auto byte = [](float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.f, 255.f))); };
+  SDL_Vertex s;
+  s.position = {c.x, c.y};
+  s.tex_coord = {std::clamp(c.u, 0.f, 1.f), std::clamp(c.v, 0.f, 1.f)};
+  s.color = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+  return s;
+}
+
+// Keeps the part of a convex polygon on one side of an axis-aligned line (Sutherland-Hodgman).
+// Crossings land exactly on the line so no kept vertex strays past it by a rounding error.
+int CutPolygon(const CutVertex* in, int n, CutVertex* out, bool alongX, float bound, bool keepAbove) {
+  auto coord = [alongX](const CutVertex& c) { return alongX ? c.x : c.y; };
+  auto keep = [&](const CutVertex& c) { return keepAbove ? coord(c) >= bound : coord(c) <= bound; };
+  int m = 0;
+  for (int i = 0; i < n; ++i) {
+    const CutVertex& a = in[i];
+    const CutVertex& b = in[(i + 1) % n];
+    const bool ka = keep(a), kb = keep(b);
+    if (ka) out[m++] = a;
+    if (ka != kb) {
+      const float t = (bound - coord(a)) / (coord(b) - coord(a));
+      CutVertex c{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t,
+                  a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+      (alongX ? c.x : c.y) = bound;
+      out[m++] = c;
+    }
+  }
+  return m;
+}
 
 }  // namespace
 
@@ -105,6 +152,7 @@ int SdlRenderer::height() const {
 void SdlRenderer::BeginFrame(const Color& clear) {
   inFrame_ = true;
   clipEmpty_ = false;
+  hasClip_ = false;
   cachedW_ = width();
   cachedH_ = height();
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -183,9 +231,92 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
     }
     if (!valid) continue;  // a bad index drops its triangles, not the whole draw
     if (software_ && n == 6 && DrawRect(texture, tex, vertices, six)) continue;
-    pending_.insert(pending_.end(), six, six + n - n % 3);
+    for (int k = 0; k + 3 <= n; k += 3) {
+      if (software_)
+        CutTriangle(six + k, texture ? static_cast<float>(std::max(texture->width(), texture->height())) : 0.f);
+      else
+        pending_.insert(pending_.end(), six + k, six + k + 3);
+    }
   }
   FlushGeometry(tex);
+}
+
+void SdlRenderer::CutTriangle(const int* three, float textureSize) {
+  // The drawing area: the target, narrowed by the clip rect.
+  float x0 = 0, y0 = 0;
+  float x1 = static_cast<float>(inFrame_ ? cachedW_ : width());
+  float y1 = static_cast<float>(inFrame_ ? cachedH_ : height());
+  if (hasClip_) {
+    x0 = std::max(x0, static_cast<float>(clip_[0]));
+    y0 = std::max(y0, static_cast<float>(clip_[1]));
+    x1 = std::min(x1, static_cast<float>(clip_[0] + clip_[2]));
+    y1 = std::min(y1, static_cast<float>(clip_[1] + clip_[3]));
+  }
+  if (x1 <= x0 || y1 <= y0) return;
+  bool inside = true;
+  for (int k = 0; k < 3; ++k) {
+    const SDL_FPoint& p = vertices_[static_cast<size_t>(three[k])].position;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    inside = inside && p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
+  }
+  CutVertex a[8], b[8];
+  for (int k = 0; k < 3; ++k) a[k] = FromSdl(vertices_[static_cast<size_t>(three[k])]);
+  if (inside && !TooLarge(a[0], a[1], a[2], textureSize)) {
+    pending_.insert(pending_.end(), three, three + 3);
+    return;
+  }
+  // A triangle cut by four lines has at most seven corners.
+  int n = 3;
+  if (!inside) {
+    n = CutPolygon(a, n, b, true, x0, true);
+    n = CutPolygon(b, n, a, true, x1, false);
+    n = CutPolygon(a, n, b, false, y0, true);
+    n = CutPolygon(b, n, a, false, y1, false);
+  }
+  for (int k = 1; k + 1 < n; ++k) QueueSplit(a[0], a[k], a[k + 1], textureSize, 0);
+}
+
+bool SdlRenderer::TooLarge(const CutVertex& a, const CutVertex& b, const CutVertex& c, float textureSize) {
+  // SDL 2.26 interpolates across a triangle in 32-bit integers: twice the area in pixels, times four,
+  // times the texture's side (or a colour's 255 steps) must stay below 2^31 or the texture is read
+  // outside its pixels. Keep a margin of four.
+  const float twiceArea = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+  return twiceArea * 4.f * std::max(textureSize, 256.f) >= 536870912.f;  // 2^29
+}
+
+void SdlRenderer::QueueSplit(const CutVertex& a, const CutVertex& b, const CutVertex& c, float textureSize, int depth) {
+  if (depth < 16 && TooLarge(a, b, c, textureSize)) {
+    // Halve at the longest edge: its midpoint, interpolated exactly, keeps the mapping affine.
+    auto len = [](const CutVertex& p, const CutVertex& q) {
+      return (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
+    };
+    auto mid = [](const CutVertex& p, const CutVertex& q) {
+      return CutVertex{(p.x + q.x) / 2, (p.y + q.y) / 2, (p.u + q.u) / 2, (p.v + q.v) / 2,
+                       (p.r + q.r) / 2, (p.g + q.g) / 2, (p.b + q.b) / 2, (p.a + q.a) / 2};
+    };
+    const float ab = len(a, b), bc = len(b, c), ca = len(c, a);
+    if (ab >= bc && ab >= ca) {
+      const CutVertex m = mid(a, b);
+      QueueSplit(a, m, c, textureSize, depth + 1);
+      QueueSplit(m, b, c, textureSize, depth + 1);
+    } else if (bc >= ca) {
+      const CutVertex m = mid(b, c);
+      QueueSplit(a, b, m, textureSize, depth + 1);
+      QueueSplit(a, m, c, textureSize, depth + 1);
+    } else {
+      const CutVertex m = mid(c, a);
+      QueueSplit(a, b, m, textureSize, depth + 1);
+      QueueSplit(m, b, c, textureSize, depth + 1);
+    }
+    return;
+  }
+  const int base = static_cast<int>(vertices_.size());
+  vertices_.push_back(ToSdl(a));
+  vertices_.push_back(ToSdl(b));
+  vertices_.push_back(ToSdl(c));
+  pending_.push_back(base);
+  pending_.push_back(base + 1);
+  pending_.push_back(base + 2);
 }
 
 void SdlRenderer::FlushGeometry(void* sdlTexture) {
@@ -305,6 +436,7 @@ bool SdlRenderer::DrawRect(const Texture* texture, void* sdlTexture, const Verte
 }
 
 void SdlRenderer::SetClipRect(const Rect* rect) {
+  hasClip_ = false;
   if (rect == nullptr) {
     clipEmpty_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -319,6 +451,11 @@ void SdlRenderer::SetClipRect(const Rect* rect) {
   if (clipEmpty_) return;
   const SDL_Rect r{x0, top, x1 - x0, bottom - top};
   SDL_RenderSetClipRect(renderer_, &r);
+  hasClip_ = true;
+  clip_[0] = r.x;
+  clip_[1] = r.y;
+  clip_[2] = r.w;
+  clip_[3] = r.h;
 }
 
 bool SdlRenderer::ReadBack(Texture& out) {
@@ -344,6 +481,7 @@ void SdlRenderer::EndFrame() {
   }
   inFrame_ = false;
   clipEmpty_ = false;
+  hasClip_ = false;
 }
 
 bool SdlRenderer::ReadPixels(Texture& out) {

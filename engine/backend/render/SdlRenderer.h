@@ -4,7 +4,8 @@
 //
 // Triangles go through SDL_RenderGeometry with straight-alpha blending; on the software renderer an
 // axis-aligned quad of one colour is blitted instead, which is exact where SDL's triangle filler
-// samples textures a little off. Textures are uploaded on
+// samples textures a little off, and every other triangle is first cut to the target and the clip
+// rect, as SDL's software filler reads outside its buffers on triangles that leave them. Textures are uploaded on
 // first use and kept in Texture::rendererData until the texture's version changes. Our screen origin
 // is the bottom-left, SDL's the top-left: positions and clip rects are flipped here.
 #include <filesystem>
@@ -20,6 +21,8 @@ struct SDL_Surface;
 struct SDL_Vertex;
 
 namespace eng {
+
+struct CutVertex;
 
 class SdlRenderer : public Renderer {
  public:
@@ -59,6 +62,12 @@ class SdlRenderer : public Renderer {
   // Draws six indices that make an axis-aligned rectangle of one colour as a blit; false otherwise.
   bool DrawRect(const Texture* texture, void* sdlTexture, const Vertex* v, const int* six);
   void FlushGeometry(void* sdlTexture);
+  // Queues one triangle (three indices into vertices_) cut to the target and the clip rect and split
+  // until SDL's software filler can take each piece (it reads outside its buffers on triangles that
+  // leave the target or are large for their texture); pieces are new vertices.
+  void CutTriangle(const int* three, float textureSize);
+  static bool TooLarge(const CutVertex& a, const CutVertex& b, const CutVertex& c, float textureSize);
+  void QueueSplit(const CutVertex& a, const CutVertex& b, const CutVertex& c, float textureSize, int depth);
   bool ReadBack(Texture& out);
 
   SDL_Renderer* renderer_ = nullptr;
@@ -69,6 +78,8 @@ class SdlRenderer : public Renderer {
   bool software_ = false;     // SDL's software renderer: blits beat its triangle filler
   bool inFrame_ = false;
   bool clipEmpty_ = false;
+  bool hasClip_ = false;
+  int clip_[4] = {0, 0, 0, 0};  // x, y, w, h in SDL's top-left pixels, while hasClip_
   bool captureFrames_ = false;
   bool haveCapture_ = false;
   Texture capture_;

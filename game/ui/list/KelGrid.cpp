@@ -1,6 +1,7 @@
 #include "game/ui/list/KelGrid.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,27 @@ ENG_REGISTER_COMPONENT(KelGrid)
 void KelGrid::Fields(eng::FieldVisitor& v) {
   Component::Fields(v);
   v("columnLimit", columnLimit);
+  v("maxColumns", maxColumns);
+  v("sideMargin", sideMargin);
+}
+
+int KelGrid::FitColumns(const eng::LayoutGroup* lg) const {
+  const int limit = std::max(1, columnLimit);
+  auto* grid = dynamic_cast<const eng::GridLayoutGroup*>(lg);
+  if (grid == nullptr || maxColumns <= limit || grid->startAxis != eng::GridLayoutGroup::Axis::Horizontal) return limit;
+  eng::GameObject* parent = gameObject()->parent();
+  eng::RectTransform* prt = parent ? parent->rectTransform() : nullptr;
+  const float step = grid->cellSize.x + grid->spacing.x;
+  if (prt == nullptr || step <= 0) return limit;
+  const float room = prt->rect().width - 2.f * sideMargin + grid->spacing.x;
+  const int fit = static_cast<int>(std::floor(room / step));
+  return std::clamp(fit, limit, maxColumns);
+}
+
+void KelGrid::Update() {
+  if (!refreshed_ || maxColumns <= columnLimit) return;
+  auto* lg = gameObject()->GetComponent<eng::LayoutGroup>();
+  if (lg != nullptr && FitColumns(lg) != columns_) Refresh(lg, count_);
 }
 
 namespace {
@@ -29,16 +51,23 @@ void KelGrid::Refresh(eng::LayoutGroup* lg, int count) {
   if (lg == nullptr) return;
   auto* rt = gameObject()->rectTransform();
   if (rt == nullptr) return;
+  refreshed_ = true;
+  count_ = count;
+  columns_ = std::max(1, columnLimit);
   cellWidth = ItemExtent(lg, 0);
   cellHeight = ItemExtent(lg, 1);
   glm::vec2 size = rt->size();
   if (auto* grid = dynamic_cast<eng::GridLayoutGroup*>(lg)) {
     cellWidth = grid->cellSize.x + grid->spacing.x;
     cellHeight = grid->cellSize.y + grid->spacing.y;
-    const int limit = std::max(1, columnLimit);
+    const int limit = FitColumns(grid);
+    if (grid->constraint == eng::GridLayoutGroup::Constraint::FixedColumnCount) grid->constraintCount = limit;
+    columns_ = limit;
     const int lines = std::max(0, count - 1) / limit + 1;
     if (grid->startAxis == eng::GridLayoutGroup::Axis::Horizontal) {
-      size = {cellWidth * static_cast<float>(limit), cellHeight * static_cast<float>(lines)};
+      // The padding above the first line and below the last one scrolls with the content.
+      size = {cellWidth * static_cast<float>(limit),
+              cellHeight * static_cast<float>(lines) + static_cast<float>(grid->padding.vertical())};
     } else {
       size = {cellWidth * static_cast<float>(lines), cellHeight * static_cast<float>(limit)};
     }

@@ -143,7 +143,7 @@ void ListView::SetCount(int count) {
 
 ListView::Geometry ListView::Measure() const {
   Geometry g;
-  g.columns = kelGrid ? std::max(1, kelGrid->columnLimit) : 1;
+  g.columns = kelGrid ? kelGrid->FitColumns(grid.get()) : 1;
   glm::vec2 spacing{0, 0};
   auto* gl = dynamic_cast<eng::GridLayoutGroup*>(grid.get());
   if (gl != nullptr) {

@@ -48,8 +48,8 @@ class ListView : public eng::Component {
   // line either side) exist; as the list scrolls, cells leaving the view are handed the entries
   // coming in. Each entry is displayed through OnDisplayItemEvent with its index as the data, and
   // GetItemIndex / GetListItem speak of entry indices. The cells are placed like the grid's cells
-  // (cell size, spacing, padding and alignment of the grid layout) in kelGrid->columnLimit columns,
-  // so a layout that changes the column count changes this number.
+  // (cell size, spacing, padding and alignment of the grid layout) in KelGrid::FitColumns columns,
+  // so a layout that changes the column count (or a window of another width) changes this number.
   void SetCount(int count);
   bool IsRecycled() const { return recycled_; }
   int Count() const { return recycled_ ? count_ : static_cast<int>(items.size()); }

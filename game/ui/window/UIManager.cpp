@@ -49,8 +49,9 @@ void UIManager::Init() {
 
 void UIManager::FollowScreenSize() {
   const glm::vec2 screen = eng::Canvas::ScreenSize();
+  const bool expand = scaler && scaler->screenMatchMode == eng::CanvasScaler::ScreenMatchMode::Expand;
   const DesignSize size = ComputeDesignSize(scaler.get() != nullptr, scaler ? scaler->matchWidthOrHeight : 0.f, w, h,
-                                            static_cast<int>(screen.x), static_cast<int>(screen.y));
+                                            static_cast<int>(screen.x), static_cast<int>(screen.y), expand);
   const bool first = ScreenWidth == 0;
   const bool changed = size.width != ScreenWidth || size.height != ScreenHeight;
   ScreenWidth = size.width;
@@ -65,10 +66,11 @@ void UIManager::FollowScreenSize() {
 }
 
 UIManager::DesignSize UIManager::ComputeDesignSize(bool hasScaler, float match, float refWidth, float refHeight,
-                                                   int screenWidth, int screenHeight) {
+                                                   int screenWidth, int screenHeight, bool expand) {
   if (!hasScaler) return {screenWidth, screenHeight};
   const float sw = static_cast<float>(screenWidth);
   const float sh = static_cast<float>(screenHeight);
+  if (expand) match = sw / refWidth <= sh / refHeight ? 0.f : 1.f;
   if (match <= 0.5f) {
     const float ratio = sw / refWidth;
     return {static_cast<int>(refWidth), static_cast<int>(sh / ratio)};

@@ -30,12 +30,14 @@ class UIManager : public SingerObject<UIManager> {
 
   // The design-space size for a screen of screenWidth x screenHeight pixels. Without a scaler it
   // is the screen size; a match factor up to 0.5 keeps the reference width, above it the height.
+  // With expand (the scaler's Expand mode) the side that is shorter for its reference keeps it: a
+  // portrait phone keeps the width, a window wider than the design the height.
   struct DesignSize {
     int width;
     int height;
   };
   static DesignSize ComputeDesignSize(bool hasScaler, float match, float refWidth, float refHeight, int screenWidth,
-                                      int screenHeight);
+                                      int screenHeight, bool expand = false);
 
  private:
   int sizeListener_ = 0;

@@ -170,6 +170,39 @@ TEST_F(ScriptPlayerTest, ShowWindowAsksTheGameAndFailsAtItsLineForAnUnknownWindo
   EXPECT_EQ(events_, std::vector<std::string>{}) << "nothing after the failing line runs";
 }
 
+TEST_F(ScriptPlayerTest, TapUiTapsWhereTheAppFindsTheObjectOrFailsAtItsLine) {
+  player_.onFindUi = [](const std::string& path) -> std::optional<glm::vec2> {
+    if (path != "root/panel/btn[1]") return std::nullopt;
+    return glm::vec2{300, 1000};  // bottom-left pixels, as the app gives them
+  };
+  ASSERT_TRUE(player_.Parse("tap-ui root/panel/btn[1]\ntap-ui root/gone\ntap 1 1\n", "ui.txt"));
+  Play(player_);
+  EXPECT_EQ(events_, (std::vector<std::string>{"1:down 300 1000", "2:up 300 1000"}));
+  EXPECT_TRUE(player_.failed());
+  EXPECT_EQ(player_.error(), "ui.txt:2: tap-ui: no visible root/gone");
+}
+
+TEST_F(ScriptPlayerTest, WaitNetHoldsForTheDownloadsAndFailsWhenTheyHang) {
+  int asked = 0;
+  bool finishes = true;
+  player_.onWaitNet = [&] {
+    ++asked;
+    return finishes;
+  };
+  ASSERT_TRUE(player_.Parse("wait-net\ntap 5 5\n", "net.txt"));
+  Play(player_);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(player_.failed());
+  EXPECT_EQ(events_, (std::vector<std::string>{"1:down 5 1275", "2:up 5 1275"}));
+  finishes = false;
+  ScriptPlayer hung;
+  hung.onWaitNet = player_.onWaitNet;
+  ASSERT_TRUE(hung.Parse("tap 5 5\nwait-net\ntap 6 6\n", "net.txt"));
+  for (int i = 0; i < 10 && !hung.finished(); ++i) hung.Step();
+  EXPECT_TRUE(hung.failed());
+  EXPECT_EQ(hung.error(), "net.txt:2: wait-net: downloads still running");
+}
+
 struct BadLine {
   std::string script;
   std::string error;
@@ -204,7 +237,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"resize 640", "play.txt:1: resize needs W H"},
                       BadLine{"show-window", "play.txt:1: show-window needs NAME"},
                       BadLine{"resize 10 720", "play.txt:1: resize: W and H are whole numbers between 64 and 8192"},
-                      BadLine{"resize 1280 7.5", "play.txt:1: resize: W and H are whole numbers between 64 and 8192"}));
+                      BadLine{"resize 1280 7.5", "play.txt:1: resize: W and H are whole numbers between 64 and 8192"},
+                      BadLine{"tap-ui", "play.txt:1: tap-ui needs PATH"},
+                      BadLine{"tap-ui a b", "play.txt:1: tap-ui needs PATH"},
+                      BadLine{"wait-net 3", "play.txt:1: wait-net takes nothing more"}));
 
 TEST_F(ScriptPlayerTest, MissingFileIsAnError) {
   EXPECT_FALSE(player_.Load(dataDir() / "absent.txt"));

@@ -110,6 +110,21 @@ TEST_F(UIRendererTest, InactiveObjectsAndDisabledGraphicsDrawNothing) {
   EXPECT_TRUE(renderer.draws.empty());
 }
 
+// A background's mirrored copies beside a phone's screen cost nothing: graphics wholly off the
+// target are not drawn, ones that reach onto it are, edge to edge included.
+TEST_F(UIRendererTest, GraphicsWhollyOffTheTargetAreNotDrawn) {
+  MakeCanvas();
+  AddImage(MakeRect("left", canvas, {720, 1280}, {-720, 0}), kRed);       // ends at the left edge
+  AddImage(MakeRect("right", canvas, {720, 1280}, {1440, 0}), kRed);      // far right
+  AddImage(MakeRect("above", canvas, {100, 100}, {0, 700}), kRed);        // above the top
+  AddImage(MakeRect("reaching", canvas, {100, 100}, {-400, 0}), kGreen);  // half on screen
+  AddImage(MakeRect("inside", canvas, {100, 100}), kBlue);
+  Render();
+  ASSERT_EQ(renderer.draws.size(), 2u);
+  EXPECT_EQ(renderer.draws[0].vertices[0].color, kGreen);
+  EXPECT_EQ(renderer.draws[1].vertices[0].color, kBlue);
+}
+
 TEST_F(UIRendererTest, SlicedSpriteKeepsBordersAndShrinksThemWhenTooSmall) {
   MakeCanvas();
   auto tex = std::make_shared<eng::Texture>(30, 30);

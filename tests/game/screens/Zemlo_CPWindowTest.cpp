@@ -5,13 +5,16 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 
+#include "engine/assets/Font.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/RectTransform.h"
 #include "engine/platform/Input.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -47,10 +50,12 @@ class CPWindowTest : public test::MenuTest {
     return bg && bg->sprite ? bg->sprite->path() : "";
   }
   std::string Name(int i) const { return Item(i)->GetCustomObj<eng::Text>("txt")->text; }
-  // What the player sees of cell i, read from its objects.
+  // What the player sees of cell i, read from its objects: a locked cell's art carries its lock, and
+  // no cell shows a second lock on its corner.
   CellState Seen(int i) const {
-    const bool isNew = Shows(i, "new"), locked = Shows(i, "lock");
-    EXPECT_FALSE(isNew && locked) << "cell " << i << " shows both markers";
+    const bool isNew = Shows(i, "new"), locked = Sprite(i).find("cell_locked") != std::string::npos;
+    EXPECT_FALSE(Shows(i, "lock")) << "cell " << i << " shows a second lock";
+    EXPECT_FALSE(isNew && locked) << "cell " << i << " is new and locked";
     if (isNew) return CellState::New;
     return locked ? CellState::Locked : CellState::Passed;
   }
@@ -81,10 +86,32 @@ TEST_F(CPWindowTest, ListsEveryLevelWithItsNameInCatalogueOrder) {
     const LvlNames* row = LvlNamesList::inst().Get(i);
     EXPECT_EQ(Name(i), cn ? row->cn : row->en) << i;
   }
-  // The scroll range reaches the last row: the content is as tall as the rows of the grid.
-  const int lines = (Levels() - 1) / cp_->gird->columnLimit + 1;
+  // The scroll range reaches past the last row: the content is as tall as the rows of the grid and
+  // the padding above and below them.
+  const int lines = (Levels() - 1) / cp_->gird->columns() + 1;
   const auto* content = cp_->gird->gameObject()->rectTransform();
-  EXPECT_FLOAT_EQ(content->sizeDelta().y, cp_->gird->cellHeight * static_cast<float>(lines));
+  const auto* grid = cp_->gird->gameObject()->GetComponent<eng::GridLayoutGroup>();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_GT(grid->padding.bottom, 0);
+  EXPECT_FLOAT_EQ(content->sizeDelta().y,
+                  cp_->gird->cellHeight * static_cast<float>(lines) + static_cast<float>(grid->padding.vertical()));
+}
+
+// Best fit per cell drew short names larger than long ones, and three-digit names filled the cell
+// from edge to edge: every open cell's name has one size, every locked cell's another, and the
+// widest name keeps a margin inside its box.
+TEST_F(CPWindowTest, NamesShareOneSizeAndKeepClearOfTheCellEdges) {
+  StartWithPassed(120);
+  std::set<int> open, locked;
+  for (int i = 0; i < Levels(); ++i) {
+    const eng::Text* txt = Item(i)->GetCustomObj<eng::Text>("txt");
+    ASSERT_NE(txt, nullptr);
+    (Seen(i) == CellState::Locked ? locked : open).insert(txt->fontSize);
+    const float width = static_cast<float>(txt->usedFont()->Measure(txt->text, txt->fontSize));
+    EXPECT_LE(width, txt->gameObject()->rectTransform()->rect().width - 16.f) << i << ": " << txt->text;
+  }
+  EXPECT_EQ(open.size(), 1u);
+  EXPECT_EQ(locked.size(), 1u);
 }
 
 struct ProgressCase {

@@ -1,22 +1,25 @@
 // The puzzle screen drawn headless by the real renderer, on a tall phone and in a wide window, in
 // each language, while playing, during the win celebration and with the win dialog up. Writes
 // zemlo-shots/puzzle_<case>.png under the temporary folder for a person to look at, and checks
-// that the board, the title bar and the buttons are on screen and nothing overlaps off its edges.
+// that the board, the title bar and the buttons are on screen and nothing overlaps off its edges,
+// and that the win banner and the win dialog fit the screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/Texture.h"
-#include "engine/core/RectTransform.h"
 #include "engine/backend/render/SdlRenderer.h"
+#include "engine/core/RectTransform.h"
 #include "engine/tween/TweenPosition.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIDump.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/puzzle/ZemloGame.h"
 #include "game/screens/Zemlo_GameWindow.h"
 #include "game/services/LanguageManager.h"
-#include "tests/game/screens/Zemlo_GameWindowFixture.h"
 #include "game/ui/input/KelButton.h"
+#include "tests/game/screens/Zemlo_GameWindowFixture.h"
 
 namespace {
 
@@ -93,6 +96,22 @@ TEST_P(Zemlo_GameWindowScreenshotTest, Draws) {
     EXPECT_TRUE(apart) << go->name();
   }
   EXPECT_GT(board.width, 0.4f * std::min(c.width, c.height));
+  // The win banner and the dialog (its title banner, message and buttons) lie inside the screen and
+  // their texts are whole, as the state dump's ui list reports them (top-left pixels).
+  if (c.moment != Moment::Playing) {
+    const char* part = c.moment == Moment::Dialog ? "messageBox/panel" : "eff/banner";
+    int seen = 0;
+    for (const auto& e : eng::DumpUi()) {
+      const std::string path = e["path"];
+      if (path.find(part) == std::string::npos) continue;
+      ++seen;
+      const auto r = e["rect"].get<std::vector<float>>();
+      EXPECT_TRUE(r[0] >= -1 && r[1] >= -1 && r[0] + r[2] <= c.width + 1 && r[1] + r[3] <= c.height + 1)
+          << path << " leaves the screen: " << e["rect"].dump();
+      EXPECT_FALSE(e.value("cut", false)) << path << " is cut off";
+    }
+    EXPECT_GT(seen, 0) << "nothing of " << part << " on screen";
+  }
   std::vector<std::string> errors;
   for (const auto& e : log_->Errors())
     if (e.find("ad loaded") == std::string::npos) errors.push_back(e);  // the ad SDK's own status lines

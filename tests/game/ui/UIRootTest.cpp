@@ -29,15 +29,23 @@ struct SizeCase {
   float match;
   int screenW, screenH;
   int wantW, wantH;
+  bool expand = false;  // the scaler's Expand mode, which the game's root uses
 };
 
 class DesignSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(DesignSizeTest, FollowsTheMatchedSide) {
   const SizeCase c = GetParam();
-  const auto s = UIManager::ComputeDesignSize(c.hasScaler, c.match, 720, 1280, c.screenW, c.screenH);
+  const auto s = UIManager::ComputeDesignSize(c.hasScaler, c.match, 720, 1280, c.screenW, c.screenH, c.expand);
   EXPECT_EQ(s.width, c.wantW);
   EXPECT_EQ(s.height, c.wantH);
+  if (!c.expand) return;
+  // The canvas itself agrees: the same size, truncated to whole units.
+  eng::CanvasScaler scaler;
+  scaler.screenMatchMode = eng::CanvasScaler::ScreenMatchMode::Expand;
+  const glm::vec2 canvas = scaler.CanvasSizeFor({static_cast<float>(c.screenW), static_cast<float>(c.screenH)});
+  EXPECT_EQ(static_cast<int>(canvas.x), c.wantW);
+  EXPECT_EQ(static_cast<int>(canvas.y), c.wantH);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DesignSizeTest,
@@ -48,7 +56,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, DesignSizeTest,
                                            SizeCase{true, 0.51f, 1080, 2340, 590, 1280},
                                            SizeCase{true, 1.f, 1536, 2048, 960, 1280},
                                            SizeCase{true, 0.f, 1000, 1777, 720, 1279},   // truncated, not rounded
-                                           SizeCase{false, 0.f, 1080, 2340, 1080, 2340}));
+                                           SizeCase{false, 0.f, 1080, 2340, 1080, 2340},
+                                           // Expand: phones keep the design width, wider windows the height.
+                                           SizeCase{true, 0.f, 720, 1280, 720, 1280, true},
+                                           SizeCase{true, 0.f, 1080, 2340, 720, 1560, true},
+                                           SizeCase{true, 0.f, 1280, 720, 2275, 1280, true},
+                                           SizeCase{true, 0.f, 2560, 1080, 3034, 1280, true},
+                                           SizeCase{true, 0.f, 1024, 1024, 1280, 1280, true},
+                                           SizeCase{true, 0.f, 1536, 2048, 960, 1280, true}));  // a 3:4 tablet
 
 class UIRootTest : public test::EngineTest {
  protected:
@@ -114,7 +129,8 @@ TEST_F(UIRootTest, TheDesignSizeFollowsTheScreenAtOnceAndWindowsInTheStackLayOut
   };
   for (const Step& step : {Step{1280, 720, 1}, Step{1280, 720, 1}, Step{720, 1280, 2}, Step{1080, 1920, 2}}) {
     eng::Input::SetScreenSize(step.w, step.h);
-    const auto want = UIManager::ComputeDesignSize(true, 0.f, 720, 1280, step.w, step.h);
+    // The game's root expands: the design width on a phone, the design height on a wide window.
+    const auto want = UIManager::ComputeDesignSize(true, 0.f, 720, 1280, step.w, step.h, true);
     EXPECT_EQ(ui.ScreenWidth, want.width) << step.w << "x" << step.h;
     EXPECT_EQ(ui.ScreenHeight, want.height) << step.w << "x" << step.h;
     // A finger crossing the whole screen crosses the whole design space, from this frame on.

@@ -1,0 +1,154 @@
+#include "engine/ui/UIDump.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace eng {
+
+namespace {
+
+glm::vec2 Apply(const glm::mat4& m, const glm::vec2& p) {
+  return {m[0][0] * p.x + m[1][0] * p.y + m[3][0], m[0][1] * p.x + m[1][1] * p.y + m[3][1]};
+}
+
+Rect ScreenBounds(const glm::mat4& m, const Rect& r) {
+  const glm::vec2 c[4] = {Apply(m, {r.xMin(), r.yMin()}), Apply(m, {r.xMin(), r.yMax()}),
+                          Apply(m, {r.xMax(), r.yMax()}), Apply(m, {r.xMax(), r.yMin()})};
+  float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
+  for (const auto& p : c) {
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+  const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+float Round2(float v) { return std::round(v * 100.f) / 100.f; }
+
+// A child's name in a path: its name, with "[N]" when N earlier active siblings have the same name.
+std::string PathName(const GameObject* parent, std::size_t index) {
+  const auto& kids = parent->children();
+  const std::string& name = kids[index]->name();
+  int same = 0;
+  for (std::size_t i = 0; i < index; ++i)
+    if (!kids[i]->destroyed() && kids[i]->activeSelf() && kids[i]->name() == name) ++same;
+  return same == 0 ? name : name + "[" + std::to_string(same) + "]";
+}
+
+struct Walker {
+  float screenH;
+  float scale;
+  nlohmann::json& out;
+
+  void Walk(GameObject* go, const glm::mat4& parentToScreen, bool isRoot, const std::string& path, float alpha,
+            bool hasClip, Rect clip) {
+    if (go->destroyed() || !go->activeInHierarchy()) return;
+    const glm::mat4 m = isRoot ? parentToScreen : parentToScreen * go->transform()->localMatrix();
+    for (CanvasGroup* g : go->GetComponents<CanvasGroup>())
+      if (g->enabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+    if (alpha <= 0.f) return;
+    RectTransform* rt = go->rectTransform();
+    if (rt != nullptr) {
+      for (RectMask2D* mask : go->GetComponents<RectMask2D>()) {
+        if (!mask->enabled()) continue;
+        const Rect b = ScreenBounds(m, rt->rect());
+        clip = hasClip ? Intersect(clip, b) : b;
+        hasClip = true;
+        if (clip.width <= 0 || clip.height <= 0) return;
+      }
+      const bool button = go->GetComponent<Selectable>() != nullptr;
+      for (Graphic* g : go->GetComponents<Graphic>()) {
+        if (!g->enabled() || g->color.a * g->tint().a * alpha <= 0.f) continue;
+        nlohmann::json e = nlohmann::json::object();
+        Rect local = rt->rect();
+        auto* text = dynamic_cast<Text*>(g);
+        if (text != nullptr) {
+          const Text::Shown shown = text->ShownLayout(scale);
+          if (shown.bounds.width <= 0 || shown.bounds.height <= 0) continue;  // draws nothing
+          local = shown.bounds;
+          e["text"] = text->text;
+          e["cut"] = shown.cutOff;
+          e["missingGlyph"] = shown.missingGlyph;
+        }
+        Rect b = ScreenBounds(m, local);
+        if (b.width <= 0 && b.height <= 0) continue;
+        if (hasClip) {
+          const Rect in = Intersect(b, clip);
+          if (in.width <= 0 || in.height <= 0) continue;  // wholly masked
+          if (in.width < b.width - 0.5f || in.height < b.height - 0.5f) e["clipped"] = true;
+        }
+        e["path"] = path;
+        e["kind"] = text != nullptr ? "text" : button ? "button" : "image";
+        e["rect"] = {Round2(b.x), Round2(screenH - b.yMax()), Round2(b.width), Round2(b.height)};
+        out.push_back(std::move(e));
+      }
+    }
+    for (std::size_t i = 0; i < go->children().size(); ++i)
+      Walk(go->children()[i].get(), m, false, path + "/" + PathName(go, i), alpha, hasClip, clip);
+  }
+};
+
+}  // namespace
+
+nlohmann::json DumpUi() {
+  nlohmann::json list = nlohmann::json::array();
+  Canvas::ForceUpdateCanvases();
+  const float screenH = Canvas::ScreenSize().y;
+  for (Canvas* canvas : Canvas::RootCanvases()) {
+    Walker w{screenH, canvas->scaleFactor(), list};
+    w.Walk(canvas->gameObject(), canvas->canvasToScreen(), true, canvas->gameObject()->name(), 1.f, false, Rect{});
+  }
+  return list;
+}
+
+std::optional<glm::vec2> UiObjectCentre(const std::string& path) {
+  Canvas::ForceUpdateCanvases();
+  for (Canvas* canvas : Canvas::RootCanvases()) {
+    GameObject* go = canvas->gameObject();
+    glm::mat4 m = canvas->canvasToScreen();
+    std::size_t at = 0;
+    bool first = true;
+    while (go != nullptr && at <= path.size()) {
+      const std::size_t slash = std::min(path.find('/', at), path.size());
+      const std::string name = path.substr(at, slash - at);
+      if (first) {
+        if (go->name() != name) go = nullptr;
+        first = false;
+      } else {
+        GameObject* found = nullptr;
+        for (std::size_t i = 0; i < go->children().size() && found == nullptr; ++i)
+          if (!go->children()[i]->destroyed() && go->children()[i]->activeSelf() && PathName(go, i) == name)
+            found = go->children()[i].get();
+        go = found;
+        if (go != nullptr) m = m * go->transform()->localMatrix();
+      }
+      at = slash + 1;
+    }
+    if (go == nullptr || !go->activeInHierarchy()) continue;
+    RectTransform* rt = go->rectTransform();
+    if (rt == nullptr) continue;
+    const Rect b = ScreenBounds(m, rt->rect());
+    return b.center();
+  }
+  return std::nullopt;
+}
+
+}  // namespace eng

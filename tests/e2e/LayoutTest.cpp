@@ -1,0 +1,364 @@
+// Every screen and dialog at phone, wide, ultra-wide and square window sizes, in each language,
+// through the real game binary: a script walks the menu, the about screen, the settings, more games (with entries
+// served by a loopback cross-promotion server, in Chinese and Latin text outside the shipped
+// texts), the level select, the puzzle with its hint, the simulated advert, the win celebration and
+// dialog, the rating prompt and the "cleared every level" toast, dumping the state at each. From the
+// dumps' "ui" lists: no text or button leaves the screen, no text is cut off or misses a glyph, no
+// two texts of one screen or dialog overlap, and a toast covers no button.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/engine/net/LoopbackServer.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kMenu = "UIEngine/windows/zemlo_mainwindow";
+const char* const kPuzzle = "UIEngine/windows/zemlo_gamewindow";
+const char* const kYes = "UIEngine/message/messageBox/panel/btn1";
+
+// Served names: characters the shipped texts never use, a long one, and Latin-1.
+const char* const kServedCn = "龙腾虎跃：四季花园探险记豪华版";
+const char* const kServedHant = "龍騰虎躍：四季花園探險記豪華版";
+const char* const kServedEn = "Crème Brûlée Café: Seasons of Wonder Deluxe";
+
+struct Shape {
+  int w, h;
+  const char* lang;
+};
+
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.w << "x" << s.h << " " << s.lang; }
+
+std::string Name(const ::testing::TestParamInfo<Shape>& i) {
+  std::string lang = i.param.lang;
+  std::replace(lang.begin(), lang.end(), '-', '_');
+  return std::to_string(i.param.w) + "x" + std::to_string(i.param.h) + "_" + lang;
+}
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct Item {
+  std::string path, kind, text;
+  float x = 0, y = 0, w = 0, h = 0;
+  bool cut = false, missing = false, clipped = false;
+};
+
+std::vector<Item> UiOf(const nlohmann::json& dump) {
+  std::vector<Item> out;
+  if (!dump.contains("ui")) return out;
+  for (const auto& e : dump["ui"]) {
+    Item it;
+    it.path = e.value("path", "");
+    it.kind = e.value("kind", "");
+    it.text = e.value("text", "");
+    const auto& r = e["rect"];
+    it.x = r[0].get<float>(), it.y = r[1].get<float>(), it.w = r[2].get<float>(), it.h = r[3].get<float>();
+    it.cut = e.value("cut", false);
+    it.missing = e.value("missingGlyph", false);
+    it.clipped = e.value("clipped", false);
+    out.push_back(std::move(it));
+  }
+  return out;
+}
+
+// The screen or dialog an item belongs to: the first three parts of its path.
+std::string Group(const std::string& path) {
+  std::size_t at = 0;
+  for (int i = 0; i < 3 && at != std::string::npos; ++i) at = path.find('/', at + 1);
+  return path.substr(0, at);
+}
+
+float Overlap(float a0, float a1, float b0, float b1) { return std::min(a1, b1) - std::max(a0, b0); }
+
+class LayoutTest : public ::testing::TestWithParam<Shape> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::is_regular_file(test::GameBinary())) << "the game binary is missing: build every target";
+    dir_ = test::MakeTempDir("layout");
+    // The cross-promotion catalogue: three games for the main page.
+    const std::string doc = Catalogue();
+    server_.http.Get("/table/Android/Google/InterpolateNew.txt",
+                     [doc](const httplib::Request&, httplib::Response& res) { res.set_content(doc, "text/plain"); });
+    server_.Start();
+    // The shipped resources with a settings file that points at the server.
+    const fs::path src = test::SourceResources();
+    fs::create_directories(dir_ / "res");
+    for (const auto& entry : fs::directory_iterator(src))
+      if (entry.path().filename() != "settings.json")
+        fs::create_directory_symlink(entry.path(), dir_ / "res" / entry.path().filename());
+    nlohmann::json settings = nlohmann::json::parse(ReadAll(src / "settings.json"));
+    settings["crossPromotion"]["baseUrl"] = server_.Base() + "/";
+    std::ofstream(dir_ / "res" / "settings.json") << settings.dump(2);
+  }
+  void TearDown() override {
+    server_.Stop();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  static std::string Catalogue() {
+    nlohmann::json list = nlohmann::json::array();
+    const char* cn[] = {kServedCn, "鳳梨酥", "星空"};
+    const char* hant[] = {kServedHant, "鳳梨酥", "星空"};
+    const char* en[] = {kServedEn, "Piñata Party", "Stars"};
+    for (int i = 0; i < 3; ++i)
+      list.push_back({{"id", 2001 + i},
+                      {"weight", 10},
+                      {"cn", cn[i]},
+                      {"hant", hant[i]},
+                      {"en", en[i]},
+                      {"state", i == 0 ? 1 : 0},
+                      {"web", "https://example.com/app"},
+                      {"web_and", "https://example.com/app"},
+                      {"filterApp", R"({"listInt":[]})"},
+                      {"pos", R"({"listInt":[2]})"}});
+    return nlohmann::json{{"list", list}}.dump();
+  }
+
+  // A dump and its name, taken after `wait` seconds.
+  void Snap(std::vector<std::string>& lines, const std::string& name, double wait) {
+    std::ostringstream w;
+    w << "wait " << wait;
+    lines.push_back(w.str());
+    lines.push_back("dump " + (dir_ / (name + ".json")).string());
+    snaps_.push_back(name);
+  }
+
+  // Runs a script through the game at the test's shape; extra arguments after the usual ones.
+  void Run(const std::vector<std::string>& lines, const std::string& tag, const std::vector<std::string>& extra) {
+    const Shape s = GetParam();
+    const fs::path script = dir_ / (tag + ".txt");
+    {
+      std::ofstream out(script);
+      for (const auto& l : lines) out << l << "\n";
+    }
+    std::vector<std::string> args = {"--headless",  "--draw-only-shots",
+                                     "--size",      std::to_string(s.w) + "x" + std::to_string(s.h),
+                                     "--lang",      s.lang,
+                                     "--resources", (dir_ / "res").string(),
+                                     "--data-dir",  (dir_ / ("data-" + tag)).string(),
+                                     "--script",    script.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::string cmd = Quote(test::GameBinary().string());
+    for (const auto& a : args) cmd += " " + Quote(a);
+    cmd += " 2>&1";
+    std::FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string output;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
+    const int status = ::pclose(p);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  }
+
+  nlohmann::json Dump(const std::string& name) const {
+    const nlohmann::json j = nlohmann::json::parse(ReadAll(dir_ / (name + ".json")), nullptr, false);
+    return j.is_discarded() ? nlohmann::json::object() : j;
+  }
+
+  // The layout rules on one dump; each fault names the dump and the items.
+  void Check(const std::string& name) {
+    SCOPED_TRACE(name);
+    const Shape s = GetParam();
+    const std::vector<Item> ui = UiOf(Dump(name));
+    ASSERT_FALSE(ui.empty()) << name << ": no ui list";
+    const float tol = 1.5f;
+    for (const Item& a : ui) {
+      if (a.kind == "image" || a.clipped) continue;
+      EXPECT_TRUE(a.x >= -tol && a.y >= -tol && a.x + a.w <= s.w + tol && a.y + a.h <= s.h + tol)
+          << name << ": " << a.kind << " " << a.path << " '" << a.text << "' leaves the screen at [" << a.x << ", "
+          << a.y << ", " << a.w << ", " << a.h << "]";
+      if (a.kind != "text") continue;
+      EXPECT_FALSE(a.cut) << name << ": text cut off: " << a.path << " '" << a.text << "'";
+      EXPECT_FALSE(a.missing) << name << ": missing glyphs: " << a.path << " '" << a.text << "'";
+    }
+    for (std::size_t i = 0; i < ui.size(); ++i) {
+      const Item& a = ui[i];
+      if (a.kind != "text" || a.clipped) continue;
+      const bool toast = a.path.find("messageTip") != std::string::npos;
+      for (std::size_t j = 0; j < ui.size(); ++j) {
+        const Item& b = ui[j];
+        if (j == i || b.clipped) continue;
+        const float ox = Overlap(a.x, a.x + a.w, b.x, b.x + b.w), oy = Overlap(a.y, a.y + a.h, b.y, b.y + b.h);
+        if (ox <= 2 || oy <= 2) continue;
+        // Two texts of one screen; a shadow copy of the same string is meant to lie under it.
+        if (j > i && b.kind == "text" && a.text != b.text && Group(a.path) == Group(b.path))
+          ADD_FAILURE() << name << ": texts overlap: " << a.path << " '" << a.text << "' and " << b.path << " '"
+                        << b.text << "'";
+        if (toast && b.kind == "button" && Group(b.path) != Group(a.path))
+          ADD_FAILURE() << name << ": the toast '" << a.text << "' covers the button " << b.path;
+      }
+    }
+  }
+
+  // Columns of a grid on screen: the distinct left edges of its cells.
+  int Columns(const std::string& name, const std::string& cellPath) const {
+    std::set<int> lefts;
+    for (const Item& i : UiOf(Dump(name)))
+      if (i.kind == "button" || i.kind == "image")
+        if (const auto at = i.path.find(cellPath); at != std::string::npos) {
+          const std::string rest = i.path.substr(at + cellPath.size());
+          if (rest.empty() || (rest[0] == '[' && rest.find('/') == std::string::npos))
+            lefts.insert(static_cast<int>(std::lround(i.x)));
+        }
+    return static_cast<int>(lefts.size());
+  }
+
+  bool Has(const std::string& name, const std::string& pathPart, const std::string& text = "") const {
+    for (const Item& i : UiOf(Dump(name)))
+      if (i.path.find(pathPart) != std::string::npos && (text.empty() || i.text == text)) return true;
+    return false;
+  }
+
+  fs::path dir_;
+  test::LoopbackServer server_;
+  std::vector<std::string> snaps_;
+};
+
+// The first levels of the shipped catalogue, with the drag-car lines that solve each.
+struct Levels {
+  std::string catalogue;
+  std::vector<std::vector<std::string>> solutions;
+};
+Levels FirstLevels(int n) {
+  const nlohmann::json all = nlohmann::json::parse(ReadAll(test::SourceResources() / "Models" / "models.txt"));
+  Levels out;
+  nlohmann::json cps = nlohmann::json::array();
+  for (int i = 0; i < n; ++i) {
+    const auto& cp = all["cps"][static_cast<std::size_t>(i)];
+    cps.push_back(cp);
+    std::vector<std::string> moves;
+    for (const auto& st : cp["steps"])
+      moves.push_back("drag-car " + std::to_string(st["index"].get<int>()) + " " +
+                      std::to_string(st["targetX"].get<int>()) + " " + std::to_string(st["targetY"].get<int>()));
+    out.solutions.push_back(moves);
+  }
+  out.catalogue = nlohmann::json{{"cps", cps}}.dump();
+  return out;
+}
+
+TEST_P(LayoutTest, EveryScreenAndDialogFitsTheWindow) {
+  const std::string lang = GetParam().lang;
+  const std::string served = lang == "zh-CN" ? kServedCn : lang == "zh-TW" ? kServedHant : kServedEn;
+  const Levels levels = FirstLevels(4);
+
+  // The shipped catalogue: screens, the first level with its hint, the advert on the second.
+  std::vector<std::string> a;
+  a.push_back("wait 1");
+  a.push_back("wait-net");  // the served catalogue is in before the screens are looked at
+  Snap(a, "menu", 1.0);
+  a.push_back("show-window Zemlo_AboutUsWindow");  // no button leads there
+  Snap(a, "about", 1.0);
+  a.push_back("key back");
+  a.push_back("wait 1");
+  a.push_back(std::string("tap-ui ") + kMenu + "/menu/set");
+  Snap(a, "settings", 1.0);
+  a.push_back(std::string("tap-ui ") + kMenu + "/setting/fit/panel/btnMore");
+  Snap(a, "more", 1.5);
+  a.push_back("key back");
+  a.push_back("wait 1");
+  a.push_back(std::string("tap-ui ") + kMenu + "/setting/fit/panel/btnClose");
+  a.push_back("wait 1");
+  a.push_back(std::string("tap-ui ") + kMenu + "/btn_start");
+  Snap(a, "levels", 1.5);
+  a.push_back("tap-ui UIEngine/windows/zemlo_cpwindow/sv/gird/item");
+  Snap(a, "puzzle-hint", 1.5);
+  for (const auto& m : levels.solutions[0]) a.push_back(m);
+  Snap(a, "celebration", 0.5);
+  Snap(a, "win-dialog", 2.5);
+  a.push_back(std::string("tap-ui ") + kYes);
+  Snap(a, "puzzle", 1.5);
+  // The first hint is paid with the coin the first level earned, the second one with an advert.
+  a.push_back(std::string("tap-ui ") + kPuzzle + "/btn_tip");
+  a.push_back("wait 1");
+  a.push_back(std::string("tap-ui ") + kPuzzle + "/btn_tip");
+  Snap(a, "advert", 0.5);
+  Run(a, "screens", {});
+  if (HasFatalFailure()) return;
+  for (const auto& s : snaps_) Check(s);
+  // Each step reached its screen.
+  EXPECT_TRUE(Has("about", "zemlo_aboutuswindow"));
+  EXPECT_TRUE(Has("settings", "/setting/fit/panel"));
+  EXPECT_TRUE(Has("more", "zemlo_morewindow/sv/gird/item", served)) << "more games shows the served entries";
+  EXPECT_TRUE(Has("levels", "zemlo_cpwindow/sv/gird/item[9]"));
+  EXPECT_TRUE(Has("puzzle-hint", "zemlo_gamewindow/game"));
+  EXPECT_TRUE(Has("celebration", "zemlo_gamewindow/eff/banner"));
+  EXPECT_TRUE(Has("win-dialog", "messageBox/panel/btn1"));
+  EXPECT_TRUE(Has("advert", "AdOverlay"));
+  // Wide windows use their room: more level columns and more game cards side by side; a phone
+  // keeps its four columns and one card a row.
+  const Shape shape = GetParam();
+  const bool wide = shape.w >= shape.h * 3 / 2;
+  const int levelColumns = Columns("levels", "zemlo_cpwindow/sv/gird/item");
+  if (wide) {
+    EXPECT_GT(levelColumns, 4);
+  } else if (shape.w < shape.h) {
+    EXPECT_EQ(levelColumns, 4);
+  }
+  const int cards = Columns("more", "zemlo_morewindow/sv/gird/item");
+  if (wide) {
+    EXPECT_GT(cards, 1);
+  } else if (shape.w < shape.h) {
+    EXPECT_EQ(cards, 1);
+  }
+
+  // Four levels in a row: the rating prompt and the toast after the last.
+  snaps_.clear();
+  { std::ofstream(dir_ / "four.json") << levels.catalogue; }
+  std::vector<std::string> b;
+  b.push_back("wait 1.5");
+  b.push_back(std::string("tap-ui ") + kMenu + "/btn_start");
+  b.push_back("wait 1.5");
+  b.push_back("tap-ui UIEngine/windows/zemlo_cpwindow/sv/gird/item");
+  b.push_back("wait 1.5");
+  for (std::size_t i = 0; i < levels.solutions.size(); ++i) {
+    for (const auto& m : levels.solutions[i]) b.push_back(m);
+    b.push_back("wait 3");
+    b.push_back(std::string("tap-ui ") + kYes);
+    if (i + 1 < levels.solutions.size()) b.push_back("wait 1.5");
+  }
+  Snap(b, "last-level", 0.4);  // the toast shows for a moment
+  // With this seed the rating prompt comes up after the last level (the prompt rolls dice).
+  Run(b, "four", {"--catalogue", (dir_ / "four.json").string(), "--seed", "1"});
+  if (HasFatalFailure()) return;
+  for (const auto& s : snaps_) Check(s);
+  EXPECT_TRUE(Has("last-level", "messageTip")) << "the cleared-every-level toast";
+  EXPECT_TRUE(Has("last-level", "StarUI/panel")) << "the rating prompt";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, LayoutTest,
+    ::testing::Values(Shape{720, 1280, "en"}, Shape{720, 1280, "zh-CN"}, Shape{720, 1280, "zh-TW"},
+                      Shape{1080, 2340, "en"}, Shape{1080, 2340, "zh-CN"}, Shape{1080, 2340, "zh-TW"},
+                      Shape{1280, 720, "en"}, Shape{1280, 720, "zh-CN"}, Shape{1280, 720, "zh-TW"},
+                      Shape{1920, 1080, "en"}, Shape{1920, 1080, "zh-CN"}, Shape{1920, 1080, "zh-TW"},
+                      Shape{2560, 1080, "en"}, Shape{2560, 1080, "zh-CN"}, Shape{2560, 1080, "zh-TW"},
+                      Shape{1024, 1024, "en"}, Shape{1024, 1024, "zh-CN"}, Shape{1024, 1024, "zh-TW"}),
+    Name);
+
+}  // namespace
