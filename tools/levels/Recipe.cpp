@@ -1,8 +1,41 @@
 #include "Recipe.h"
 
+#include <optional>
 #include <sstream>
 
 #include "game/puzzle/model/BoardText.h"
+#include "game/puzzle/model/LevelBoard.h"
+#include "game/puzzle/model/LevelCluster.h"
+#include "game/puzzle/model/LevelJobs.h"
+#include "game/puzzle/model/SlideGraph.h"
+
+namespace {
+
+// The farthest board of a board's cars from every won board of theirs, dressed by a generator of
+// its own (seeded from the recipe's seed and the entry), so that entries can be made in any order.
+std::optional<CarDataList> HardestOf(const std::string& text, std::uint64_t seed, std::string* why) {
+  std::optional<CarDataList> level = BoardText::Parse(text, why);
+  if (!level) return std::nullopt;
+  std::optional<LevelBoard> board = LevelBoard::Make(*level, why);
+  if (!board) return std::nullopt;
+  std::optional<SlideGraph> graph = SlideGraph::Make(*board, why);
+  if (!graph) return std::nullopt;
+  const LevelCluster cluster = LevelCluster::FromWon(*graph, 8'000'000);
+  if (cluster.truncated || cluster.maxDist < 0) {
+    *why = cluster.truncated ? "the cars make too many boards to search" : "the cars can never win";
+    return std::nullopt;
+  }
+  CarDataList hardest = graph->LevelAt(cluster.states[cluster.hardest]);
+  LevelGenerator dresser(seed);
+  dresser.Dress(hardest);
+  if (static_cast<int>(hardest.steps.size()) != cluster.maxDist) {
+    *why = "the solver disagrees with the cluster search";  // never ship a doubt
+    return std::nullopt;
+  }
+  return hardest;
+}
+
+}  // namespace
 
 bool Recipe::Parse(const std::string& text, Recipe& out, std::string* error) {
   out = Recipe{};
@@ -21,11 +54,12 @@ bool Recipe::Parse(const std::string& text, Recipe& out, std::string* error) {
     if (!(words >> word)) continue;
     if (word == "seed") {
       if (!(words >> out.seed)) return fail("seed needs a number");
-    } else if (word == "board") {
+    } else if (word == "board" || word == "hardest") {
       RecipeEntry entry;
       entry.line = number;
       entry.count = 1;
-      if (!(words >> entry.board)) return fail("board needs a board text");
+      entry.hardest = word == "hardest";
+      if (!(words >> entry.board)) return fail(word + " needs a board text");
       out.entries.push_back(entry);
     } else if (word == "band") {
       RecipeEntry entry;
@@ -46,12 +80,35 @@ bool Recipe::Parse(const std::string& text, Recipe& out, std::string* error) {
   return true;
 }
 
-bool Recipe::Build(ModelList& out, std::string* error, const std::function<void(const std::string&)>& progress) const {
+bool Recipe::Build(ModelList& out, std::string* error, const std::function<void(const std::string&)>& progress,
+                   int jobs) const {
   out = ModelList{};
+  // The hardest-board entries stand alone: make them all first, side by side.
+  std::vector<std::optional<CarDataList>> hardest(entries.size());
+  std::vector<std::string> hardestWhy(entries.size());
+  LevelJobs::ForEach(entries.size(), jobs, [&](std::size_t i) {
+    if (!entries[i].hardest) return;
+    LevelRandom mix(seed ^ (0xd1b54a32d192ed03ull * (static_cast<std::uint64_t>(entries[i].line) + 1)));
+    hardest[i] = HardestOf(entries[i].board, mix.Next(), &hardestWhy[i]);
+  });
+
   LevelGenerator generator(seed);
-  for (const RecipeEntry& entry : entries) {
+  generator.SetJobs(jobs);
+  for (std::size_t e = 0; e < entries.size(); ++e) {
+    const RecipeEntry& entry = entries[e];
     const std::size_t first = out.cps.size();
-    if (!entry.board.empty()) {
+    if (entry.hardest) {
+      if (!hardest[e]) {
+        if (error) *error = "recipe line " + std::to_string(entry.line) + ": " + hardestWhy[e];
+        return false;
+      }
+      if (generator.Seen(*hardest[e])) {
+        if (error) *error = "recipe line " + std::to_string(entry.line) + ": an earlier level has the same cars";
+        return false;
+      }
+      generator.Remember(*hardest[e]);
+      out.cps.push_back(std::move(*hardest[e]));
+    } else if (!entry.board.empty()) {
       std::string why;
       std::optional<CarDataList> level = BoardText::Parse(entry.board, &why);
       if (!level) {
@@ -76,8 +133,8 @@ bool Recipe::Build(ModelList& out, std::string* error, const std::function<void(
     }
     if (progress) {
       progress("line " + std::to_string(entry.line) + ": levels " + std::to_string(first + 1) + " to " +
-                   std::to_string(out.cps.size()) + ", moves " + std::to_string(out.cps[first].steps.size()) + " to " +
-                   std::to_string(out.cps.back().steps.size()));
+               std::to_string(out.cps.size()) + ", moves " + std::to_string(out.cps[first].steps.size()) + " to " +
+               std::to_string(out.cps.back().steps.size()));
     }
   }
   if (error) error->clear();

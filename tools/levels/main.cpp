@@ -34,8 +34,12 @@ const char* const kUsageText =
     "  solve --board ROWS [--json]     the same for one board written as text\n"
     "  verify FILE [--templates DIR]   every problem of every level; exit 0 only when there is none\n"
     "  generate --side S --min-moves A --max-moves B --count N --seed K [--out FILE]\n"
-    "                                  new levels in that band of fewest moves, as a catalogue\n"
-    "  catalogue [--recipe FILE] [--resources DIR] [--check]\n"
+    "           [--cluster [--climbs C] [--jobs J] [--recipe-lines]]\n"
+    "                                  new levels in that band of fewest moves, as a catalogue;\n"
+    "                                  --cluster searches whole sets of cars backwards from their won\n"
+    "                                  boards and takes the farthest board (up to C climbs, J at once);\n"
+    "                                  --recipe-lines writes them as 'hardest' entries of a recipe\n"
+    "  catalogue [--recipe FILE] [--resources DIR] [--check] [--jobs J]\n"
     "                                  rebuilds Models/models.txt and table/LvlNames.json from the recipe\n"
     "  edit [--resources DIR] OP...    OP is 'add SIDE', 'add-board ROWS' or 'delete INDEX'; then saves\n"
     "Board text: side x side cells row by row from the top, rows may be split by '/'; '.' or 'o' empty,\n"
@@ -281,7 +285,9 @@ int Verify(int argc, char** argv) {
 int Generate(int argc, char** argv) {
   Args args;
   std::string error;
-  if (!ParseArgs(argc, argv, {"--side", "--min-moves", "--max-moves", "--count", "--seed", "--out"}, {}, args, &error)) {
+  if (!ParseArgs(argc, argv,
+                 {"--side", "--min-moves", "--max-moves", "--count", "--seed", "--out", "--climbs", "--jobs"},
+                 {"--cluster", "--recipe-lines"}, args, &error)) {
     return Usage(error);
   }
   if (!args.words.empty()) return Usage("generate takes only options");
@@ -304,10 +310,29 @@ int Generate(int argc, char** argv) {
   }
   GenerateBand band{static_cast<int>(side), static_cast<int>(lo), static_cast<int>(hi)};
   if (!LevelGenerator::ValidBand(band, &error)) return Usage(error);
-  LevelGenerator generator(static_cast<std::uint64_t>(seed));
+  long long jobs = 0, climbs = 0;
+  const bool cluster = args.Has("--cluster");
+  if (!cluster && (args.Get("--climbs") || args.Get("--jobs"))) return Usage("--climbs and --jobs go with --cluster");
+  if (args.Get("--jobs") && !need("--jobs", 0, 1024, jobs)) return Usage(error);
+  climbs = count * 50;
+  if (args.Get("--climbs") && !need("--climbs", 1, 100'000'000, climbs)) return Usage(error);
   ModelList models;
-  models.cps = generator.Many(band, static_cast<int>(count), &error);
-  const std::string text = LevelCodec::Write(models) + "\n";
+  if (cluster) {
+    models.cps = LevelGenerator::ManyHardest(static_cast<std::uint64_t>(seed), band, static_cast<int>(count),
+                                             static_cast<int>(jobs), static_cast<int>(climbs), &error);
+  } else {
+    LevelGenerator generator(static_cast<std::uint64_t>(seed));
+    models.cps = generator.Many(band, static_cast<int>(count), &error);
+  }
+  std::string text;
+  if (args.Has("--recipe-lines")) {
+    if (!cluster) return Usage("--recipe-lines goes with --cluster");
+    for (const CarDataList& level : models.cps) {
+      text += "hardest " + BoardText::Format(level, "/") + "  # " + std::to_string(level.steps.size()) + " moves\n";
+    }
+  } else {
+    text = LevelCodec::Write(models) + "\n";
+  }
   if (const auto out = args.Get("--out")) {
     std::string why;
     if (!WriteText(*out, text, &why)) {
@@ -329,8 +354,12 @@ int Generate(int argc, char** argv) {
 int Catalogue(int argc, char** argv) {
   Args args;
   std::string error;
-  if (!ParseArgs(argc, argv, {"--recipe", "--resources"}, {"--check"}, args, &error)) return Usage(error);
+  if (!ParseArgs(argc, argv, {"--recipe", "--resources", "--jobs"}, {"--check"}, args, &error)) return Usage(error);
   if (!args.words.empty()) return Usage("catalogue takes only options");
+  long long jobs = 0;
+  if (const auto v = args.Get("--jobs"); v && !ParseInt(*v, 0, 1024, jobs)) {
+    return Usage("--jobs must be a whole number from 0 to 1024");
+  }
   const fs::path recipePath = args.Get("--recipe").value_or(ZEMLO_LEVELS_RECIPE);
   const fs::path resources = args.Get("--resources").value_or(ZEMLO_LEVELS_RESOURCES);
   std::string text;
@@ -344,7 +373,8 @@ int Catalogue(int argc, char** argv) {
     return kUsage;
   }
   ModelList models;
-  if (!recipe.Build(models, &error, [](const std::string& line) { std::cerr << line << std::endl; })) {
+  if (!recipe.Build(
+          models, &error, [](const std::string& line) { std::cerr << line << std::endl; }, static_cast<int>(jobs))) {
     std::cerr << "zemlo-levels: " << error << "\n";
     return kNo;
   }
@@ -356,7 +386,8 @@ int Catalogue(int argc, char** argv) {
     std::string current;
     bool same = ReadText(cataloguePath, current) && current == catalogueText;
     same = same && ReadText(namesPath, current) && current == namesText;
-    std::cout << (same ? "the shipped catalogue matches its recipe\n" : "the shipped catalogue differs from its recipe\n");
+    std::cout << (same ? "the shipped catalogue matches its recipe\n"
+                       : "the shipped catalogue differs from its recipe\n");
     return same ? kOk : kNo;
   }
   if (!LevelEditor::EditorSave(models.cps, resources, &error) || !WriteText(namesPath, namesText, &error)) {
@@ -412,7 +443,8 @@ int Edit(int argc, char** argv) {
       level->steps = solved.steps;
       cps[static_cast<std::size_t>(index)] = std::move(*level);
       std::cout << "added " << LevelCheck::Prefix(index) << ": "
-                << (solved.solved() ? std::to_string(solved.moves) + " moves" : std::string("cannot be solved")) << "\n";
+                << (solved.solved() ? std::to_string(solved.moves) + " moves" : std::string("cannot be solved"))
+                << "\n";
       ++i;
     } else if (w[i] == "delete" && hasValue && ParseInt(w[i + 1], 0, 1000000, n)) {
       if (!LevelEditor::DeleteCp(cps, static_cast<int>(n))) {

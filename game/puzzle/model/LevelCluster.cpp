@@ -1,52 +1,147 @@
 #include "game/puzzle/model/LevelCluster.h"
 
+#include <algorithm>
+
 #include "game/puzzle/model/StateTable.h"
+
+namespace {
+
+// Big enough for the generator's clusters without growing; one per thread, emptied in constant
+// time between searches.
+StateTable& ScratchTable(std::size_t maxStates) {
+  thread_local StateTable table(1 << 16);
+  table.Clear();
+  table.Reserve(std::min<std::size_t>(maxStates + 1, std::size_t{1} << 22));
+  return table;
+}
+
+}  // namespace
 
 LevelCluster LevelCluster::Explore(const SlideGraph& graph, std::size_t maxStates) {
   LevelCluster c;
-  StateTable index(4096);
-  // The neighbours of every board, kept from the first pass so that the second one is plain
-  // array work: edges[first[i] .. first[i + 1]) are the boards one move from board i.
-  std::vector<std::uint32_t> first;
-  std::vector<std::uint32_t> edges;
+  StateTable& index = ScratchTable(maxStates);
   c.states.push_back(graph.start());
   index.Insert(graph.start(), 0);
+  // The moves out of one board are made first and their slots fetched together; then they are
+  // looked up in the order the moves came, which keeps the numbering of the boards the same.
+  SlideGraph::State moves[SlideGraph::kMaxCars * 8];
   for (std::size_t head = 0; head < c.states.size() && !c.truncated; ++head) {
-    first.push_back(static_cast<std::uint32_t>(edges.size()));
+    c.first.push_back(static_cast<std::uint32_t>(c.edges.size()));
+    int count = 0;
+    graph.ForEachMove(c.states[head], [&](SlideGraph::State next, int, int) { moves[count++] = next; });
+    for (int m = 0; m < count; ++m) index.Prefetch(moves[m]);
+    for (int m = 0; m < count && !c.truncated; ++m) {
+      const auto [at, added] = index.Insert(moves[m], static_cast<std::uint32_t>(c.states.size()));
+      c.edges.push_back(at);
+      if (added) {
+        c.states.push_back(moves[m]);
+        if (c.states.size() > maxStates) c.truncated = true;
+      }
+    }
+  }
+  if (c.truncated) {
+    c.first.clear();
+    c.edges.clear();
+    return c;
+  }
+  c.first.push_back(static_cast<std::uint32_t>(c.edges.size()));
+  std::vector<char> won(c.states.size());
+  for (std::size_t i = 0; i < c.states.size(); ++i) won[i] = graph.IsGoal(c.states[i]) ? 1 : 0;
+  c.Measure(won);
+  return c;
+}
+
+LevelCluster LevelCluster::FromWon(const SlideGraph& graph, std::size_t maxStates) {
+  LevelCluster c;
+  StateTable& index = ScratchTable(maxStates);
+  graph.ForEachWon([&](SlideGraph::State s) {
+    if (c.truncated) return;
+    if (index.Insert(s, static_cast<std::uint32_t>(c.states.size())).second) {
+      c.states.push_back(s);
+      c.dist.push_back(0);
+      if (c.states.size() > maxStates) c.truncated = true;
+    }
+  });
+  for (std::size_t head = 0; head < c.states.size() && !c.truncated; ++head) {
+    const int d = c.dist[head] + 1;
     graph.ForEachMove(c.states[head], [&](SlideGraph::State next, int, int) {
       if (c.truncated) return;
-      const auto [at, added] = index.Insert(next, static_cast<std::uint32_t>(c.states.size()));
-      edges.push_back(at);
-      if (added) {
+      if (index.Insert(next, static_cast<std::uint32_t>(c.states.size())).second) {
         c.states.push_back(next);
+        c.dist.push_back(d);
         if (c.states.size() > maxStates) c.truncated = true;
       }
     });
   }
-  if (c.truncated) return c;
-  first.push_back(static_cast<std::uint32_t>(edges.size()));
+  if (c.truncated) {
+    c.states.clear();
+    c.dist.clear();
+    return c;
+  }
+  if (!c.states.empty()) {
+    c.hardest = c.states.size() - 1;
+    c.maxDist = c.dist.back();
+  }
+  return c;
+}
 
-  c.dist.assign(c.states.size(), -1);
+LevelCluster LevelCluster::Reroot(std::size_t start) const {
+  // A breadth-first walk over the known moves numbers the boards exactly as a new search from
+  // that board would: the order of the moves out of a board depends on the board alone.
+  LevelCluster c;
+  std::vector<std::uint32_t> renumber(states.size(), StateTable::kNone);
+  std::vector<std::uint32_t> order;
+  order.reserve(states.size());
+  order.push_back(static_cast<std::uint32_t>(start));
+  renumber[start] = 0;
+  c.first.reserve(states.size() + 1);
+  c.edges.reserve(edges.size());
+  for (std::size_t head = 0; head < order.size(); ++head) {
+    const std::uint32_t from = order[head];
+    c.first.push_back(static_cast<std::uint32_t>(c.edges.size()));
+    for (std::uint32_t e = first[from]; e < first[from + 1]; ++e) {
+      const std::uint32_t to = edges[e];
+      if (renumber[to] == StateTable::kNone) {
+        renumber[to] = static_cast<std::uint32_t>(order.size());
+        order.push_back(to);
+      }
+      c.edges.push_back(renumber[to]);
+    }
+  }
+  c.first.push_back(static_cast<std::uint32_t>(c.edges.size()));
+  c.states.resize(order.size());
+  std::vector<char> won(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    c.states[i] = states[order[i]];
+    won[i] = dist[order[i]] == 0 ? 1 : 0;
+  }
+  c.Measure(won);
+  return c;
+}
+
+void LevelCluster::Measure(const std::vector<char>& won) {
+  dist.assign(states.size(), -1);
   std::vector<std::uint32_t> queue;
-  queue.reserve(c.states.size());
-  for (std::size_t i = 0; i < c.states.size(); ++i) {
-    if (graph.IsGoal(c.states[i])) {
-      c.dist[i] = 0;
+  queue.reserve(states.size());
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    if (won[i]) {
+      dist[i] = 0;
       queue.push_back(static_cast<std::uint32_t>(i));
     }
   }
+  maxDist = -1;
+  hardest = 0;
   for (std::size_t head = 0; head < queue.size(); ++head) {
     const std::uint32_t at = queue[head];
-    const int d = c.dist[at] + 1;
+    const int d = dist[at] + 1;
     for (std::uint32_t e = first[at]; e < first[at + 1]; ++e) {
       const std::uint32_t n = edges[e];
-      if (c.dist[n] < 0) {
-        c.dist[n] = d;
+      if (dist[n] < 0) {
+        dist[n] = d;
         queue.push_back(n);
       }
     }
-    c.maxDist = c.dist[at];
-    c.hardest = at;
+    maxDist = dist[at];
+    hardest = at;
   }
-  return c;
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 #include "game/puzzle/model/LevelBoard.h"
 #include "game/puzzle/model/LevelCluster.h"
+#include "game/puzzle/model/LevelJobs.h"
 #include "game/puzzle/model/LevelRules.h"
 #include "game/puzzle/model/LevelSolver.h"
 #include "game/puzzle/model/SlideGraph.h"
@@ -16,6 +18,7 @@ struct Piece {
   int size = 2;
   bool horizontal = true;
   Cell topLeft;
+  bool operator==(const Piece& other) const = default;
 };
 
 struct Shape {
@@ -71,6 +74,19 @@ struct Board {
   }
 };
 
+// The exact pieces of a board, in order, as a map key.
+std::string PiecesKey(const Board& b) {
+  std::string key;
+  key.reserve(b.pieces.size() * 4);
+  for (const Piece& p : b.pieces) {
+    key += static_cast<char>(p.size);
+    key += static_cast<char>(p.horizontal ? 1 : 0);
+    key += static_cast<char>(p.topLeft.x);
+    key += static_cast<char>(p.topLeft.y);
+  }
+  return key;
+}
+
 // Cars that share lines share a cluster: the key of the lines, in a fixed order.
 std::string LinesKey(const CarDataList& level) {
   std::vector<std::array<int, 3>> lines;
@@ -86,7 +102,8 @@ std::string LinesKey(const CarDataList& level) {
 
 std::vector<Cell> CellsOf(const CarData& car) {
   std::vector<Cell> cells;
-  for (const glm::vec2& p : LevelRules::GetCarAllPos(car)) cells.push_back({static_cast<int>(p.x), static_cast<int>(p.y)});
+  for (const glm::vec2& p : LevelRules::GetCarAllPos(car))
+    cells.push_back({static_cast<int>(p.x), static_cast<int>(p.y)});
   return cells;
 }
 
@@ -111,7 +128,14 @@ bool LevelGenerator::ValidBand(const GenerateBand& band, std::string* error) {
   return true;
 }
 
+void LevelGenerator::SetJobs(int jobs) {
+  const int threads = LevelJobs::Resolve(jobs);
+  pool_ = threads > 1 ? std::make_shared<LevelJobs::Pool>(threads) : nullptr;
+}
+
 void LevelGenerator::Remember(const CarDataList& level) { seen_.insert(LinesKey(level)); }
+
+bool LevelGenerator::Seen(const CarDataList& level) const { return seen_.count(LinesKey(level)) > 0; }
 
 std::optional<CarDataList> LevelGenerator::Next(const GenerateBand& band) {
   if (!ValidBand(band, nullptr)) return std::nullopt;
@@ -169,6 +193,9 @@ std::optional<CarDataList> LevelGenerator::Next(const GenerateBand& band) {
     return b;
   };
 
+  // The score of every board searched in this call: a climb often makes the same board again, and
+  // one known to score below the board it would replace needs no second search.
+  std::unordered_map<std::string, int> known;
   for (int restart = 0; restart < kRestarts; ++restart) {
     Board current = randomBoard();
     LevelCluster cluster;
@@ -189,27 +216,208 @@ std::optional<CarDataList> LevelGenerator::Next(const GenerateBand& band) {
         Remember(level);
         return level;
       }
-      // Climb from the hardest board of the cluster: one car more, one fewer, or one moved.
-      Board next = current;
-      const int others = static_cast<int>(next.pieces.size()) - 1;
-      const int op = rng_.Below(3);
-      if ((op == 0 || op == 2) && others > shape.minCars) {
-        next.pieces.erase(next.pieces.begin() + 1 + rng_.Below(others));
+      // Climb from the hardest board of the cluster: one car more, one fewer, or one moved. Most
+      // steps keep the board they stand on, so several steps are made at once as though each
+      // kept it, searched side by side, and then taken in order up to the first that moves on;
+      // the rest are thrown away with the random numbers they drew. The climb is the same as one
+      // step at a time, for any number of threads.
+      const int ahead =
+          std::max(1, std::min({pool_ ? pool_->size() : 1, kClimbSteps - step + 1, kStaleSteps - stale + 1}));
+      std::vector<Board> nexts;
+      std::vector<LevelRandom> drawn;
+      for (int k = 0; k < ahead; ++k) {
+        Board next = current;
+        const int others = static_cast<int>(next.pieces.size()) - 1;
+        const int op = rng_.Below(3);
+        if ((op == 0 || op == 2) && others > shape.minCars) {
+          next.pieces.erase(next.pieces.begin() + 1 + rng_.Below(others));
+        }
+        if ((op == 1 || op == 2) && static_cast<int>(next.pieces.size()) - 1 < shape.maxCars) randomPiece(next);
+        nexts.push_back(std::move(next));
+        drawn.push_back(rng_);
       }
-      if ((op == 1 || op == 2) && static_cast<int>(next.pieces.size()) - 1 < shape.maxCars) randomPiece(next);
-      LevelCluster nextCluster;
-      const int nextScore = score(next, &nextCluster);
-      if (nextScore >= 0 && nextScore >= currentScore) {
-        stale = nextScore > currentScore ? 0 : stale + 1;
-        current = standAt(next, nextCluster.states[nextCluster.hardest]);
-        cluster = std::move(nextCluster);
-        currentScore = nextScore;
+      std::vector<LevelCluster> clusters(nexts.size());
+      std::vector<int> scores(nexts.size(), -1);
+      std::vector<char> search(nexts.size(), 0);
+      for (std::size_t k = 0; k < nexts.size(); ++k) {
+        if (nexts[k].pieces == current.pieces) continue;  // the same cluster: rerooted below
+        const auto it = known.find(PiecesKey(nexts[k]));
+        if (it == known.end() || (it->second >= 0 && it->second >= currentScore)) {
+          search[k] = 1;
+        } else {
+          scores[k] = it->second;
+        }
+      }
+      auto work = [&](std::size_t k) {
+        if (nexts[k].pieces == current.pieces) {
+          // Nothing changed (no car could be added or taken away): the same cluster, seen from
+          // the board the climb stands on, without searching it again.
+          if (currentScore >= 0) {
+            clusters[k] = cluster.Reroot(cluster.hardest);
+            scores[k] = clusters[k].maxDist;
+          }
+        } else if (search[k]) {
+          scores[k] = score(nexts[k], &clusters[k]);
+        }
+      };
+      if (pool_) {
+        pool_->Run(nexts.size(), work);
       } else {
+        for (std::size_t k = 0; k < nexts.size(); ++k) work(k);
+      }
+      for (std::size_t k = 0; k < nexts.size(); ++k) {
+        if (search[k]) known[PiecesKey(nexts[k])] = scores[k];
+      }
+      for (std::size_t k = 0; k < nexts.size(); ++k) {
+        if (k > 0) ++step;  // the loop counts the first
+        rng_ = drawn[k];
+        const int nextScore = scores[k];
+        if (nextScore >= 0 && nextScore >= currentScore) {
+          stale = nextScore > currentScore ? 0 : stale + 1;
+          current = standAt(nexts[k], clusters[k].states[clusters[k].hardest]);
+          cluster = std::move(clusters[k]);
+          currentScore = nextScore;
+          break;
+        }
         ++stale;
       }
     }
   }
   return std::nullopt;
+}
+
+std::optional<CarDataList> LevelGenerator::Hardest(const GenerateBand& band) {
+  if (!ValidBand(band, nullptr)) return std::nullopt;
+  // A set of cars whose won boards reach more than this is too loose to be hard; give it up.
+  constexpr std::size_t kMaxStates = 600'000;
+  constexpr int kSteps = 1500;
+  constexpr int kStale = 120;
+  Shape shape = ShapeOf(band.side);
+  if (band.side == 6) shape = {10, 15, 30};
+  const Cell exit = LevelRules::ExitCell(band.side);
+
+  auto randomPiece = [&](Board& b) -> bool {
+    for (int tries = 0; tries < 40; ++tries) {
+      Piece p;
+      p.size = rng_.Chance(shape.truckPercent) ? 3 : 2;
+      p.horizontal = rng_.Chance(50);
+      const int cross = rng_.Below(band.side);
+      if (p.horizontal && cross == exit.y) continue;
+      const int along = rng_.Below(band.side - p.size + 1);
+      p.topLeft = p.horizontal ? Cell{along, cross} : Cell{cross, along};
+      if (!b.Free(p)) continue;
+      b.pieces.push_back(p);
+      return true;
+    }
+    return false;
+  };
+  struct Scored {
+    int score = -1;
+    SlideGraph::State hardest = 0;
+    std::vector<int> along;  // per piece, where it stands on the hardest board
+  };
+  auto score = [&](const Board& b) {
+    Scored out;
+    const CarDataList level = b.Level();
+    if (seen_.count(LinesKey(level))) return out;
+    std::optional<LevelBoard> board = LevelBoard::Make(level, nullptr);
+    if (!board) return out;
+    std::optional<SlideGraph> graph = SlideGraph::Make(*board, nullptr);
+    if (!graph) return out;
+    const LevelCluster cluster = LevelCluster::FromWon(*graph, kMaxStates);
+    if (cluster.truncated || cluster.maxDist < 0) return out;
+    // Within the band: the farthest board no farther than its top.
+    std::size_t at = cluster.hardest;
+    if (cluster.maxDist > band.maxMoves) {
+      for (std::size_t i = cluster.states.size(); i-- > 0;) {
+        if (cluster.dist[i] <= band.maxMoves) {
+          at = i;
+          break;
+        }
+      }
+    }
+    out.score = cluster.dist[at];
+    out.hardest = cluster.states[at];
+    for (std::size_t i = 0; i < b.pieces.size(); ++i)
+      out.along.push_back(SlideGraph::Offset(out.hardest, static_cast<int>(i)));
+    return out;
+  };
+  auto standAt = [](Board b, const Scored& s) {
+    for (std::size_t i = 0; i < b.pieces.size(); ++i) {
+      Piece& p = b.pieces[i];
+      (p.horizontal ? p.topLeft.x : p.topLeft.y) = s.along[i];
+    }
+    return b;
+  };
+
+  Board current;
+  current.side = band.side;
+  Piece main;
+  main.topLeft = {0, exit.y};
+  current.pieces.push_back(main);
+  const int want = rng_.Between(shape.minCars, shape.maxCars);
+  while (static_cast<int>(current.pieces.size()) - 1 < want && randomPiece(current)) {
+  }
+  Scored best = score(current);
+  if (best.score >= 0) current = standAt(current, best);
+  int stale = 0;
+  for (int step = 0; step < kSteps && stale < kStale; ++step) {
+    // One car more, one fewer, or one moved to another line.
+    Board next = current;
+    const int others = static_cast<int>(next.pieces.size()) - 1;
+    const int op = rng_.Below(3);
+    if ((op == 0 || op == 2) && others > shape.minCars) next.pieces.erase(next.pieces.begin() + 1 + rng_.Below(others));
+    if ((op == 1 || op == 2) && static_cast<int>(next.pieces.size()) - 1 < shape.maxCars) randomPiece(next);
+    if (next.pieces == current.pieces) {
+      ++stale;
+      continue;
+    }
+    const Scored s = score(next);
+    if (s.score >= 0 && s.score >= best.score) {
+      stale = s.score > best.score ? 0 : stale + 1;
+      current = standAt(next, s);
+      best = s;
+    } else {
+      ++stale;
+    }
+  }
+  if (best.score < band.minMoves) return std::nullopt;
+  CarDataList level = current.Level();
+  Dress(level);
+  if (static_cast<int>(level.steps.size()) != best.score) return std::nullopt;  // never ship a doubt
+  Remember(level);
+  return level;
+}
+
+std::vector<CarDataList> LevelGenerator::ManyHardest(std::uint64_t seed, const GenerateBand& band, int count, int jobs,
+                                                     int maxClimbs, std::string* error) {
+  std::vector<CarDataList> levels;
+  if (error) error->clear();
+  if (!ValidBand(band, error)) return levels;
+  std::set<std::string> taken;
+  const int batch = std::max(1, LevelJobs::Resolve(jobs)) * 2;
+  for (int first = 0; first < maxClimbs && static_cast<int>(levels.size()) < count; first += batch) {
+    const int n = std::min(batch, maxClimbs - first);
+    std::vector<std::optional<CarDataList>> found(static_cast<std::size_t>(n));
+    LevelJobs::ForEach(static_cast<std::size_t>(n), jobs, [&](std::size_t i) {
+      LevelRandom mix(seed ^ (0x9e3779b97f4a7c15ull * (static_cast<std::uint64_t>(first) + i + 1)));
+      LevelGenerator climb(mix.Next());
+      found[i] = climb.Hardest(band);
+    });
+    for (std::optional<CarDataList>& level : found) {
+      if (!level || static_cast<int>(levels.size()) >= count) continue;
+      if (!taken.insert(LinesKey(*level)).second) continue;  // two climbs met on one set of cars
+      levels.push_back(std::move(*level));
+    }
+  }
+  if (static_cast<int>(levels.size()) < count && error) {
+    *error = "found only " + std::to_string(levels.size()) + " of " + std::to_string(count) + " levels of side " +
+             std::to_string(band.side) + " with " + std::to_string(band.minMoves) + " to " +
+             std::to_string(band.maxMoves) + " moves in " + std::to_string(maxClimbs) + " climbs";
+  }
+  std::stable_sort(levels.begin(), levels.end(),
+                   [](const CarDataList& a, const CarDataList& b) { return a.steps.size() < b.steps.size(); });
+  return levels;
 }
 
 void LevelGenerator::Dress(CarDataList& level) {
@@ -218,8 +426,10 @@ void LevelGenerator::Dress(CarDataList& level) {
     const bool am = LevelRules::IsMainCar(a);
     const bool bm = LevelRules::IsMainCar(b);
     if (am != bm) return am;
-    const Cell ta = LevelRules::TopLeftFromAnchor({static_cast<int>(a.pos.x), static_cast<int>(a.pos.y)}, a.size, a.dir);
-    const Cell tb = LevelRules::TopLeftFromAnchor({static_cast<int>(b.pos.x), static_cast<int>(b.pos.y)}, b.size, b.dir);
+    const Cell ta =
+        LevelRules::TopLeftFromAnchor({static_cast<int>(a.pos.x), static_cast<int>(a.pos.y)}, a.size, a.dir);
+    const Cell tb =
+        LevelRules::TopLeftFromAnchor({static_cast<int>(b.pos.x), static_cast<int>(b.pos.y)}, b.size, b.dir);
     return ta.y != tb.y ? ta.y < tb.y : ta.x < tb.x;
   });
   // Facings first: they move a car's anchor, and the stored steps name anchors.

@@ -55,12 +55,40 @@ class SlideGraph {
     }
   }
 
+  // Calls f(State) for every won board of this graph's cars: a main car on the exit and every
+  // other car anywhere along its line where it overlaps none. A board with two main cars on the
+  // exit comes once per such car.
+  template <class F>
+  void ForEachWon(F&& f) const {
+    for (int k = 0; k < mainCount_; ++k) {
+      const int main = mainCars_[k];
+      const State fixed = State(goalOffset_[k]) << (3 * main);
+      PlaceFrom(0, main, fixed, masks_[main][goalOffset_[k]], f);
+    }
+  }
+
   // The move that puts `car` at `offset`, as a stored solution step (anchor cell).
   SolveData StepTo(int car, int offset) const;
   // The level's cars standing as in `s` (same order, looks and facings), without steps.
   CarDataList LevelAt(State s) const;
 
  private:
+  template <class F>
+  void PlaceFrom(int car, int skip, State s, std::uint64_t occupied, F& f) const {
+    if (car == n_) {
+      f(s);
+      return;
+    }
+    if (car == skip) {
+      PlaceFrom(car + 1, skip, s, occupied, f);
+      return;
+    }
+    for (int p = 0; p <= maxOffset_[car]; ++p) {
+      if (masks_[car][p] & occupied) continue;
+      PlaceFrom(car + 1, skip, s | (State(p) << (3 * car)), occupied | masks_[car][p], f);
+    }
+  }
+
   int wh_ = 0;
   int n_ = 0;
   State start_ = 0;

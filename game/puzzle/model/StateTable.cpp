@@ -13,44 +13,33 @@ std::size_t CapacityFor(std::size_t expected) {
 }  // namespace
 
 StateTable::StateTable(std::size_t expected) {
-  slots_.assign(CapacityFor(expected), Slot{kEmpty, kNone});
+  slots_.assign(CapacityFor(expected), Slot{kEmpty, kNone, 0});
   mask_ = slots_.size() - 1;
-}
-
-std::pair<std::uint32_t, bool> StateTable::Insert(std::uint64_t key, std::uint32_t value) {
-  if ((size_ + 1) * 2 > slots_.size()) Grow();
-  std::size_t slot = static_cast<std::size_t>(Hash(key)) & mask_;
-  while (slots_[slot].key != kEmpty) {
-    if (slots_[slot].key == key) return {slots_[slot].value, false};
-    slot = (slot + 1) & mask_;
-  }
-  slots_[slot] = Slot{key, value};
-  ++size_;
-  return {value, true};
-}
-
-std::uint32_t StateTable::Find(std::uint64_t key) const {
-  std::size_t slot = static_cast<std::size_t>(Hash(key)) & mask_;
-  while (slots_[slot].key != kEmpty) {
-    if (slots_[slot].key == key) return slots_[slot].value;
-    slot = (slot + 1) & mask_;
-  }
-  return kNone;
 }
 
 void StateTable::Clear() {
-  std::fill(slots_.begin(), slots_.end(), Slot{kEmpty, kNone});
   size_ = 0;
+  if (++epoch_ == 0) {
+    // After four billion fillings the numbers come round again: really empty the slots once.
+    std::fill(slots_.begin(), slots_.end(), Slot{kEmpty, kNone, 0});
+    epoch_ = 1;
+  }
 }
 
-void StateTable::Grow() {
+void StateTable::Reserve(std::size_t expected) {
+  if (CapacityFor(expected) > slots_.size()) Rebuild(CapacityFor(expected));
+}
+
+void StateTable::Grow() { Rebuild(slots_.size() * 2); }
+
+void StateTable::Rebuild(std::size_t capacity) {
   std::vector<Slot> old = std::move(slots_);
-  slots_.assign(old.size() * 2, Slot{kEmpty, kNone});
+  slots_.assign(capacity, Slot{kEmpty, kNone, 0});
   mask_ = slots_.size() - 1;
   for (const Slot& s : old) {
-    if (s.key == kEmpty) continue;
+    if (s.epoch != epoch_) continue;
     std::size_t slot = static_cast<std::size_t>(Hash(s.key)) & mask_;
-    while (slots_[slot].key != kEmpty) slot = (slot + 1) & mask_;
+    while (slots_[slot].epoch == epoch_) slot = (slot + 1) & mask_;
     slots_[slot] = s;
   }
 }

@@ -15,11 +15,37 @@ class StateTable {
 
   // Adds `key` with `value` unless it is there already; returns the value stored under the key
   // (the new one, or the earlier one) and whether it was added. `key` must not be all ones.
-  std::pair<std::uint32_t, bool> Insert(std::uint64_t key, std::uint32_t value);
+  // Inline: a search probes once per move it looks at, and a call per probe costs as much as
+  // the probe itself.
+  std::pair<std::uint32_t, bool> Insert(std::uint64_t key, std::uint32_t value) {
+    if ((size_ + 1) * 2 > slots_.size()) Grow();
+    std::size_t slot = static_cast<std::size_t>(Hash(key)) & mask_;
+    while (slots_[slot].epoch == epoch_) {
+      if (slots_[slot].key == key) return {slots_[slot].value, false};
+      slot = (slot + 1) & mask_;
+    }
+    slots_[slot] = Slot{key, value, epoch_};
+    ++size_;
+    return {value, true};
+  }
+  // Asks the processor to fetch the slot `key` starts probing at, so that probes for several
+  // keys wait on memory at once rather than one after another.
+  void Prefetch(std::uint64_t key) const { __builtin_prefetch(&slots_[static_cast<std::size_t>(Hash(key)) & mask_]); }
   // The value stored under `key`, or kNone.
-  std::uint32_t Find(std::uint64_t key) const;
+  std::uint32_t Find(std::uint64_t key) const {
+    std::size_t slot = static_cast<std::size_t>(Hash(key)) & mask_;
+    while (slots_[slot].epoch == epoch_) {
+      if (slots_[slot].key == key) return slots_[slot].value;
+      slot = (slot + 1) & mask_;
+    }
+    return kNone;
+  }
   std::size_t size() const { return size_; }
+  // Empties the table in constant time (the slots stay, marked as of an older filling), so one
+  // table sized for the largest search serves many small ones.
   void Clear();
+  // Makes room for `expected` states without growing on the way.
+  void Reserve(std::size_t expected);
 
   static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
   static std::uint64_t Hash(std::uint64_t key) {
@@ -33,16 +59,20 @@ class StateTable {
   }
 
  private:
-  // Key and value side by side: one cache line read per probe.
+  // Key and value side by side: one cache line read per probe. A slot is taken when it carries
+  // the table's current filling number.
   struct Slot {
     std::uint64_t key;
     std::uint32_t value;
+    std::uint32_t epoch;
   };
   void Grow();
+  void Rebuild(std::size_t capacity);
 
   std::vector<Slot> slots_;
   std::size_t mask_ = 0;
   std::size_t size_ = 0;
+  std::uint32_t epoch_ = 1;
 };
 
 class StateSet {
