@@ -1,6 +1,7 @@
 // Runs the built zemlo-levels on the shipped catalogue and on small fixtures.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -8,7 +9,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "tests/support/EngineFixture.h"
 
@@ -57,8 +57,9 @@ class LevelsToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::exists(kTool)) << kTool << " is not built";
-    dir_ = fs::temp_directory_path() / ("zemlo-levels-tool-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("zemlo-levels-tool-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -185,20 +186,64 @@ TEST_F(LevelsToolTest, CatalogueRebuildsTheSameBytesFromARecipe) {
       EXPECT_EQ(bytes, first);
     }
   }
-  const ToolRun check = Tool({"catalogue", "--recipe", recipe.string(), "--resources", (dir_ / "out0").string(), "--check"});
+  const ToolRun check =
+      Tool({"catalogue", "--recipe", recipe.string(), "--resources", (dir_ / "out0").string(), "--check"});
   EXPECT_EQ(check.code, 0) << check.out;
+}
+
+// A 'hardest' entry ships the board of its cars farthest from every won board, whatever board of
+// them the recipe names; the catalogue is the same bytes for any number of threads.
+TEST_F(LevelsToolTest, HardestEntriesAndThreadsGiveTheSameCatalogue) {
+  const fs::path recipe = dir_ / "recipe.txt";
+  std::ofstream(recipe) << "seed 4\nband 5 4 6 2\n"
+                        << "hardest .BCCDD/.BEEEF/AAGH.F/I.GHJJ/I.KKLM/..NNLM\n"
+                        << "hardest .BCCDD/.BEEEF/AAGH.F/..GHJJ/I.KKLM/I.NNLM  # the same cars standing elsewhere\n"
+                        << "band 6 10 14 2\n";
+  std::string first;
+  for (const char* jobs : {"1", "3"}) {
+    const fs::path out = dir_ / (std::string("out") + jobs);
+    const ToolRun r = Tool({"catalogue", "--recipe", recipe.string(), "--resources", out.string(), "--jobs", jobs});
+    const std::string bytes = Slurp(out / "Models" / "models.txt");
+    if (first.empty()) {
+      first = bytes;
+      // The second entry names the same cars: refused, or two levels would be one puzzle.
+      EXPECT_EQ(r.code, 1) << r.out;
+      EXPECT_NE(r.out.find("recipe line 4: an earlier level has the same cars"), std::string::npos) << r.out;
+    }
+  }
+  std::ofstream(recipe) << "seed 4\nband 5 4 6 2\nhardest .BCCDD/.BEEEF/AAGH.F/..GHJJ/I.KKLM/I.NNLM\nband 6 10 14 2\n";
+  first.clear();
+  for (const char* jobs : {"1", "3", "0"}) {
+    const fs::path out = dir_ / (std::string("ok") + jobs);
+    const ToolRun r = Tool({"catalogue", "--recipe", recipe.string(), "--resources", out.string(), "--jobs", jobs});
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::string bytes = Slurp(out / "Models" / "models.txt");
+    if (first.empty()) {
+      first = bytes;
+      EXPECT_EQ(Tool({"verify", (out / "Models" / "models.txt").string()}).code, 0);
+      const nlohmann::json cps = nlohmann::json::parse(bytes)["cps"];
+      ASSERT_EQ(cps.size(), 5u);
+      EXPECT_EQ(cps[2]["steps"].size(), 31u);  // the farthest board of these cars, not the one named
+    } else {
+      EXPECT_EQ(bytes, first);
+    }
+  }
+  std::ofstream(recipe) << "hardest ...B/AA.B/...B/....\n";
+  const ToolRun stuck = Tool({"catalogue", "--recipe", recipe.string(), "--resources", (dir_ / "stuck").string()});
+  EXPECT_EQ(stuck.code, 1);
+  EXPECT_NE(stuck.out.find("recipe line 1: the cars can never win"), std::string::npos) << stuck.out;
 }
 
 TEST_F(LevelsToolTest, GenerateAndEdit) {
   const fs::path out = dir_ / "gen.txt";
-  const ToolRun gen = Tool({"generate", "--side", "4", "--min-moves", "2", "--max-moves", "3", "--count", "2", "--seed", "5",
-                        "--out", out.string()});
+  const ToolRun gen = Tool({"generate", "--side", "4", "--min-moves", "2", "--max-moves", "3", "--count", "2", "--seed",
+                            "5", "--out", out.string()});
   ASSERT_EQ(gen.code, 0) << gen.out;
   EXPECT_EQ(Tool({"verify", out.string()}).code, 0);
 
   const fs::path res = dir_ / "res";
   ToolRun edit = Tool({"edit", "--resources", res.string(), "add-board", "..B./AAB./..../....", "add", "5", "add-board",
-                   "..../AA../..../...."});
+                       "..../AA../..../...."});
   ASSERT_EQ(edit.code, 0) << edit.out;
   edit = Tool({"edit", "--resources", res.string(), "delete", "1"});
   ASSERT_EQ(edit.code, 0) << edit.out;
@@ -208,7 +253,8 @@ TEST_F(LevelsToolTest, GenerateAndEdit) {
   EXPECT_EQ(saved["cps"][1]["steps"].size(), 1u);
   EXPECT_EQ(nlohmann::json::parse(Slurp(res / "table" / "LvlNames.json"))["list"].size(), 2u);
   EXPECT_EQ(Tool({"edit", "--resources", res.string(), "delete", "9"}).code, 2);
-  EXPECT_EQ(Tool({"generate", "--side", "9", "--min-moves", "1", "--max-moves", "2", "--count", "1", "--seed", "1"}).code, 2);
+  EXPECT_EQ(
+      Tool({"generate", "--side", "9", "--min-moves", "1", "--max-moves", "2", "--count", "1", "--seed", "1"}).code, 2);
 }
 
 }  // namespace

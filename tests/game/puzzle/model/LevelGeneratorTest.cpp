@@ -3,9 +3,12 @@
 #include <set>
 
 #include "game/puzzle/model/BoardText.h"
+#include "game/puzzle/model/LevelBoard.h"
 #include "game/puzzle/model/LevelCheck.h"
+#include "game/puzzle/model/LevelCluster.h"
 #include "game/puzzle/model/LevelCodec.h"
 #include "game/puzzle/model/LevelGenerator.h"
+#include "game/puzzle/model/SlideGraph.h"
 
 namespace {
 
@@ -44,6 +47,51 @@ TEST(LevelGeneratorTest, TheSameSeedGivesTheSameLevels) {
   };
   EXPECT_EQ(make(7), make(7));
   EXPECT_NE(make(7), make(8));
+}
+
+// Threads search several climbing steps at once and throw away what a one-thread climb would
+// never have made: the levels must be the very same.
+TEST(LevelGeneratorTest, TheLevelsDoNotDependOnTheNumberOfThreads) {
+  auto make = [](int jobs) {
+    LevelGenerator generator(20251223);
+    generator.SetJobs(jobs);
+    ModelList models;
+    models.cps = generator.Many(GenerateBand{6, 14, 18}, 3, nullptr);
+    for (CarDataList& level : generator.Many(GenerateBand{5, 6, 9}, 3, nullptr)) models.cps.push_back(level);
+    return LevelCodec::Write(models);
+  };
+  const std::string one = make(1);
+  EXPECT_EQ(make(3), one);
+  EXPECT_EQ(make(8), one);
+}
+
+// The cluster search gives, for each set of cars it settles on, the board farthest from every
+// won board of theirs; the same levels for any number of threads.
+TEST(LevelGeneratorTest, ClusterSearchGivesTheHardestBoardOfItsCars) {
+  const GenerateBand band{5, 8, 40};
+  std::string error;
+  const std::vector<CarDataList> levels = LevelGenerator::ManyHardest(9, band, 2, 1, 20, &error);
+  EXPECT_EQ(error, "");
+  ASSERT_EQ(levels.size(), 2u);
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const CarDataList& level = levels[i];
+    SCOPED_TRACE(BoardText::Format(level, "/"));
+    SolveResult solved;
+    EXPECT_TRUE(LevelCheck::Verify(level, static_cast<int>(i), LookSet{}, &solved).empty());
+    EXPECT_GE(solved.moves, band.minMoves);
+    // No board of the same cars is farther from a win.
+    const std::optional<LevelBoard> board = LevelBoard::Make(level, nullptr);
+    const LevelCluster all = LevelCluster::FromWon(*SlideGraph::Make(*board, nullptr), 1'000'000);
+    EXPECT_EQ(all.maxDist, solved.moves);
+  }
+  ModelList one, three;
+  one.cps = levels;
+  three.cps = LevelGenerator::ManyHardest(9, band, 2, 3, 20, nullptr);
+  EXPECT_EQ(LevelCodec::Write(three), LevelCodec::Write(one));
+  // A band beyond what the cars can reach is reported, not filled with easier levels.
+  const std::vector<CarDataList> none = LevelGenerator::ManyHardest(9, GenerateBand{4, 30, 40}, 1, 2, 4, &error);
+  EXPECT_TRUE(none.empty());
+  EXPECT_NE(error.find("found only 0 of 1"), std::string::npos) << error;
 }
 
 TEST(LevelGeneratorTest, DressKeepsCarsInPlaceAndGivesTouchingCarsDifferentLooks) {

@@ -28,4 +28,21 @@ TEST(StateTableTest, KeepsEveryStateAndItsNumberThroughGrowth) {
   EXPECT_EQ(table.Find(0), StateTable::kNone);
 }
 
+// One table serves search after search: emptying it must forget every key at once, also after
+// it was made larger, and the next filling must number its keys afresh.
+TEST(StateTableTest, ClearForgetsEverythingAndReserveKeepsWhatIsThere) {
+  StateTable table(4);
+  for (std::uint32_t round = 0; round < 3; ++round) {
+    for (std::uint32_t i = 0; i < 300; ++i) {
+      EXPECT_TRUE(table.Insert(std::uint64_t{i} * 8 + round, i).second);
+    }
+    table.Reserve(20000);
+    EXPECT_EQ(table.size(), 300u);
+    EXPECT_EQ(table.Find(std::uint64_t{299} * 8 + round), 299u);
+    table.Clear();
+    EXPECT_EQ(table.size(), 0u);
+    for (std::uint32_t i = 0; i < 300; i += 13) EXPECT_EQ(table.Find(std::uint64_t{i} * 8 + round), StateTable::kNone);
+  }
+}
+
 }  // namespace
