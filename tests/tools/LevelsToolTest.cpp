@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -79,26 +80,40 @@ TEST_F(LevelsToolTest, TheShippedCatalogueVerifiesAndItsStoredSolutionsAreOptima
   const auto& levels = answer["levels"];
   const auto& cps = catalogue["cps"];
   ASSERT_EQ(levels.size(), cps.size());
-  ASSERT_GE(cps.size(), 200u);
+  ASSERT_GE(cps.size(), 1000u);
+  // The learning curve: sides grow 4, 5, 6; a gentle start; no level much easier than the
+  // hardest before it (a player who got through that one should not meet a trivial one later);
+  // a long hard end.
+  constexpr int kDip = 8;
   int previousSide = 4;
-  int previousMoves = 0;
+  int hardestSoFar = 0;
+  int atLeast48 = 0;
   for (std::size_t i = 0; i < cps.size(); ++i) {
     SCOPED_TRACE("index " + std::to_string(i));
     EXPECT_EQ(levels[i]["index"], i);
     EXPECT_EQ(levels[i]["wh"], cps[i]["wh"]);
     EXPECT_EQ(levels[i]["moves"], cps[i]["steps"].size());
-    // The learning curve: sides grow 4, 5, 6 and the optimum never drops.
     const int side = cps[i]["wh"];
     const int moves = levels[i]["moves"];
     EXPECT_GE(side, previousSide);
-    EXPECT_GE(moves, previousMoves);
+    EXPECT_GE(moves, hardestSoFar - kDip);
+    if (i < 10) {
+      EXPECT_LE(side, 5);
+      EXPECT_GE(moves, 1);
+      EXPECT_LE(moves, 6);
+    }
+    if (i + 100 >= cps.size()) {
+      EXPECT_GE(moves, 40);
+      EXPECT_EQ(side, 6);
+    }
+    if (moves >= 48) ++atLeast48;
     previousSide = side;
-    previousMoves = moves;
+    hardestSoFar = std::max(hardestSoFar, moves);
   }
+  EXPECT_GE(atLeast48, 10);
   EXPECT_EQ(levels[0]["moves"], 1);
   EXPECT_EQ(cps[0]["list"].size(), 2u);  // the tutorial: the main car and one car out of the way
   EXPECT_EQ(cps.back()["wh"], 6);
-  EXPECT_GE(levels.back()["moves"].get<int>(), 40);
 
   // One name row per level.
   const nlohmann::json names = nlohmann::json::parse(Slurp(kResources / "table" / "LvlNames.json"));

@@ -318,8 +318,11 @@ int Generate(int argc, char** argv) {
   if (args.Get("--climbs") && !need("--climbs", 1, 100'000'000, climbs)) return Usage(error);
   ModelList models;
   if (cluster) {
-    models.cps = LevelGenerator::ManyHardest(static_cast<std::uint64_t>(seed), band, static_cast<int>(count),
-                                             static_cast<int>(jobs), static_cast<int>(climbs), &error);
+    models.cps = LevelGenerator::ManyHardest(
+        static_cast<std::uint64_t>(seed), band, static_cast<int>(count), static_cast<int>(jobs),
+        static_cast<int>(climbs), &error, [](const CarDataList& level) {
+          std::cerr << "found " << level.steps.size() << " moves: " << BoardText::Format(level, "/") << std::endl;
+        });
   } else {
     LevelGenerator generator(static_cast<std::uint64_t>(seed));
     models.cps = generator.Many(band, static_cast<int>(count), &error);

@@ -390,7 +390,8 @@ std::optional<CarDataList> LevelGenerator::Hardest(const GenerateBand& band) {
 }
 
 std::vector<CarDataList> LevelGenerator::ManyHardest(std::uint64_t seed, const GenerateBand& band, int count, int jobs,
-                                                     int maxClimbs, std::string* error) {
+                                                     int maxClimbs, std::string* error,
+                                                     const std::function<void(const CarDataList&)>& found) {
   std::vector<CarDataList> levels;
   if (error) error->clear();
   if (!ValidBand(band, error)) return levels;
@@ -398,15 +399,16 @@ std::vector<CarDataList> LevelGenerator::ManyHardest(std::uint64_t seed, const G
   const int batch = std::max(1, LevelJobs::Resolve(jobs)) * 2;
   for (int first = 0; first < maxClimbs && static_cast<int>(levels.size()) < count; first += batch) {
     const int n = std::min(batch, maxClimbs - first);
-    std::vector<std::optional<CarDataList>> found(static_cast<std::size_t>(n));
+    std::vector<std::optional<CarDataList>> made(static_cast<std::size_t>(n));
     LevelJobs::ForEach(static_cast<std::size_t>(n), jobs, [&](std::size_t i) {
       LevelRandom mix(seed ^ (0x9e3779b97f4a7c15ull * (static_cast<std::uint64_t>(first) + i + 1)));
       LevelGenerator climb(mix.Next());
-      found[i] = climb.Hardest(band);
+      made[i] = climb.Hardest(band);
     });
-    for (std::optional<CarDataList>& level : found) {
+    for (std::optional<CarDataList>& level : made) {
       if (!level || static_cast<int>(levels.size()) >= count) continue;
       if (!taken.insert(LinesKey(*level)).second) continue;  // two climbs met on one set of cars
+      if (found) found(*level);
       levels.push_back(std::move(*level));
     }
   }

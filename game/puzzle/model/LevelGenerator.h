@@ -10,6 +10,7 @@
 // farthest from all of them, the hardest the set holds. Slower per step, but it reaches the
 // longest puzzles that a climb from one board misses.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -50,8 +51,10 @@ class LevelGenerator {
   // its own seeded from (seed, k), up to `jobs` climbs at once (0: one per core); climbs are
   // taken in the order of k, so the levels are the same for any number of jobs. `error` is set
   // and fewer are returned when `maxClimbs` climbs do not fill the count.
+  // `found` hears of each level as it is taken.
   static std::vector<CarDataList> ManyHardest(std::uint64_t seed, const GenerateBand& band, int count, int jobs,
-                                              int maxClimbs, std::string* error);
+                                              int maxClimbs, std::string* error,
+                                              const std::function<void(const CarDataList&)>& found = {});
 
   // Gives the level new looks and facings (the main car keeps its own), keeping every car where
   // it stands, and re-solves it. Used for hand-made levels too.
