@@ -287,7 +287,13 @@ std::optional<CarDataList> LevelGenerator::Next(const GenerateBand& band) {
 }
 
 std::optional<CarDataList> LevelGenerator::Hardest(const GenerateBand& band) {
-  if (!ValidBand(band, nullptr)) return std::nullopt;
+  std::vector<CarDataList> levels = Climb(band);
+  if (levels.empty()) return std::nullopt;
+  return std::move(levels.front());
+}
+
+std::vector<CarDataList> LevelGenerator::Climb(const GenerateBand& band) {
+  if (!ValidBand(band, nullptr)) return {};
   // A set of cars whose won boards reach more than this is too loose to be hard; give it up.
   constexpr std::size_t kMaxStates = 600'000;
   constexpr int kSteps = 1500;
@@ -358,8 +364,18 @@ std::optional<CarDataList> LevelGenerator::Hardest(const GenerateBand& band) {
   const int want = rng_.Between(shape.minCars, shape.maxCars);
   while (static_cast<int>(current.pieces.size()) - 1 < want && randomPiece(current)) {
   }
+  // Every set of cars the climb meets whose hardest board is in the band, standing on that board:
+  // most are met near the top of the climb, one car away from each other.
+  std::vector<std::pair<Board, int>> met;
+  std::set<std::string> metLines;
+  auto meet = [&](const Board& b, const Scored& s) {
+    if (s.score < band.minMoves) return;
+    const Board at = standAt(b, s);
+    if (metLines.insert(LinesKey(at.Level())).second) met.emplace_back(at, s.score);
+  };
   Scored best = score(current);
   if (best.score >= 0) current = standAt(current, best);
+  meet(current, best);
   int stale = 0;
   for (int step = 0; step < kSteps && stale < kStale; ++step) {
     // One car more, one fewer, or one moved to another line.
@@ -373,6 +389,7 @@ std::optional<CarDataList> LevelGenerator::Hardest(const GenerateBand& band) {
       continue;
     }
     const Scored s = score(next);
+    meet(next, s);
     if (s.score >= 0 && s.score >= best.score) {
       stale = s.score > best.score ? 0 : stale + 1;
       current = standAt(next, s);
@@ -381,12 +398,17 @@ std::optional<CarDataList> LevelGenerator::Hardest(const GenerateBand& band) {
       ++stale;
     }
   }
-  if (best.score < band.minMoves) return std::nullopt;
-  CarDataList level = current.Level();
-  Dress(level);
-  if (static_cast<int>(level.steps.size()) != best.score) return std::nullopt;  // never ship a doubt
-  Remember(level);
-  return level;
+  // The hardest first (the first met of that score), then the others in the order met.
+  std::stable_sort(met.begin(), met.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::vector<CarDataList> levels;
+  for (auto& [board, moves] : met) {
+    CarDataList level = board.Level();
+    Dress(level);
+    if (static_cast<int>(level.steps.size()) != moves) continue;  // cannot happen; never ship a doubt
+    Remember(level);
+    levels.push_back(std::move(level));
+  }
+  return levels;
 }
 
 std::vector<CarDataList> LevelGenerator::ManyHardest(std::uint64_t seed, const GenerateBand& band, int count, int jobs,
@@ -399,17 +421,19 @@ std::vector<CarDataList> LevelGenerator::ManyHardest(std::uint64_t seed, const G
   const int batch = std::max(1, LevelJobs::Resolve(jobs)) * 2;
   for (int first = 0; first < maxClimbs && static_cast<int>(levels.size()) < count; first += batch) {
     const int n = std::min(batch, maxClimbs - first);
-    std::vector<std::optional<CarDataList>> made(static_cast<std::size_t>(n));
+    std::vector<std::vector<CarDataList>> made(static_cast<std::size_t>(n));
     LevelJobs::ForEach(static_cast<std::size_t>(n), jobs, [&](std::size_t i) {
       LevelRandom mix(seed ^ (0x9e3779b97f4a7c15ull * (static_cast<std::uint64_t>(first) + i + 1)));
       LevelGenerator climb(mix.Next());
-      made[i] = climb.Hardest(band);
+      made[i] = climb.Climb(band);
     });
-    for (std::optional<CarDataList>& level : made) {
-      if (!level || static_cast<int>(levels.size()) >= count) continue;
-      if (!taken.insert(LinesKey(*level)).second) continue;  // two climbs met on one set of cars
-      if (found) found(*level);
-      levels.push_back(std::move(*level));
+    for (std::vector<CarDataList>& climbed : made) {
+      for (CarDataList& level : climbed) {
+        if (static_cast<int>(levels.size()) >= count) break;
+        if (!taken.insert(LinesKey(level)).second) continue;  // two climbs met on one set of cars
+        if (found) found(level);
+        levels.push_back(std::move(level));
+      }
     }
   }
   if (static_cast<int>(levels.size()) < count && error) {

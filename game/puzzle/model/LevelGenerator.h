@@ -47,11 +47,13 @@ class LevelGenerator {
   // (a set whose hardest board lies beyond the band gives its farthest board within it).
   // Levels that share their lines with a remembered one are skipped.
   std::optional<CarDataList> Hardest(const GenerateBand& band);
-  // `count` levels of the cluster search, sorted by fewest moves. Climb k runs on a generator of
-  // its own seeded from (seed, k), up to `jobs` climbs at once (0: one per core); climbs are
-  // taken in the order of k, so the levels are the same for any number of jobs. `error` is set
-  // and fewer are returned when `maxClimbs` climbs do not fill the count.
-  // `found` hears of each level as it is taken.
+  // The same climb, giving every set of cars it met whose hardest board is in the band (each as
+  // that board; sets one car apart from each other), the hardest first.
+  std::vector<CarDataList> Climb(const GenerateBand& band);
+  // `count` levels of the cluster search (all that each climb met), sorted by fewest moves. Climb k runs on a generator
+  // of its own seeded from (seed, k), up to `jobs` climbs at once (0: one per core); climbs are taken in the order of
+  // k, so the levels are the same for any number of jobs. `error` is set and fewer are returned when `maxClimbs` climbs
+  // do not fill the count. `found` hears of each level as it is taken.
   static std::vector<CarDataList> ManyHardest(std::uint64_t seed, const GenerateBand& band, int count, int jobs,
                                               int maxClimbs, std::string* error,
                                               const std::function<void(const CarDataList&)>& found = {});
