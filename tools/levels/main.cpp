@@ -7,6 +7,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "game/puzzle/model/LevelCodec.h"
 #include "game/puzzle/model/LevelEditor.h"
 #include "game/puzzle/model/LevelGenerator.h"
+#include "game/puzzle/model/LevelJobs.h"
 #include "game/puzzle/model/LevelNameTable.h"
 #include "game/puzzle/model/LevelSolver.h"
 
@@ -285,9 +287,10 @@ int Verify(int argc, char** argv) {
 int Generate(int argc, char** argv) {
   Args args;
   std::string error;
-  if (!ParseArgs(argc, argv,
-                 {"--side", "--min-moves", "--max-moves", "--count", "--seed", "--out", "--climbs", "--jobs"},
-                 {"--cluster", "--recipe-lines"}, args, &error)) {
+  if (!ParseArgs(
+          argc, argv,
+          {"--side", "--min-moves", "--max-moves", "--count", "--seed", "--out", "--climbs", "--jobs", "--around"},
+          {"--cluster", "--recipe-lines", "--moves"}, args, &error)) {
     return Usage(error);
   }
   if (!args.words.empty()) return Usage("generate takes only options");
@@ -317,7 +320,27 @@ int Generate(int argc, char** argv) {
   climbs = count * 50;
   if (args.Get("--climbs") && !need("--climbs", 1, 100'000'000, climbs)) return Usage(error);
   ModelList models;
-  if (cluster) {
+  if (const auto around = args.Get("--around")) {
+    // The hard sets one car away from each level of a catalogue, in the order of its levels.
+    if (!cluster) return Usage("--around goes with --cluster");
+    const CatalogueRead read = LevelCodec::ReadFile(*around);
+    if (!read.error.empty()) {
+      std::cerr << "zemlo-levels: " << read.error << "\n";
+      return kUsage;
+    }
+    std::vector<std::vector<CarDataList>> near(read.models.cps.size());
+    LevelJobs::ForEach(near.size(), static_cast<int>(jobs), [&](std::size_t i) {
+      near[i] =
+          LevelGenerator::Around(read.models.cps[i], band, static_cast<std::uint64_t>(seed) + i, args.Has("--moves"));
+    });
+    std::set<std::string> boards;
+    for (auto& list : near) {
+      for (CarDataList& level : list) {
+        if (static_cast<long long>(models.cps.size()) >= count) break;
+        if (boards.insert(BoardText::Format(level, "/")).second) models.cps.push_back(std::move(level));
+      }
+    }
+  } else if (cluster) {
     models.cps = LevelGenerator::ManyHardest(
         static_cast<std::uint64_t>(seed), band, static_cast<int>(count), static_cast<int>(jobs),
         static_cast<int>(climbs), &error, [](const CarDataList& level) {

@@ -446,6 +446,75 @@ std::vector<CarDataList> LevelGenerator::ManyHardest(std::uint64_t seed, const G
   return levels;
 }
 
+std::vector<CarDataList> LevelGenerator::Around(const CarDataList& level, const GenerateBand& band, std::uint64_t seed,
+                                                bool moves) {
+  std::vector<CarDataList> found;
+  LevelGenerator dresser(seed);
+  auto tryCars = [&](CarDataList cars) {
+    cars.steps.clear();
+    const std::optional<LevelBoard> board = LevelBoard::Make(cars, nullptr);
+    if (!board) return;
+    const std::optional<SlideGraph> graph = SlideGraph::Make(*board, nullptr);
+    if (!graph) return;
+    const LevelCluster cluster = LevelCluster::FromWon(*graph, 600'000);
+    if (cluster.truncated || cluster.maxDist < band.minMoves || cluster.maxDist > band.maxMoves) return;
+    CarDataList hardest = graph->LevelAt(cluster.states[cluster.hardest]);
+    dresser.Dress(hardest);
+    if (static_cast<int>(hardest.steps.size()) != cluster.maxDist) return;  // never ship a doubt
+    found.push_back(std::move(hardest));
+  };
+  // One car more: a car or a truck on each line, at the first place it fits on the board.
+  const int side = level.wh;
+  const Cell exit = LevelRules::ExitCell(side);
+  auto addOne = [&](const CarDataList& base) {
+    std::vector<std::vector<bool>> taken(static_cast<std::size_t>(side),
+                                         std::vector<bool>(static_cast<std::size_t>(side)));
+    for (const CarData& car : base.list) {
+      for (const glm::vec2& p : LevelRules::GetCarAllPos(car)) {
+        taken[static_cast<std::size_t>(p.y)][static_cast<std::size_t>(p.x)] = true;
+      }
+    }
+    for (const int size : {2, 3}) {
+      for (const bool horizontal : {true, false}) {
+        for (int cross = 0; cross < side; ++cross) {
+          if (horizontal && cross == exit.y) continue;
+          for (int along = 0; along + size <= side; ++along) {
+            bool free = true;
+            for (int k = 0; k < size; ++k) {
+              const int x = horizontal ? along + k : cross;
+              const int y = horizontal ? cross : along + k;
+              if (taken[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]) free = false;
+            }
+            if (!free) continue;
+            CarData car;
+            car.size = size;
+            car.dir = static_cast<int>(horizontal ? CarDir::Right : CarDir::Down);
+            car.id = size == 2 ? 2 : 1;
+            const Cell anchor =
+                LevelRules::AnchorFromTopLeft(horizontal ? Cell{along, cross} : Cell{cross, along}, size, car.dir);
+            car.pos = {static_cast<float>(anchor.x), static_cast<float>(anchor.y)};
+            CarDataList more = base;
+            more.list.push_back(car);
+            tryCars(std::move(more));
+            break;
+          }
+        }
+      }
+    }
+  };
+  // One car fewer: each car but the main one left out in turn; with `moves`, also put on
+  // another line.
+  for (std::size_t leave = 0; leave < level.list.size(); ++leave) {
+    if (LevelRules::IsMainCar(level.list[leave])) continue;
+    CarDataList fewer = level;
+    fewer.list.erase(fewer.list.begin() + static_cast<std::ptrdiff_t>(leave));
+    if (moves) addOne(fewer);
+    tryCars(std::move(fewer));
+  }
+  addOne(level);
+  return found;
+}
+
 void LevelGenerator::Dress(CarDataList& level) {
   // The main car first, the others in reading order of their top-left cells, as on a board text.
   std::stable_sort(level.list.begin(), level.list.end(), [](const CarData& a, const CarData& b) {

@@ -58,6 +58,13 @@ class LevelGenerator {
                                               int maxClimbs, std::string* error,
                                               const std::function<void(const CarDataList&)>& found = {});
 
+  // The sets of cars one car away from `level`'s (each car but the main one left out in turn, or
+  // one car added on a line where it fits) whose hardest board lies in the band, each as that
+  // board, dressed by a generator seeded with `seed`. The neighbourhood of a hard set holds more.
+  // With `moves`, also the sets with one car moved to another line.
+  static std::vector<CarDataList> Around(const CarDataList& level, const GenerateBand& band, std::uint64_t seed,
+                                         bool moves = false);
+
   // Gives the level new looks and facings (the main car keeps its own), keeping every car where
   // it stands, and re-solves it. Used for hand-made levels too.
   void Dress(CarDataList& level);
