@@ -12,7 +12,7 @@
 namespace {
 
 // The farthest board of a board's cars from every won board of theirs, dressed by a generator of
-// its own (seeded from the recipe's seed and the entry), so that entries can be made in any order.
+// its own (seeded from the recipe's seed and the entry's place), so that entries can be made in any order.
 std::optional<CarDataList> HardestOf(const std::string& text, std::uint64_t seed, std::string* why) {
   std::optional<CarDataList> level = BoardText::Parse(text, why);
   if (!level) return std::nullopt;
@@ -88,7 +88,8 @@ bool Recipe::Build(ModelList& out, std::string* error, const std::function<void(
   std::vector<std::string> hardestWhy(entries.size());
   LevelJobs::ForEach(entries.size(), jobs, [&](std::size_t i) {
     if (!entries[i].hardest) return;
-    LevelRandom mix(seed ^ (0xd1b54a32d192ed03ull * (static_cast<std::uint64_t>(entries[i].line) + 1)));
+    LevelRandom mix(seed ^ (0xd1b54a32d192ed03ull *
+                            (static_cast<std::uint64_t>(i) + 1)));  // by entry, not by line: comments may come and go
     hardest[i] = HardestOf(entries[i].board, mix.Next(), &hardestWhy[i]);
   });
 
