@@ -229,8 +229,8 @@ TEST_F(CPWindowTest, DraggingScrollsDownToTheLastLevel) {
   const float viewBottom = canvas->WorldToScreenPoint(view->GetWorldCorners()[0]).y;
   // The last level is far below the view: no cell shows it yet.
   ASSERT_EQ(cp_->sv->GetListItem(Levels() - 1), nullptr);
-  // Flick upwards until the grid stops moving.
-  for (int flick = 0; flick < 40; ++flick) {
+  // Flick upwards until the last row comes into view (a long catalogue takes many flicks).
+  for (int flick = 0; flick < 1000 && cp_->sv->GetListItem(Levels() - 1) == nullptr; ++flick) {
     const glm::vec2 from{360, 300}, to{360, 1000};
     eng::Input::PushPointer({0, eng::PointerPhase::Down, from});
     RunFrames(1);
