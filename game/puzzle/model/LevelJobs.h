@@ -10,12 +10,21 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace LevelJobs {
 
-// The number of threads `jobs` asks for: 0 means one per core.
+// The number of threads `jobs` asks for: 0 means one per core this process may run on (so that
+// `taskset -c 0,1` means two).
 inline int Resolve(int jobs) {
   if (jobs > 0) return jobs;
+#ifdef __linux__
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) > 0) return CPU_COUNT(&allowed);
+#endif
   const unsigned cores = std::thread::hardware_concurrency();
   return cores == 0 ? 1 : static_cast<int>(cores);
 }
