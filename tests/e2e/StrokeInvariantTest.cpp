@@ -8,7 +8,9 @@
 //
 // Strokes per level and the seed come from ZEMLO_STROKES (default 6) and ZEMLO_STROKE_SEED; the
 // parallel game processes from ZEMLO_STROKE_JOBS (default 2); ZEMLO_STROKE_LEVELS plays only the
-// first levels. scripts/strokes.sh runs a long pass.
+// first levels. ZEMLO_STROKE_EVERY (default 5) plays every Nth level, from an offset the seed picks,
+// so the short pass stays short on a large catalogue while successive seeds cover all of it;
+// scripts/strokes.sh runs a long pass over every level.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -423,18 +425,23 @@ TEST(StrokeInvariantTest, RandomStrokesOnEveryShippedLevelKeepTheBoardLegal) {
   // ZEMLO_STROKE_LEVELS plays only the first levels, for a quick look.
   const int count = std::min(static_cast<int>(shipped.models.cps.size()),
                              EnvInt("ZEMLO_STROKE_LEVELS", static_cast<int>(shipped.models.cps.size())));
+  const int every = std::max(1, EnvInt("ZEMLO_STROKE_EVERY", 5));
+  std::vector<int> picked;
+  for (int i = static_cast<int>(seed % static_cast<std::uint32_t>(every)); i < count; i += every) picked.push_back(i);
   std::vector<LevelResult> results(static_cast<std::size_t>(count));
-  std::atomic<int> nextLevel{0};
+  std::atomic<std::size_t> nextPick{0};
   std::vector<std::thread> workers;
   for (int w = 0; w < jobs; ++w)
     workers.emplace_back([&] {
-      for (int i = nextLevel++; i < count; i = nextLevel++)
+      for (std::size_t k = nextPick++; k < picked.size(); k = nextPick++) {
+        const int i = picked[k];
         results[static_cast<std::size_t>(i)] = runner.Play(i, shipped.models.cps[static_cast<std::size_t>(i)]);
+      }
     });
   for (auto& t : workers) t.join();
 
   int played = 0, wins = 0, launches = 0, moves = 0, failed = 0;
-  for (int i = 0; i < count; ++i) {
+  for (int i : picked) {
     const LevelResult& r = results[static_cast<std::size_t>(i)];
     played += r.strokes;
     wins += r.wins;
@@ -446,7 +453,7 @@ TEST(StrokeInvariantTest, RandomStrokesOnEveryShippedLevelKeepTheBoardLegal) {
                     << shipped.models.cps[static_cast<std::size_t>(i)].wh << "), seed " << seed << ": " << r.failure;
     }
   }
-  std::cout << "strokes: " << played << " over " << count << " levels (" << strokes << " a level, seed " << seed
+  std::cout << "strokes: " << played << " over " << picked.size() << " levels (" << strokes << " a level, seed " << seed
             << "), " << launches << " launches, " << moves << " moves, " << wins << " wins, " << failed
             << " levels failed\n";
   if (failed == 0) {
