@@ -70,7 +70,8 @@ fs::path Game() {
 }
 
 int Run(const std::vector<std::string>& args, std::string* output) {
-  std::string cmd = Quote(Game().string());
+  // A copy of the game (the long pass) is not in its build folder, so it is told where the data is.
+  std::string cmd = Quote(Game().string()) + " --resources " + Quote(test::SourceResources().string());
   for (const auto& a : args) cmd += " " + Quote(a);
   cmd += " 2>&1";
   std::FILE* p = ::popen(cmd.c_str(), "r");
