@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/ProcessState.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/services/MoneyManager.h"
 #include "game/shell/ZemloEntry.h"
 
@@ -25,6 +27,10 @@ void GameStateDump::Set(const std::string& key, Writer writer) { Writers()[key] 
 void GameStateDump::Write(nlohmann::json& game) {
   if (!game.is_object()) game = nlohmann::json::object();
   game["coins"] = MoneyManager::exists() ? MoneyManager::inst().GetMoney(MoneyManager::MoneyType::Money1) : 0;
+  if (eng::Engine* e = eng::Engine::Current()) {
+    game["saving"] = e->store().IsPersistent();
+    game["storeProblem"] = e->store().Problem();
+  }
   game["firstPlay"] = ZemloEntry::inst != nullptr && ZemloEntry::inst->isFirstPlayGame();
   for (const auto& [key, writer] : Writers()) {
     nlohmann::json value;
