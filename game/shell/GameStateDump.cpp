@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/ProcessState.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/puzzle/ModelManager.h"
 #include "game/services/MoneyManager.h"
 #include "game/shell/ZemloEntry.h"
 
@@ -30,6 +31,11 @@ void GameStateDump::Write(nlohmann::json& game) {
   if (eng::Engine* e = eng::Engine::Current()) {
     game["saving"] = e->store().IsPersistent();
     game["storeProblem"] = e->store().Problem();
+  }
+  if (ModelManager::exists()) {
+    int passed = 0;
+    for (int v : ModelManager::inst().PassDatas()) passed += v == 1 ? 1 : 0;
+    game["passedLevels"] = passed;
   }
   game["firstPlay"] = ZemloEntry::inst != nullptr && ZemloEntry::inst->isFirstPlayGame();
   for (const auto& [key, writer] : Writers()) {
