@@ -75,7 +75,8 @@ void ModelManager::LoadProgress() {
   passDatas = UtilsTableData::GetIntListFromCache(RecordCpKey());
   prevCp = store.GetInt(PrevCpKey(), -1);
   if (prevCp < -1 || prevCp >= std::max<int>(static_cast<int>(cps.size()), kMaxRecordedLevels)) {
-    eng::Log::Error("ModelManager: stored current level " + std::to_string(prevCp) + " is out of range; none is current");
+    eng::Log::Error("ModelManager: stored current level " + std::to_string(prevCp) +
+                    " is out of range; none is current");
     prevCp = -1;
   }
   // A damaged score reads as no score rather than as a record nobody made.

@@ -135,8 +135,9 @@ class CrashLoopTest : public ::testing::Test {
   }
 
   std::vector<std::string> GameArgs() const {
-    return {"--headless", "--lang", "en", "--size", "180x320", "--data-dir", data_.string(), "--catalogue",
-            (dir_ / "levels.json").string()};
+    return {"--headless",   "--lang",      "en",
+            "--size",       "180x320",     "--data-dir",
+            data_.string(), "--catalogue", (dir_ / "levels.json").string()};
   }
 
   // A clean launch: the state the store holds now.
@@ -166,7 +167,8 @@ class CrashLoopTest : public ::testing::Test {
     const int col = passed % 4, row = passed / 4;
     out << "wait 1.5\ntap " << At(360, 965) << "\nwait 1\n"
         << "tap " << At(105 + 170 * col, 245 + 174 * row) << "\nwait 1.5\n"
-        << (coins > 0 ? "tap " + At(490, 980) + "\nwait 0.5\n" : "")  // the hint button costs a coin (without one it plays a video)
+        << (coins > 0 ? "tap " + At(490, 980) + "\nwait 0.5\n"
+                      : "")  // the hint button costs a coin (without one it plays a video)
         << "dump " << (dir_ / "ack-0.json").string() << "\n";
     for (int i = 1; i <= kWinsPerRound; ++i)
       out << "drag-car 0 3 1\nwait 2.6\ntap " << At(232, 770) << "\nwait 0.6\n"  // win, then "yes" on the dialog
@@ -208,7 +210,8 @@ TEST_F(CrashLoopTest, KilledGameKeepsEverythingAcknowledged) {
     if (dev) {
       const Child c = Spawn({"--dev", "add-100-money", "--data-dir", data_.string()});
       const double span = devSeconds > 0 ? devSeconds * 1.2 : 60;
-      wasKilled = KillAfter(c, std::chrono::microseconds(std::uniform_int_distribution<long>(0, long(span * 1e6))(rng)), output);
+      wasKilled = KillAfter(c, std::chrono::microseconds(std::uniform_int_distribution<long>(0, long(span * 1e6))(rng)),
+                            output);
       if (!wasKilled) devSeconds = std::chrono::duration<double>(Clock::now() - started).count();
     } else {
       std::vector<std::string> args = GameArgs();
@@ -216,7 +219,8 @@ TEST_F(CrashLoopTest, KilledGameKeepsEverythingAcknowledged) {
       args.push_back(WriteRound(passed, coins).string());
       const Child c = Spawn(args);
       const double span = playSeconds > 0 ? playSeconds * 1.1 : 300;
-      wasKilled = KillAfter(c, std::chrono::microseconds(std::uniform_int_distribution<long>(0, long(span * 1e6))(rng)), output);
+      wasKilled = KillAfter(c, std::chrono::microseconds(std::uniform_int_distribution<long>(0, long(span * 1e6))(rng)),
+                            output);
       if (!wasKilled) playSeconds = std::chrono::duration<double>(Clock::now() - started).count();
     }
     killed += wasKilled;
@@ -258,7 +262,8 @@ TEST_F(CrashLoopTest, KilledGameKeepsEverythingAcknowledged) {
     state = after;
   }
   int aside = 0;
-  for (const auto& e : fs::directory_iterator(data_)) aside += e.path().filename().string().find(".corrupt-") != std::string::npos;
+  for (const auto& e : fs::directory_iterator(data_))
+    aside += e.path().filename().string().find(".corrupt-") != std::string::npos;
   EXPECT_EQ(aside, 0) << "no kill may leave a damaged store";
   std::printf("crash loop: %d rounds, %d killed (%d after something was shown), %d data folders\n", rounds, killed,
               midPlay, folders);

@@ -6,7 +6,7 @@
 // not shown over.
 //
 // ZEMLO_MONKEY_EVENTS sets how many events (a short pass by default) and ZEMLO_MONKEY_SEED the seed
-// (printed, so a failing run can be repeated). Long runs go in chunks of launches on one data folder.
+// (printed, so a failing run can be repeated; 1 by default). Long runs go in chunks of launches on one data folder.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -86,7 +86,8 @@ std::string RandomEvent(std::mt19937& rng) {
   } else if (kind < 90) {  // a press, some wandering, a release somewhere else
     auto [x, y] = point();
     s << "down " << x << " " << y << "\n";
-    for (int i = uniform(0, 3); i > 0; --i) s << "wait " << seconds(0, 0.1) << "\nmove " << uniform(0, kWidth - 1) << " " << uniform(0, kHeight - 1) << "\n";
+    for (int i = uniform(0, 3); i > 0; --i)
+      s << "wait " << seconds(0, 0.1) << "\nmove " << uniform(0, kWidth - 1) << " " << uniform(0, kHeight - 1) << "\n";
     s << "up " << uniform(0, kWidth - 1) << " " << uniform(0, kHeight - 1) << "\n";
   } else if (kind < 96) {
     s << "key back\n";
@@ -104,10 +105,18 @@ std::vector<std::pair<int, int>> CellsOf(const nlohmann::json& car) {
   std::vector<std::pair<int, int>> cells;
   for (int i = 0; i < size; ++i) {
     switch (dir) {
-      case 0: cells.emplace_back(x + i, y); break;
-      case 1: cells.emplace_back(x - i, y); break;
-      case 2: cells.emplace_back(x, y + i); break;
-      default: cells.emplace_back(x, y - i); break;
+      case 0:
+        cells.emplace_back(x + i, y);
+        break;
+      case 1:
+        cells.emplace_back(x - i, y);
+        break;
+      case 2:
+        cells.emplace_back(x, y + i);
+        break;
+      default:
+        cells.emplace_back(x, y - i);
+        break;
     }
   }
   return cells;
@@ -129,7 +138,8 @@ std::string CheckDump(const nlohmann::json& dump) {
           // The main car leaves through the exit on a win.
           if (!(status == "Over" && car.value("id", 0) == 1)) return "car off the board: " + car.dump();
         }
-        if (!taken.insert(cell).second) return "cars overlap at " + std::to_string(cell.first) + "," + std::to_string(cell.second);
+        if (!taken.insert(cell).second)
+          return "cars overlap at " + std::to_string(cell.first) + "," + std::to_string(cell.second);
       }
     }
   }
@@ -149,8 +159,10 @@ TEST(MonkeyTest, RandomInputKeepsTheGameSound) {
   ASSERT_TRUE(fs::is_regular_file(kBinary)) << kBinary;
   const char* eventsText = std::getenv("ZEMLO_MONKEY_EVENTS");
   const int events = eventsText ? std::max(1, std::atoi(eventsText)) : 300;
+  // A fixed seed by default: the short pass is the same run every time (a headless run is
+  // deterministic for its seed and input); long runs pick their own.
   const char* seedText = std::getenv("ZEMLO_MONKEY_SEED");
-  const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : std::random_device{}();
+  const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 1u;
   std::printf("monkey: %d events, seed %u\n", events, seed);
   std::mt19937 rng(seed);
   const fs::path dir = test::MakeTempDir("monkey");
@@ -191,7 +203,8 @@ TEST(MonkeyTest, RandomInputKeepsTheGameSound) {
     const std::string where = "launch " + std::to_string(launch) + " (script kept as " +
                               (dir / ("launch-" + std::to_string(launch) + ".txt")).string() + ")";
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << where << ": the game crashed, hung or failed; " << output.substr(output.size() > 4000 ? output.size() - 4000 : 0);
+        << where << ": the game crashed, hung or failed; "
+        << output.substr(output.size() > 4000 ? output.size() - 4000 : 0);
 
     long lastFrame = -1;
     for (std::size_t i = 0; i < dumpFiles.size(); ++i) {
@@ -214,8 +227,9 @@ TEST(MonkeyTest, RandomInputKeepsTheGameSound) {
   }
   std::string seen;
   for (const auto& w : windowsSeen) seen += " " + (w.empty() ? std::string("(none)") : w);
-  std::printf("monkey: %d events, %d state checks (%d on a level, %d with a message box up, %d levels passed); windows:%s\n",
-              done, dumps, onBoard, withBox, maxPassed, seen.c_str());
+  std::printf(
+      "monkey: %d events, %d state checks (%d on a level, %d with a message box up, %d levels passed); windows:%s\n",
+      done, dumps, onBoard, withBox, maxPassed, seen.c_str());
   if (!::testing::Test::HasFailure()) {
     std::error_code ec;
     fs::remove_all(dir, ec);

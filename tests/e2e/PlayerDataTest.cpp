@@ -77,7 +77,8 @@ class PlayerDataTest : public ::testing::Test {
   // A headless launch of 60 frames; the dump's "game", and the run's output in `output`.
   nlohmann::json Launch(const std::string& tag, std::string* output = nullptr) {
     const fs::path dump = dir_ / ("state-" + tag + ".json");
-    const RunResult r = RunGame({"--headless", "--frames", "60", "--dump-state", dump.string(), "--data-dir", data_.string()});
+    const RunResult r =
+        RunGame({"--headless", "--frames", "60", "--dump-state", dump.string(), "--data-dir", data_.string()});
     EXPECT_EQ(r.exitCode, 0) << tag << ": " << r.output;
     if (output) *output = r.output;
     const nlohmann::json j = nlohmann::json::parse(ReadText(dump), nullptr, false);
@@ -88,7 +89,9 @@ class PlayerDataTest : public ::testing::Test {
     return j["game"];
   }
   RunResult AddMoney() { return RunGame({"--dev", "add-100-money", "--data-dir", data_.string()}); }
-  static bool Saved(const RunResult& r) { return r.exitCode == 0 && r.output.find("(saved under") != std::string::npos; }
+  static bool Saved(const RunResult& r) {
+    return r.exitCode == 0 && r.output.find("(saved under") != std::string::npos;
+  }
 
   fs::path dir_, data_;
 };
@@ -145,7 +148,8 @@ TEST_F(PlayerDataTest, DamagedStoreIsSetAsideAndTheGameStartsFresh) {
   } cases[] = {
       {"truncated", [](const std::string& b) { return b.substr(0, b.size() / 3); }},
       {"zeroed", [](const std::string& b) { return std::string(b.size(), '\0'); }},
-      {"garbage", [](const std::string& b) {
+      {"garbage",
+       [](const std::string& b) {
          std::string g = b;
          for (std::size_t i = 0; i < g.size(); ++i) g[i] = static_cast<char>((i * 131 + 7) & 0xff);
          return g;
@@ -167,7 +171,8 @@ TEST_F(PlayerDataTest, DamagedStoreIsSetAsideAndTheGameStartsFresh) {
     EXPECT_TRUE(game.value("saving", false)) << output;
     EXPECT_EQ(game.value("coins", -1), 1) << "a fresh store: the first launch again";
     int aside = 0;
-    for (const auto& e : fs::directory_iterator(data_)) aside += e.path().filename().string().starts_with("store.db.corrupt-");
+    for (const auto& e : fs::directory_iterator(data_))
+      aside += e.path().filename().string().starts_with("store.db.corrupt-");
     EXPECT_EQ(aside, 1) << "the damaged file is kept";
     EXPECT_TRUE(Saved(AddMoney()));
     EXPECT_EQ(Launch("again").value("coins", -1), 101);
@@ -187,7 +192,6 @@ TEST_F(PlayerDataTest, StoreThatIsAFolderPlaysWithoutSavingAndSaysSo) {
   const RunResult dev = AddMoney();
   EXPECT_NE(dev.exitCode, 0);
   EXPECT_NE(dev.output.find("NOT saved"), std::string::npos) << dev.output;
-
 }
 
 TEST_F(PlayerDataTest, ReadOnlyFolderShowsTheProgressAndSavesNothing) {

@@ -21,8 +21,8 @@ inline void Quiet() {
   std::abort();
 }
 
-#define FUZZ_CHECK(cond, ...) \
-  do {                        \
+#define FUZZ_CHECK(cond, ...)                                    \
+  do {                                                           \
     if (!(cond)) ::fuzz::Fail(#cond __VA_OPT__(, ) __VA_ARGS__); \
   } while (0)
 
