@@ -269,9 +269,7 @@ void ScriptPlayer::Step() {
           finished_ = true;
           return;
         }
-        gesture_ = {{0, static_cast<int>(PointerPhase::Down), *at}, {1, static_cast<int>(PointerPhase::Up), *at}};
-        gestureNext_ = 0;
-        gestureStart_ = frame_;
+        StartGesture(*at, *at, 1, false);
         RunGesture();
         return;
       }

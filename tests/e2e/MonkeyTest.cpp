@@ -1,5 +1,5 @@
-// A monkey on the whole game: seeded random input (taps, drags, flicks, back keys, trips to the
-// background) drives the real binary headless, and a state dump every few events is checked for
+// A monkey on the whole game: seeded random input (taps, drags, flicks, two fingers, back keys,
+// trips to the background) drives the real binary headless, and a state dump every few events is checked for
 // what must always hold: the game keeps running and its frames keep coming, cars stand on the
 // board and never on one another, coins are never negative, the window stack is sound (one top
 // window, showing, named as the window in front), and no message box is left over a window it was
@@ -83,6 +83,16 @@ std::string RandomEvent(std::mt19937& rng) {
     auto [x, y] = point();
     s << "drag " << x << " " << y << " " << uniform(-50, kWidth + 50) << " " << uniform(-50, kHeight + 50) << " "
       << seconds(0.0, 0.05) << "\n";
+  } else if (kind < 87) {  // two fingers down at once, both moving, lifted one after the other
+    auto [x, y] = point();
+    auto [x2, y2] = point();
+    s << "down " << x << " " << y << " 0\ndown " << x2 << " " << y2 << " 1\n";
+    for (int i = uniform(1, 4); i > 0; --i)
+      s << "wait " << seconds(0, 0.1) << "\nmove " << uniform(0, kWidth - 1) << " " << uniform(0, kHeight - 1)
+        << " 0\nmove " << uniform(0, kWidth - 1) << " " << uniform(0, kHeight - 1) << " 1\n";
+    const bool firstUpFirst = uniform(0, 1) == 0;
+    s << "up " << x << " " << y << " " << (firstUpFirst ? 0 : 1) << "\nwait " << seconds(0, 0.1) << "\nup " << x2
+      << " " << y2 << " " << (firstUpFirst ? 1 : 0) << "\n";
   } else if (kind < 90) {  // a press, some wandering, a release somewhere else
     auto [x, y] = point();
     s << "down " << x << " " << y << "\n";

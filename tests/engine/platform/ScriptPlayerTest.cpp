@@ -237,6 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
     Script, ScriptParseErrors,
     ::testing::Values(BadLine{"tap 1 2\n# fine\n\nfrobnicate 3", "play.txt:4: unknown command 'frobnicate'"},
                       BadLine{"tap 1", "play.txt:1: tap needs X Y"},
+                      BadLine{"tap 1 2 1", "play.txt:1: tap needs X Y"},
                       BadLine{"wait 1\ntap 1 x", "play.txt:2: tap: 'x' is not a number"},
                       BadLine{"move 1 2 3 4", "play.txt:1: move needs X Y [FINGER]"},
                       BadLine{"down 1 2 10", "play.txt:1: down: finger must be 0 to 9"},
