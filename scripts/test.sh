@@ -20,7 +20,7 @@ if [[ "${1:-}" == "--sanitize" ]]; then
   # Known until the renderer's geometry clipping is mended: these draw triangles that SDL reads past
   # the end of. Drop the list once that fix is in.
   known='^(Zemlo_GameWindowAppTest\.LevelOneWonThenNextLevelThenBackToTheLevels'
-  known+='|Screens/Zemlo_GameWindowScreenshotTest\.Draws/(phone_dialog_zh_CN|wide_win|wide_dialog))$'
+  known+='|Screens/Zemlo_GameWindowScreenshotTest\.Draws/(phone_dialog_zh_CN|wide_win|wide_dialog))( |$)'
   ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 -E "$known"
   exit
 fi
