@@ -6,7 +6,10 @@
 // not shown over.
 //
 // ZEMLO_MONKEY_EVENTS sets how many events (a short pass by default) and ZEMLO_MONKEY_SEED the seed
-// (printed, so a failing run can be repeated; 1 by default). Long runs go in chunks of launches on one data folder.
+// (printed, so a failing run can be repeated; 1 by default).
+// ZEMLO_MONKEY_KEEP_GOING=1 (for long runs) notes each problem and carries on with the next launch
+// instead of stopping at the first; the test still fails, listing them. Long runs go in chunks of launches on one data
+// folder.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -91,8 +94,8 @@ std::string RandomEvent(std::mt19937& rng) {
       s << "wait " << seconds(0, 0.1) << "\nmove " << uniform(0, kWidth - 1) << " " << uniform(0, kHeight - 1)
         << " 0\nmove " << uniform(0, kWidth - 1) << " " << uniform(0, kHeight - 1) << " 1\n";
     const bool firstUpFirst = uniform(0, 1) == 0;
-    s << "up " << x << " " << y << " " << (firstUpFirst ? 0 : 1) << "\nwait " << seconds(0, 0.1) << "\nup " << x2
-      << " " << y2 << " " << (firstUpFirst ? 1 : 0) << "\n";
+    s << "up " << x << " " << y << " " << (firstUpFirst ? 0 : 1) << "\nwait " << seconds(0, 0.1) << "\nup " << x2 << " "
+      << y2 << " " << (firstUpFirst ? 1 : 0) << "\n";
   } else if (kind < 90) {  // a press, some wandering, a release somewhere else
     auto [x, y] = point();
     s << "down " << x << " " << y << "\n";
@@ -177,9 +180,11 @@ TEST(MonkeyTest, RandomInputKeepsTheGameSound) {
   std::mt19937 rng(seed);
   const fs::path dir = test::MakeTempDir("monkey");
 
+  const bool keepGoing = std::getenv("ZEMLO_MONKEY_KEEP_GOING") != nullptr;
+  std::vector<std::string> problems;
   int done = 0, dumps = 0, onBoard = 0, withBox = 0, maxPassed = 0;
   std::set<std::string> windowsSeen;
-  for (int launch = 0; done < events && !::testing::Test::HasFailure(); ++launch) {
+  for (int launch = 0; done < events && (keepGoing || !::testing::Test::HasFailure()); ++launch) {
     const int n = std::min(kEventsPerLaunch, events - done);
     std::vector<fs::path> dumpFiles;
     {
@@ -212,16 +217,28 @@ TEST(MonkeyTest, RandomInputKeepsTheGameSound) {
     const int status = ::pclose(p);
     const std::string where = "launch " + std::to_string(launch) + " (script kept as " +
                               (dir / ("launch-" + std::to_string(launch) + ".txt")).string() + ")";
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << where << ": the game crashed, hung or failed; "
-        << output.substr(output.size() > 4000 ? output.size() - 4000 : 0);
+    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+      const std::string problem = where + ": the game crashed, hung or failed; " +
+                                  output.substr(output.size() > 4000 ? output.size() - 4000 : 0);
+      ASSERT_TRUE(keepGoing) << problem;
+      problems.push_back(problem);
+      done += n;
+      continue;
+    }
 
     long lastFrame = -1;
     for (std::size_t i = 0; i < dumpFiles.size(); ++i) {
       const nlohmann::json dump = nlohmann::json::parse(ReadText(dumpFiles[i]), nullptr, false);
       const std::string problem = CheckDump(dump);
-      ASSERT_TRUE(problem.empty()) << where << ", dump " << i << " (after event " << done + (i + 1) * kEventsPerDump
-                                   << "): " << problem;
+      if (!problem.empty()) {
+        const std::string what = where + ", dump " + std::to_string(i) + " (after event " +
+                                 std::to_string(done + (i + 1) * kEventsPerDump) + "): " + problem;
+        ASSERT_TRUE(keepGoing) << what;
+        problems.push_back(what);
+        fs::copy_file(dumpFiles[i], dir / ("problem-" + std::to_string(problems.size()) + ".json"),
+                      fs::copy_options::overwrite_existing);
+        break;  // the rest of this launch follows from a state already wrong
+      }
       const long frame = dump.value("frame", -1L);
       ASSERT_GT(frame, lastFrame) << where << ": frames stopped coming";
       lastFrame = frame;
@@ -240,6 +257,7 @@ TEST(MonkeyTest, RandomInputKeepsTheGameSound) {
   std::printf(
       "monkey: %d events, %d state checks (%d on a level, %d with a message box up, %d levels passed); windows:%s\n",
       done, dumps, onBoard, withBox, maxPassed, seen.c_str());
+  for (const std::string& p : problems) ADD_FAILURE() << p;
   if (!::testing::Test::HasFailure()) {
     std::error_code ec;
     fs::remove_all(dir, ec);
