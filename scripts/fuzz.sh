@@ -4,8 +4,7 @@
 # tests/fuzz/corpus/<target>/. New inputs go to a scratch corpus, never into the repository; a
 # crash leaves its input as build-fuzz/findings/<target>/crash-* and fails the run.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
-# ZEMLO_FUZZ_JOBS=N runs N targets at once. Targets named in ZEMLO_FUZZ_CORPUS_ONLY (space-separated)
-# only replay their seed corpus instead of fuzzing.
+# ZEMLO_FUZZ_JOBS=N runs N targets at once.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
@@ -27,17 +26,13 @@ run_one() {
   local t="$1" dict=()
   local scratch="$build/scratch/$t" findings="$build/findings/$t"
   mkdir -p "$scratch" "$findings"
-  local lsan=""
-  [[ "$t" == fuzz_image ]] && lsan="suppressions=$root/tests/fuzz/lsan.supp"
   case "$t" in
     fuzz_script) dict=(-dict="$root/tests/fuzz/script.dict") ;;
     fuzz_store_text|fuzz_image) ;;
     *) dict=(-dict="$root/tests/fuzz/json.dict") ;;
   esac
-  local mode=(-max_total_time="$seconds")
-  [[ " ${ZEMLO_FUZZ_CORPUS_ONLY:-} " == *" $t "* ]] && mode=(-runs=0)
   # Inputs up to 64 KiB; 2 GB of memory at most (a bigger allocation is a finding).
-  if LSAN_OPTIONS="$lsan" "$build/fuzz/$t" "$scratch" "$root/tests/fuzz/corpus/$t" "${dict[@]}" "${mode[@]}" \
+  if "$build/fuzz/$t" "$scratch" "$root/tests/fuzz/corpus/$t" "${dict[@]}" -max_total_time="$seconds" \
       -max_len=65536 -rss_limit_mb=2048 -malloc_limit_mb=2048 -timeout=10 -artifact_prefix="$findings/" \
       -print_final_stats=1 >"$build/findings/$t.log" 2>&1; then
     echo "fuzz: $t: $(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/findings/$t.log" | grep -o '[0-9]*$') runs, no fault"
