@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libpng-dev libjpeg-dev
   xvfb
+  clang libclang-rt-14-dev  # the fuzz targets (libFuzzer) and their sanitizer runtimes
 )
 if [[ "${1:-}" == "--tools" ]]; then
   packages+=(librsvg2-bin python3-fonttools fonts-noto-cjk vorbis-tools python3-numpy clang-format)

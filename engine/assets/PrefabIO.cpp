@@ -32,6 +32,24 @@ struct ParseError {
   std::string message;
 };
 
+// How deep objects may nest, counted across nested prefabs (so a prefab that nests itself stops
+// here too). Building, copying and destroying a tree recurse once per level; real screens nest a
+// few dozen levels at most.
+constexpr int kMaxDepth = 200;
+thread_local int tDepth = 0;
+
+struct DepthGuard {
+  explicit DepthGuard(const std::string& where) {
+    if (++tDepth > kMaxDepth) {
+      --tDepth;
+      throw ParseError{where + ": objects nest deeper than " + std::to_string(kMaxDepth) + " levels"};
+    }
+  }
+  ~DepthGuard() { --tDepth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
 const char* KindName(FieldKind k) {
   switch (k) {
     case FieldKind::Bool: return "a boolean";
@@ -268,6 +286,7 @@ class Builder {
   }
 
   void Child(GameObject* parent, const json& j, const std::string& where) {
+    DepthGuard depth(where);
     if (!j.is_object()) throw ParseError{where + " must be an object"};
     if (j.contains("prefab")) {
       if (!j["prefab"].is_string()) throw ParseError{where + ".prefab must be a path"};

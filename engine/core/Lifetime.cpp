@@ -185,9 +185,10 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
     pairs.emplace_back(src->transform_, g->transform_);
     for (auto& c : src->components_) {
       if (c.get() == src->transform_ || c->destroyed()) continue;
-      std::unique_ptr<Component> copy = ComponentRegistry::CreateByType(std::type_index(typeid(*c)));
+      const Component& original = *c;
+      std::unique_ptr<Component> copy = ComponentRegistry::CreateByType(std::type_index(typeid(original)));
       if (!copy) {
-        Log::Error("Instantiate: component type " + ComponentRegistry::NameOf(typeid(*c)) + " on " + src->name() +
+        Log::Error("Instantiate: component type " + ComponentRegistry::NameOf(typeid(original)) + " on " + src->name() +
                    " is not registered and was not copied");
         continue;
       }

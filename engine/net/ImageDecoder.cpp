@@ -72,6 +72,13 @@ void PngRead(png_structp png, png_bytep out, png_size_t length) {
   c->pos += length;
 }
 
+// The size check's message, made outside DecodePngInto: not even a temporary string may live in
+// the function that calls setjmp (g++ warns that its members may be clobbered).
+[[gnu::noinline]] bool SizeRefused(PngContext* ctx, png_uint_32 w, png_uint_32 h, const ImageLimits& limits) {
+  ctx->error = CheckSize(w, h, limits);
+  return !ctx->error.empty();
+}
+
 // Kept apart from DecodeImage: nothing with a destructor lives between setjmp and longjmp here,
 // and what survives a jump is reached through pointers.
 bool DecodePngInto(PngContext* ctx, DecodedImage* out, std::vector<png_bytep>* rows, const ImageLimits& limits) {
@@ -94,8 +101,7 @@ bool DecodePngInto(PngContext* ctx, DecodedImage* out, std::vector<png_bytep>* r
   png_uint_32 w = 0, h = 0;
   int depth = 0, color = 0, interlace = 0;
   png_get_IHDR(png, info, &w, &h, &depth, &color, &interlace, nullptr, nullptr);
-  ctx->error = CheckSize(w, h, limits);  // a jump must not skip a string's destructor
-  if (!ctx->error.empty()) png_longjmp(png, 1);
+  if (SizeRefused(ctx, w, h, limits)) png_longjmp(png, 1);  // a jump must not skip a string's destructor
   png_set_expand(png);
   png_set_strip_16(png);
   png_set_gray_to_rgb(png);

@@ -1,6 +1,8 @@
 #include "engine/platform/ScriptPlayer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -60,7 +62,7 @@ bool ScriptPlayer::ParseLines(const std::string& text, const std::string& name) 
   error_.clear();
   next_ = 0;
   frame_ = resumeFrame_ = 0;
-  gesture_.clear();
+  gesture_ = Gesture{};
   finished_ = quit_ = false;
 
   std::istringstream lines(text);
@@ -164,17 +166,8 @@ glm::vec2 ScriptPlayer::ToScreen(const glm::vec2& p) const {
   return {p.x, static_cast<float>(Input::screenHeight()) - p.y};
 }
 
-void ScriptPlayer::StartDrag(const glm::vec2& from, const glm::vec2& to, double seconds) {
-  const int n = std::max(1, Frames(seconds));
-  gesture_.clear();
-  gesture_.push_back({0, static_cast<int>(PointerPhase::Down), from});
-  for (int i = 1; i <= n; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(n);
-    gesture_.push_back({i, static_cast<int>(PointerPhase::Move), from + (to - from) * t});
-  }
-  gesture_.push_back({n, static_cast<int>(PointerPhase::Up), to});
-  gestureNext_ = 0;
-  gestureStart_ = frame_;
+void ScriptPlayer::StartGesture(const glm::vec2& from, const glm::vec2& to, int frames, bool moves) {
+  gesture_ = Gesture{true, from, to, std::max(1, frames), moves, frame_, 0};
 }
 
 void ScriptPlayer::Deliver(const PointerInput& p) const {
@@ -185,17 +178,31 @@ void ScriptPlayer::Deliver(const PointerInput& p) const {
 }
 
 bool ScriptPlayer::RunGesture() {
-  const int at = frame_ - gestureStart_;
-  while (gestureNext_ < gesture_.size() && gesture_[gestureNext_].frame <= at) {
-    const Scheduled& s = gesture_[gestureNext_++];
+  Gesture& g = gesture_;
+  const int at = frame_ - g.start;
+  const int last = g.moves ? g.frames + 1 : 1;  // index of the release
+  while (g.next <= last) {
+    const int k = g.next;
+    const int due = k == 0 ? 0 : k == last ? g.frames : k;
+    if (due > at) break;
     PointerInput p;
     p.pointerId = 0;
-    p.phase = static_cast<PointerPhase>(s.phase);
-    p.position = s.position;
+    if (k == 0) {
+      p.phase = PointerPhase::Down;
+      p.position = g.from;
+    } else if (k == last) {
+      p.phase = PointerPhase::Up;
+      p.position = g.to;
+    } else {
+      p.phase = PointerPhase::Move;
+      const float t = static_cast<float>(k) / static_cast<float>(g.frames);
+      p.position = g.from + (g.to - g.from) * t;
+    }
     Deliver(p);
+    ++g.next;
   }
-  if (gestureNext_ < gesture_.size()) return false;
-  gesture_.clear();
+  if (g.next <= last) return false;
+  g.active = false;
   return true;
 }
 
@@ -203,7 +210,7 @@ void ScriptPlayer::Step() {
   if (finished_) return;
   ++frame_;
   if (frame_ < resumeFrame_) return;
-  if (!gesture_.empty()) {
+  if (gesture_.active) {
     if (RunGesture() && next_ >= commands_.size()) finished_ = true;
     return;
   }
@@ -226,10 +233,7 @@ void ScriptPlayer::Step() {
         break;
       }
       case Op::Tap:
-        gesture_ = {{0, static_cast<int>(PointerPhase::Down), ToScreen(c.a)},
-                    {1, static_cast<int>(PointerPhase::Up), ToScreen(c.a)}};
-        gestureNext_ = 0;
-        gestureStart_ = frame_;
+        StartGesture(ToScreen(c.a), ToScreen(c.a), 1, false);
         RunGesture();
         return;
       case Op::Down:
@@ -242,7 +246,7 @@ void ScriptPlayer::Step() {
         push(PointerPhase::Up);
         break;
       case Op::Drag:
-        StartDrag(ToScreen(c.a), ToScreen(c.b), c.seconds);
+        StartGesture(ToScreen(c.a), ToScreen(c.b), Frames(c.seconds), true);
         RunGesture();
         return;
       case Op::DragCar: {
@@ -253,7 +257,7 @@ void ScriptPlayer::Step() {
           finished_ = true;
           return;
         }
-        StartDrag(path->from, path->to, path->seconds);
+        StartGesture(path->from, path->to, Frames(path->seconds), true);
         RunGesture();
         return;
       }
@@ -265,9 +269,7 @@ void ScriptPlayer::Step() {
           finished_ = true;
           return;
         }
-        gesture_ = {{0, static_cast<int>(PointerPhase::Down), *at}, {1, static_cast<int>(PointerPhase::Up), *at}};
-        gestureNext_ = 0;
-        gestureStart_ = frame_;
+        StartGesture(*at, *at, 1, false);
         RunGesture();
         return;
       }
@@ -317,8 +319,10 @@ void ScriptPlayer::Step() {
 }
 
 int ScriptPlayer::plannedFrames() const {
-  int f = 1;  // the frame the next command runs on
+  // Summed wide: many long waits would overflow an int; the total stops at the largest int.
+  long long f = 1;  // the frame the next command runs on
   bool lastGesture = false;
+  auto result = [&](long long frames) { return static_cast<int>(std::min<long long>(frames, INT_MAX)); };
   for (const Command& c : commands_) {
     lastGesture = false;
     switch (c.op) {
@@ -336,12 +340,12 @@ int ScriptPlayer::plannedFrames() const {
         lastGesture = true;
         break;
       case Op::Quit:
-        return f;
+        return result(f);
       default:
         break;
     }
   }
-  return lastGesture ? f - 1 : f;
+  return result(lastGesture ? f - 1 : f);
 }
 
 }  // namespace eng

@@ -116,17 +116,23 @@ class ScriptPlayer {
     int width = 0, height = 0;  // resize
     std::string file;
   };
-  struct Scheduled {
-    int frame;  // relative to the gesture's first frame
-    int phase;  // PointerPhase
-    glm::vec2 position;  // bottom-left pixels
+  // A press, evenly spaced moves and a release, generated one event at a time as frames come (a
+  // long drag must not schedule millions of events up front).
+  struct Gesture {
+    bool active = false;
+    glm::vec2 from{0, 0};  // bottom-left pixels
+    glm::vec2 to{0, 0};
+    int frames = 1;      // the release comes this many frames after the press
+    bool moves = false;  // a move on each frame in between (a drag), or none (a tap)
+    int start = 0;       // frame_ of the press
+    int next = 0;        // the next event: 0 press, 1..frames moves, then the release
   };
 
   bool ParseLines(const std::string& text, const std::string& name);
   bool Fail(const std::string& name, int line, const std::string& message);
   static int Frames(double seconds);
   glm::vec2 ToScreen(const glm::vec2& topLeft) const;
-  void StartDrag(const glm::vec2& from, const glm::vec2& to, double seconds);
+  void StartGesture(const glm::vec2& from, const glm::vec2& to, int frames, bool moves);
   bool RunGesture();
   void Deliver(const PointerInput& p) const;
 
@@ -135,9 +141,7 @@ class ScriptPlayer {
   std::size_t next_ = 0;
   int frame_ = 0;        // Step calls so far
   int resumeFrame_ = 0;  // after a wait
-  std::vector<Scheduled> gesture_;
-  std::size_t gestureNext_ = 0;
-  int gestureStart_ = 0;
+  Gesture gesture_;
   bool finished_ = false;
   bool quit_ = false;
   std::string error_;

@@ -1,6 +1,9 @@
 #include "engine/storage/KeyValueStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
@@ -66,6 +69,12 @@ struct KeyValueStore::Impl {
   sqlite3* db = nullptr;
   std::filesystem::path file;
   bool persistent = false;
+  // Why the store is not saving (empty while backed by the file).
+  std::string problem;
+  // "<file>.lock", held with flock for as long as the file is open, so that a second process on
+  // the same data folder cannot interleave its whole-entry rewrites with ours. The kernel drops
+  // the lock with the process, so a killed game never leaves the folder locked.
+  int lockFd = -1;
   sqlite3_stmt* get = nullptr;
   sqlite3_stmt* set = nullptr;
   sqlite3_stmt* has = nullptr;
@@ -94,7 +103,31 @@ struct KeyValueStore::Impl {
     std::unique_lock<std::mutex> lock_;
   };
 
-  ~Impl() { CloseDb(); }
+  ~Impl() {
+    CloseDb();
+    Unlock();
+  }
+
+  void Unlock() {
+    if (lockFd >= 0) ::close(lockFd);
+    lockFd = -1;
+  }
+
+  // False only when another open store (another process, or another store object here) holds the
+  // lock. A lock file that cannot be made (a read-only folder) does not stop the open: the store
+  // file then cannot be written either.
+  bool Lock(const std::filesystem::path& path) {
+    Unlock();
+    const std::string name = path.string() + ".lock";
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      return false;
+    }
+    lockFd = fd;
+    return true;
+  }
 
   void Error(std::string line) { errors.push_back(std::move(line)); }
 
@@ -204,6 +237,56 @@ struct KeyValueStore::Impl {
     }
   }
 
+  // Reads what `path` holds into a fresh in-memory store, for a file that can be read but not
+  // written. Returns the number of entries copied, or -1 when the file could not be read.
+  int OpenSnapshot(const std::filesystem::path& path) {
+    OpenMemory();
+    if (db == nullptr || set == nullptr) return -1;
+    sqlite3* src = nullptr;
+    int copied = -1;
+    // A WAL file in a read-only folder can only be read as immutable (no shared-memory file).
+    for (const char* mode : {"mode=ro", "immutable=1"}) {
+      std::string uri = "file:" + path.string() + "?" + mode;
+      // '?' and '#' in a folder name would be read as URI syntax; such a path is left unread.
+      if (path.string().find_first_of("?#%") != std::string::npos) break;
+      if (sqlite3_open_v2(uri.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* rows = nullptr;
+        if (sqlite3_prepare_v2(src, "SELECT key, type, value FROM entries", -1, &rows, nullptr) == SQLITE_OK) {
+          int n = 0, rc;
+          while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
+            const void* key = sqlite3_column_blob(rows, 0);
+            int keySize = sqlite3_column_bytes(rows, 0);
+            sqlite3_bind_blob64(set, 1, key != nullptr ? key : "", static_cast<sqlite3_uint64>(keySize),
+                                SQLITE_TRANSIENT);
+            sqlite3_bind_int(set, 2, sqlite3_column_int(rows, 1));
+            sqlite3_bind_value(set, 3, sqlite3_column_value(rows, 2));
+            if (sqlite3_step(set) == SQLITE_DONE) ++n;
+            sqlite3_reset(set);
+            sqlite3_clear_bindings(set);
+          }
+          if (rc == SQLITE_DONE) copied = n;
+        }
+        sqlite3_finalize(rows);
+      }
+      sqlite3_close_v2(src);
+      src = nullptr;
+      if (copied >= 0) break;
+      // Whatever a failed pass copied is dropped before the next.
+      Exec("DELETE FROM entries");
+    }
+    return copied;
+  }
+
+  // The file cannot be written: carry on in memory with whatever it holds, and say so.
+  void FallBackToSnapshot(const std::filesystem::path& path, const std::string& why) {
+    int copied = std::filesystem::exists(path) ? OpenSnapshot(path) : -1;
+    if (copied < 0) OpenMemory();
+    problem = why;
+    Error("KeyValueStore: " + Quote(path) + ": " + why + "; " +
+          (copied >= 0 ? "read its " + std::to_string(copied) + " entries; " : std::string()) +
+          "working in memory, nothing will be saved");
+  }
+
   // Moves the file and its -wal/-shm companions aside. A journal left next to a fresh store would
   // be replayed into it, so the move only counts as done when all of them are gone.
   bool MoveAside(const std::filesystem::path& path, std::filesystem::path& aside, std::string& why) {
@@ -236,6 +319,7 @@ struct KeyValueStore::Impl {
       Error("KeyValueStore: " + Quote(file) + " is damaged (" + reason +
             ") and could not be moved aside (" + why + "); working in memory");
       OpenMemory();
+      problem = "damaged and could not be moved aside (" + why + ")";
       return;
     }
     std::string freshReason;
@@ -248,18 +332,26 @@ struct KeyValueStore::Impl {
           Quote(aside) + ", but a fresh store could not be opened (" + freshReason +
           "); working in memory");
     OpenMemory();
+    problem = "a fresh store could not be opened (" + freshReason + ")";
   }
 
   bool Open(const std::filesystem::path& path) {
     CloseDb();
+    Unlock();
     file = path;
+    problem.clear();
     if (path.empty()) {
       Error("KeyValueStore: no file given; working in memory");
+      problem = "no file given";
       OpenMemory();
       return false;
     }
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (!Lock(path)) {
+      FallBackToSnapshot(path, "in use by another copy of the game");
+      return false;
+    }
     std::string reason;
     switch (OpenFile(path, reason)) {
       case OpenResult::Ok:
@@ -268,10 +360,11 @@ struct KeyValueStore::Impl {
         ReplaceDamaged(reason);
         break;
       case OpenResult::Failed:
-        Error("KeyValueStore: could not open " + Quote(path) + " (" + reason + "); working in memory");
-        OpenMemory();
+        FallBackToSnapshot(path, "could not open it for writing (" + reason + ")");
         break;
     }
+    if (!persistent) Unlock();
+    if (!persistent && problem.empty()) problem = "working in memory";
     return persistent;
   }
 
@@ -367,11 +460,18 @@ void KeyValueStore::Close() {
   Impl::Locked s(*impl_);
   s->file.clear();
   s->OpenMemory();
+  s->Unlock();
+  s->problem.clear();
 }
 
 bool KeyValueStore::IsPersistent() const {
   Impl::Locked s(*impl_);
   return s->persistent;
+}
+
+std::string KeyValueStore::Problem() const {
+  Impl::Locked s(*impl_);
+  return s->problem;
 }
 
 std::filesystem::path KeyValueStore::File() const {

@@ -5,8 +5,11 @@
 // Every write is durable when the call returns: the file is in WAL mode with full syncs and each
 // write is its own transaction, so a crash or kill at any moment leaves each write either done or
 // not done, never half done. A file that is not a database or is damaged is renamed aside (kept for
-// inspection, never deleted) and a fresh store starts; if no file can be opened at all the store
-// keeps working in memory for the rest of the run. Both cases log one error line.
+// inspection, never deleted) and a fresh store starts. A file that cannot be written (read-only, a
+// read-only folder) or that another open store holds (a second copy of the game on the same data
+// folder; "<file>.lock" says who has it) is read into memory and the store works there for the
+// rest of the run, saving nothing; with no file to read it starts empty in memory. Each case logs
+// one error line, and Problem() says why nothing is saved.
 //
 // Keys and string values are byte strings (UTF-8 by convention; any bytes, empty included, are kept
 // exactly). Reading a key that holds another type, or none, gives the caller's default.
@@ -39,6 +42,8 @@ class KeyValueStore {
 
   // True while backed by a file (false in memory, also after a failed Open).
   bool IsPersistent() const;
+  // Why the store is not saving to its file: empty while persistent or after Close.
+  std::string Problem() const;
   // The file given to the last Open (empty when never opened or closed).
   std::filesystem::path File() const;
 

@@ -61,7 +61,10 @@ bool IsPointerKind(EventKind kind) {
 }
 
 void Call(Component* c, BaseEventData& data, EventKind kind) {
-  auto* p = static_cast<PointerEventData*>(&data);
+  // Selection events carry only BaseEventData; a pointer handler given one is skipped rather than
+  // handed an object of the wrong type.
+  auto* p = dynamic_cast<PointerEventData*>(&data);
+  if (p == nullptr && IsPointerKind(kind)) return;
   switch (kind) {
     case EventKind::PointerEnter:
       dynamic_cast<IPointerEnterHandler*>(c)->OnPointerEnter(*p);

@@ -1,6 +1,11 @@
 #include "game/effects/CutDown.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/shell/UtilsEvent.h"
 
@@ -14,14 +19,22 @@ void CutDown::Fields(eng::FieldVisitor& v) {
   v("isStop", isStop);
 }
 
+float CutDown::ClampSeconds(float s) {
+  if (std::isnan(s) || s < 0) return 0;
+  return std::min(s, kMaxSeconds);
+}
+
 void CutDown::StartCutDown(float s, bool loop) {
-  second = curSecond = s;
+  if (ClampSeconds(s) != s) eng::Log::Error("CutDown: a time of " + std::to_string(s) + " s is out of range");
+  second = curSecond = ClampSeconds(s);
   isLoop = loop;
   isStop = false;
 }
 
 void CutDown::DoFixedUpdate() {
   if (isStop) return;
+  curSecond = ClampSeconds(curSecond);
+  second = ClampSeconds(second);
   if (curSecond <= 0) {
     isStop = true;
     return;

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 
 #include "engine/assets/Font.h"
@@ -142,9 +141,25 @@ bool PromotionCheckResult::ok() const {
                       [](const PromotionFinding& f) { return f.level == PromotionFinding::Level::Error; });
 }
 
+// Dot-separated identifiers, at least two, each a letter then letters, digits or '_' (written out:
+// g++ 12 warns inside <regex> in sanitizer builds).
 bool IsAndroidPackageName(const std::string& s) {
-  static const std::regex re("[A-Za-z][A-Za-z0-9_]*(\\.[A-Za-z][A-Za-z0-9_]*)+");
-  return s.size() <= 255 && std::regex_match(s, re);
+  if (s.empty() || s.size() > 255) return false;
+  int parts = 0;
+  bool atStart = true;  // at the first character of an identifier
+  for (char c : s) {
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (atStart) {
+      if (!letter) return false;
+      ++parts;
+      atStart = false;
+    } else if (c == '.') {
+      atStart = true;
+    } else if (!letter && !(c >= '0' && c <= '9') && c != '_') {
+      return false;
+    }
+  }
+  return !atStart && parts >= 2;
 }
 
 PromotionCheckResult CheckPromotionCatalogue(const std::string& text, const std::filesystem::path& iconDir, int appId,

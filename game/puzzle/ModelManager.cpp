@@ -74,6 +74,11 @@ void ModelManager::LoadProgress() {
   auto& store = eng::Engine::Get().store();
   passDatas = UtilsTableData::GetIntListFromCache(RecordCpKey());
   prevCp = store.GetInt(PrevCpKey(), -1);
+  if (prevCp < -1 || prevCp >= std::max<int>(static_cast<int>(cps.size()), kMaxRecordedLevels)) {
+    eng::Log::Error("ModelManager: stored current level " + std::to_string(prevCp) +
+                    " is out of range; none is current");
+    prevCp = -1;
+  }
   // A damaged score reads as no score rather than as a record nobody made.
   bestDatas = UtilsTableData::GetIntListFromCache(BestKey());
   for (int& b : bestDatas) b = std::max(0, b);
@@ -96,7 +101,8 @@ int ModelManager::GetStars(int ind) const {
 }
 
 bool ModelManager::RecordScore(int ind, int moves, int stars, bool countBest) {
-  if (ind < 0 || moves < 0) return false;
+  // The score lists grow to the index, so a wild one is refused like PassCp's.
+  if (ind < 0 || moves < 0 || ind >= std::max<int>(static_cast<int>(cps.size()), kMaxRecordedLevels)) return false;
   const auto at = static_cast<std::size_t>(ind);
   stars = std::clamp(stars, 0, LevelScore::kMaxStars);
   bool newBest = false;
@@ -159,6 +165,10 @@ int ModelManager::GetNewCp() const {
 void ModelManager::PassCp(int ind) {
   // An existing entry is never changed, not even a 0 read from a damaged record.
   if (ind < static_cast<int>(passDatas.size())) return;
+  if (ind >= std::max<int>(static_cast<int>(cps.size()), kMaxRecordedLevels)) {
+    eng::Log::Error("ModelManager: level index " + std::to_string(ind) + " is out of range; nothing recorded");
+    return;
+  }
   while (static_cast<int>(passDatas.size()) <= ind) passDatas.push_back(1);
   ReportPass(ind + 1);
   eng::Log::Error("新记录:lvl" + std::to_string(ind + 1));

@@ -43,6 +43,9 @@ class ModelManager : public SingerObject<ModelManager> {
 
   // Progress half.
   int GetNewCp() const;
+  // The record may run ahead of the catalogue (a catalogue of another build), but never past the
+  // larger of the catalogue and this many levels: a wild index is refused with an error line.
+  static constexpr int kMaxRecordedLevels = 100000;
   void PassCp(int ind);
   bool IsPassAllCp(int index) const;
   void RecordCurCp(int index) { prevCp = index; }

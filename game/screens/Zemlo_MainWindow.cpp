@@ -29,6 +29,14 @@ ZEMLO_STARTUP_STEP(StartupStep::MainWindow, [](ProjectEntry&) {
     Window* top = WindowManager::exists() ? WindowManager::inst().topWindow() : nullptr;
     v = top ? eng::BareName(eng::TypeNameOf(typeid(*top))) : std::string();
   });
+  // The whole stack, bottom first, and whether each is showing.
+  GameStateDump::Set("windowStack", [](nlohmann::json& v) {
+    v = nlohmann::json::array();
+    if (!WindowManager::exists()) return;
+    for (const auto& w : WindowManager::inst().windows)
+      if (const Window* win = w.get())
+        v.push_back({{"name", eng::BareName(eng::TypeNameOf(typeid(*win)))}, {"showing", win->isShowing}});
+  });
   if (Zemlo_MainWindow* menu = Zemlo_MainWindow::inst()) menu->Show();
 })
 

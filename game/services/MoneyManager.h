@@ -2,7 +2,8 @@
 // The player's balances, one integer per money type, kept in the store under "<product>_Moneys" as
 // int,int map text ("0,12|" for 12 coins). Changes are announced through OnMoneyChange and the
 // event "OnMoneyChange" (payload std::vector<int>{type number, signed change}). AddMoney and UseMoney
-// do not write the store; Save does.
+// do not write the store; Save does. A balance never goes below 0 or above the largest int: a stored
+// negative balance reads as 0 and adding past the top stops there, each with an error line.
 #include <string>
 
 #include "game/services/UtilsTableData.h"
@@ -23,7 +24,8 @@ class MoneyManager : public SingerObject<MoneyManager> {
   bool IsEnoughMoney(int value, MoneyType typ) const;
   bool UseMoney(int value, MoneyType typ);
   void AddMoney(int value, MoneyType typ);
-  void Save();
+  // True when the balances are stored durably (false when the store only keeps them in memory).
+  bool Save();
 
  private:
   void Announce(MoneyType typ, int change);

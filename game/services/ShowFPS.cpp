@@ -33,7 +33,7 @@ void ShowFPS::Awake() {
   rt->SetAnchoredPosition({100, -100});
   rt->SetSizeDelta({200, 200});
   eng::Text* text = labelObj->AddComponent<eng::Text>();
-  text->color = eng::Color(1, 0, 0, 1);
+  text->color = eng::Color{1, 0, 0, 1};
   text->fontSize = 40;
   text->raycastTarget = false;
   text->text = label();

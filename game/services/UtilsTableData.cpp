@@ -90,12 +90,14 @@ std::string UtilsTableData::MapToString(const IntIntMap& datas) {
   return out;
 }
 
-void UtilsTableData::SaveDatas(const std::string& key, const IntIntMap& datas) {
-  if (auto* s = Store()) s->SetString(key, MapToString(datas));
+bool UtilsTableData::SaveDatas(const std::string& key, const IntIntMap& datas) {
+  auto* s = Store();
+  return s != nullptr && s->SetString(key, MapToString(datas)) && s->IsPersistent();
 }
 
-void UtilsTableData::SaveDatas(const std::string& key, const std::vector<int>& list) {
-  if (auto* s = Store()) s->SetString(key, ListToString(list));
+bool UtilsTableData::SaveDatas(const std::string& key, const std::vector<int>& list) {
+  auto* s = Store();
+  return s != nullptr && s->SetString(key, ListToString(list)) && s->IsPersistent();
 }
 
 std::vector<int> UtilsTableData::GetIntListFromString(const std::string& str) {

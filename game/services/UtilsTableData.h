@@ -30,8 +30,9 @@ class UtilsTableData {
   static constexpr char token1 = '|';
   static constexpr char token2 = ',';
 
-  static void SaveDatas(const std::string& key, const IntIntMap& datas);
-  static void SaveDatas(const std::string& key, const std::vector<int>& list);
+  // True when the text is stored durably (false with no store, or one that only keeps it in memory).
+  static bool SaveDatas(const std::string& key, const IntIntMap& datas);
+  static bool SaveDatas(const std::string& key, const std::vector<int>& list);
   static std::string ListToString(const std::vector<int>& list);
   static std::string MapToString(const IntIntMap& datas);
   static std::vector<int> GetIntListFromString(const std::string& str);

@@ -39,7 +39,11 @@ int Add100Money(std::ostream& out) {
   wallet.Init();
   const int before = wallet.GetMoney(MoneyManager::MoneyType::Money1);
   wallet.AddMoney(100, MoneyManager::MoneyType::Money1);
-  wallet.Save();
+  if (!wallet.Save()) {
+    out << "add-100-money: Money1 " << before << " -> " << wallet.GetMoney(MoneyManager::MoneyType::Money1)
+        << " NOT saved: the store is not writable (" << eng::Engine::Get().store().File().string() << ")\n";
+    return 1;
+  }
   out << "add-100-money: Money1 " << before << " -> " << wallet.GetMoney(MoneyManager::MoneyType::Money1)
       << " (saved under " << wallet.CacheName << ")\n";
   return 0;

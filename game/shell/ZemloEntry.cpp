@@ -1,5 +1,6 @@
 #include "game/shell/ZemloEntry.h"
 
+#include <filesystem>
 #include <sstream>
 
 #include "engine/core/ComponentRegistry.h"
@@ -47,7 +48,10 @@ void ZemloEntry::DoInit() {
 
   auto& store = eng::Engine::Get().store();
   const std::string firstEntry = GameSettings::Key("_IsFirstEntry");
-  if (store.GetInt(firstEntry, 0) == 0) {
+  // A store file that is there but could not be read is not a first launch: no second gift.
+  std::error_code ec;
+  const bool unreadable = !store.IsPersistent() && !store.File().empty() && std::filesystem::exists(store.File(), ec);
+  if (store.GetInt(firstEntry, 0) == 0 && !unreadable) {
     store.SetInt(firstEntry, 1);
     MoneyManager::inst().AddMoney(1, MoneyManager::MoneyType::Money1);
     MoneyManager::inst().Save();

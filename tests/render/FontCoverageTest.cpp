@@ -211,7 +211,8 @@ TEST(FontCoverage, CmapReaderFollowsFormats4And12) {
                {0x4E01, false}, {0x1F600, true}, {0x1F601, true}, {0x1F602, false}, {0xFFFF, false}};
   for (const auto& k : cases) EXPECT_EQ(cmap->count(k.c) == 1, k.in) << Describe(k.c);
   Bytes cut = TinyFont();
-  cut.resize(cut.size() - 10);
+  ASSERT_GT(cut.size(), 10u);
+  cut.erase(cut.end() - 10, cut.end());
   EXPECT_FALSE(ReadCmap(cut).has_value()) << "a truncated cmap must not read as a font";
 }
 

@@ -27,6 +27,8 @@ class MessageBox : public eng::Component {
   eng::Ref<eng::Text> contentTxt;
   eng::Ref<eng::Text> titleTxt;
   eng::Ref<TweenInOutComponent> tween;
+  // The window that was on top when the box was shown (for the state dump; not serialized).
+  std::string ownerWindow;
 
   // A label left out (nullopt) shows the translation of "是" (left) or "否" (right); "" stays empty.
   void Show(const std::string& title, const std::string& content, std::function<void()> _leftFunc,

@@ -1,16 +1,34 @@
 #include "game/ui/message/MessageBoxManager.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeName.h"
 #include "game/services/AssetsManager.h"
 #include "game/shell/GameObjectPoolManager.h"
+#include "game/shell/GameStateDump.h"
 #include "game/ui/message/MessageBox.h"
 #include "game/ui/message/MessageTip.h"
+#include "game/ui/window/Window.h"
+#include "game/ui/window/WindowManager.h"
 
 void MessageBoxManager::Init(eng::Transform* _parent) {
   parent = _parent;
   boxSource = AssetsManager::inst().LoadObject(BoxPath, false);
   boxNoBtnSource = AssetsManager::inst().LoadObject(TipPath, false);
+  // The boxes up now and the window each was shown over, for scripts and tests.
+  GameStateDump::Set("messageBoxes", [](nlohmann::json& v) {
+    v = nlohmann::json::array();
+    eng::Transform* under = MessageBoxManager::exists() ? MessageBoxManager::inst().parent.get() : nullptr;
+    if (under == nullptr) return;
+    for (int i = 0; i < under->childCount(); ++i) {
+      eng::GameObject* go = under->GetChild(i)->gameObject();
+      MessageBox* box = go->activeInHierarchy() ? go->GetComponent<MessageBox>() : nullptr;
+      if (box != nullptr) v.push_back({{"over", box->ownerWindow}});
+    }
+  });
 }
 
 MessageBox* MessageBoxManager::ShowMessageBox(const std::string& title, const std::string& content,
@@ -24,6 +42,8 @@ MessageBox* MessageBoxManager::ShowMessageBox(const std::string& title, const st
   if (box == nullptr) return nullptr;
   // The newest box is in front, also when a parked one (which may sit behind a box still up) is reused.
   go->transform()->SetAsLastSibling();
+  Window* top = WindowManager::exists() ? WindowManager::inst().topWindow() : nullptr;
+  box->ownerWindow = top ? eng::BareName(eng::TypeNameOf(typeid(*top))) : std::string();
   box->Show(title, content, std::move(_leftFunc), std::move(_rightFuc), std::move(leftTxt), std::move(rightTxt));
   return box;
 }

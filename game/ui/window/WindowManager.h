@@ -28,7 +28,7 @@ class WindowManager : public SingerObject<WindowManager> {
   template <class T>
   bool IsWindowShowing() const {
     for (const auto& w : windows)
-      if (w && w->isShowing && typeid(*w.get()) == typeid(T)) return true;
+      if (const Window* win = w.get(); win && win->isShowing && typeid(*win) == typeid(T)) return true;
     return false;
   }
   // The top window's exact class is T.

@@ -200,6 +200,29 @@ TEST_F(PrefabTest, PrefabThatNestsItselfIsRefused) {
   EXPECT_TRUE(log_->HasError("nests itself"));
 }
 
+// Each level of a tree costs stack in the builder, in Instantiate and in the destructor: a file
+// nesting thousands of levels is refused with one line, and a tree just inside the limit still loads.
+TEST_F(PrefabTest, ObjectsNestedTooDeepAreRefused) {
+  auto nested = [](int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"children": [)";
+    text += "{}";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+  };
+  Write("deep.prefab.json", nested(10000));
+  EXPECT_FALSE(eng::Resources::Load<eng::Prefab>("deep"));
+  ASSERT_EQ(log_->Errors().size(), 1u);
+  EXPECT_TRUE(log_->HasError("nest deeper than")) << log_->Errors()[0];
+
+  Write("tall.prefab.json", nested(150));
+  auto tall = eng::Resources::Load<eng::Prefab>("tall");
+  ASSERT_TRUE(tall);
+  int depth = 0;
+  for (const eng::GameObject* g = tall->root(); !g->children().empty(); g = g->children().front().get()) ++depth;
+  EXPECT_EQ(depth, 150);
+}
+
 TEST_F(PrefabTest, InstantiateCopiesFieldsRemapsInsideRefsKeepsOutsideAndAwakes) {
   Write("UI/panel.prefab.json", kPrefab);
   auto prefab = eng::Resources::Load<eng::Prefab>("UI/panel");

@@ -113,7 +113,8 @@ TEST(AudioClipLength, GeneratedWavIsDataOverByteRate) {
   EXPECT_DOUBLE_EQ(eng::AudioClip::MeasureLength(Wav(8000, 2, 8, 12000, true)), 1.5);
   // A data chunk whose size runs past the end counts only the bytes that are there.
   Bytes cut = Wav(1000, 1, 8, 1000);
-  cut.resize(cut.size() - 500);
+  ASSERT_GT(cut.size(), 500u);
+  cut.erase(cut.end() - 500, cut.end());
   EXPECT_DOUBLE_EQ(eng::AudioClip::MeasureLength(cut), 0.5);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/platform/ScriptPlayer.h"
 
+#include <climits>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -68,6 +69,21 @@ TEST_F(ScriptPlayerTest, CommandsLandOnTheirFramesWithYFlipped) {
   EXPECT_EQ(events_, want);
   EXPECT_EQ(finishedAt_, 10);
   EXPECT_FALSE(player_.failed());
+}
+
+// The longest drag a script may ask for moves a little each frame, its events made as the frames
+// come: the first frames arrive at once and a very long script's frame count stops at the top.
+TEST_F(ScriptPlayerTest, LongestDragIsPlayedAsItGoes) {
+  ASSERT_TRUE(player_.Parse("drag 0 0 600000 0 1000000\n", "s")) << player_.error();
+  EXPECT_EQ(player_.plannedFrames(), 60000001);
+  Play(player_, 3);
+  EXPECT_EQ(events_, (std::vector<std::string>{"1:down 0 1280", "2:move 0.01 1280", "3:move 0.02 1280"}));
+  EXPECT_FALSE(player_.finished());
+
+  std::string waits;
+  for (int i = 0; i < 40; ++i) waits += "wait 1000000\n";
+  ASSERT_TRUE(player_.Parse(waits, "w")) << player_.error();
+  EXPECT_EQ(player_.plannedFrames(), INT_MAX);
 }
 
 TEST_F(ScriptPlayerTest, InstantCommandsShareAFrameAndAFinalWaitCounts) {
@@ -221,6 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
     Script, ScriptParseErrors,
     ::testing::Values(BadLine{"tap 1 2\n# fine\n\nfrobnicate 3", "play.txt:4: unknown command 'frobnicate'"},
                       BadLine{"tap 1", "play.txt:1: tap needs X Y"},
+                      BadLine{"tap 1 2 1", "play.txt:1: tap needs X Y"},
                       BadLine{"wait 1\ntap 1 x", "play.txt:2: tap: 'x' is not a number"},
                       BadLine{"move 1 2 3 4", "play.txt:1: move needs X Y [FINGER]"},
                       BadLine{"down 1 2 10", "play.txt:1: down: finger must be 0 to 9"},

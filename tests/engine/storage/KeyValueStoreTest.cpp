@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <mutex>
@@ -380,6 +381,71 @@ TEST_F(KeyValueStoreTest, UnopenableLocationFallsBackToMemory) {
   EXPECT_TRUE(store.SetString("name", "x"));
   EXPECT_EQ(store.GetString("name"), "x");
   EXPECT_EQ(ReadFile(dir_ / "blocker"), "x");
+  EXPECT_EQ(Errors().size(), 1u);
+}
+
+// A store that cannot be written is not a fresh start: what the file holds is read, writes go on in
+// memory, nothing reaches the file, and Problem() says why.
+TEST_F(KeyValueStoreTest, UnwritableStoreReadsWhatItCanAndSavesNothing) {
+  {
+    KeyValueStore store(File());
+    store.SetString("Zemlo_Moneys", "0,7|");
+    store.SetInt("Zemlo_IsFirstEntry", 1);
+  }
+  const std::string before = ReadFile(File());
+  struct Case {
+    const char* label;
+    std::function<void()> make;
+    std::function<void()> undo;
+    bool needsNonRoot;  // root writes through file modes
+  };
+  const Case cases[] = {
+      {"read-only file", [&] { fs::permissions(File(), fs::perms::owner_read); },
+       [&] { fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write); }, true},
+      {"read-only folder", [&] { fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec); },
+       [&] { fs::permissions(dir_, fs::perms::owner_all); }, true},
+      {"another open store", [] {}, [] {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    if (c.needsNonRoot && ::geteuid() == 0) continue;
+    std::optional<KeyValueStore> holder;
+    if (std::string(c.label) == "another open store") holder.emplace(File());
+    c.make();
+    const size_t errorsBefore = Errors().size();
+    {
+      KeyValueStore store(File());
+      EXPECT_FALSE(store.IsPersistent());
+      EXPECT_FALSE(store.Problem().empty());
+      EXPECT_EQ(store.GetString("Zemlo_Moneys"), "0,7|");
+      EXPECT_EQ(store.GetInt("Zemlo_IsFirstEntry", 0), 1);
+      EXPECT_TRUE(store.SetString("Zemlo_Moneys", "0,107|"));
+      EXPECT_EQ(store.GetString("Zemlo_Moneys"), "0,107|");
+      ASSERT_EQ(Errors().size(), errorsBefore + 1);
+      EXPECT_NE(Errors().back().find("nothing will be saved"), std::string::npos) << Errors().back();
+      if (holder) {
+        EXPECT_NE(store.Problem().find("in use"), std::string::npos) << store.Problem();
+      }
+    }
+    c.undo();
+    holder.reset();
+    KeyValueStore reopened(File());
+    EXPECT_TRUE(reopened.IsPersistent());
+    EXPECT_TRUE(reopened.Problem().empty());
+    EXPECT_EQ(reopened.GetString("Zemlo_Moneys"), "0,7|");
+  }
+  EXPECT_TRUE(AsideFiles().empty());
+}
+
+// A store path that is a folder: nothing can be read or written there.
+TEST_F(KeyValueStoreTest, StorePathThatIsAFolderWorksInMemory) {
+  fs::create_directories(File());
+  KeyValueStore store(File());
+  EXPECT_FALSE(store.IsPersistent());
+  EXPECT_NE(store.Problem().find("could not open"), std::string::npos) << store.Problem();
+  EXPECT_TRUE(store.SetInt("coins", 3));
+  EXPECT_EQ(store.GetInt("coins", 0), 3);
+  EXPECT_TRUE(fs::is_directory(File()));
   EXPECT_EQ(Errors().size(), 1u);
 }
 

@@ -1,6 +1,8 @@
 // The countdown in fixed steps: when it ends, what it shows first, looping, and the game gate.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/effects/CutDownBar.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
@@ -96,7 +98,23 @@ INSTANTIATE_TEST_SUITE_P(Formats, CutDownFormatTest,
                          ::testing::Values(FormatCase{CutDownBar::CutDownType::Second, 3, "4"},
                                            FormatCase{CutDownBar::CutDownType::Second, 2.5f, "3"},
                                            FormatCase{CutDownBar::CutDownType::MMSS, 59, "01:00"},
-                                           FormatCase{CutDownBar::CutDownType::HHMMSS, 3599, "01:00:00"}));
+                                           FormatCase{CutDownBar::CutDownType::HHMMSS, 3599, "01:00:00"},
+                                           // far out of range: held at the largest time
+                                           FormatCase{CutDownBar::CutDownType::Second, 1e30f, "100000001"},
+                                           FormatCase{CutDownBar::CutDownType::Second, INFINITY, "100000001"}));
+
+TEST_F(CutDownTest, NegativeOrNaNTimeEndsAtOnceWithoutShowingAnything) {
+  for (float s : {-5.0f, -INFINITY, NAN}) {
+    SCOPED_TRACE(s);
+    bar_->StartCutDown(s, true);
+    EXPECT_EQ(bar_->curSecond, 0);
+    Steps(3);
+    EXPECT_TRUE(bar_->isStop);
+  }
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_TRUE(ends_.empty());
+  EXPECT_TRUE(log_->HasError("out of range"));
+}
 
 TEST_F(CutDownTest, TimerOfAGameCountsOnlyWhileItIsPlayed) {
   auto* game = eng::GameObject::Create("game")->AddComponent<KelGame>();

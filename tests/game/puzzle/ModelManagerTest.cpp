@@ -1,6 +1,7 @@
 // Catalogue loading, lookups, progress store and developer operations of ModelManager.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 
 #include "engine/assets/Resources.h"
@@ -170,6 +171,21 @@ TEST_F(ModelManagerTest, PassCpFillsTheGapAndNeverRewrites) {
   mm.PassCp(1);
   EXPECT_TRUE(log_->Errors().empty());
   EXPECT_EQ(StoredRecord(), "marker") << "an existing entry means no save at all";
+}
+
+TEST_F(ModelManagerTest, WildLevelIndexesAreRefused) {
+  Store("1|");
+  auto& mm = Loaded(kThreeLevels);
+  for (int ind : {-1, INT_MIN, 1000000000, INT_MAX}) mm.PassCp(ind);
+  EXPECT_EQ(mm.PassDatas(), (std::vector<int>{1}));
+  EXPECT_EQ(StoredRecord(), "1|");
+  EXPECT_TRUE(log_->HasError("level index 1000000000 is out of range"));
+
+  for (int stored : {-2, 1000000000}) {
+    engine().store().SetInt("Zemlo_prev", stored);
+    ModelManager::inst().Init();
+    EXPECT_EQ(ModelManager::inst().GetPrevCp(), -1) << stored;
+  }
 }
 
 TEST_F(ModelManagerTest, DamagedRecordPieceReadsAsNotPassedAndStaysSo) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <climits>
 
 #include "game/services/MoneyManager.h"
 #include "game/shell/EventDispatcher.h"
@@ -65,6 +66,41 @@ TEST_F(MoneyTest, UnreadableStoredWalletReadsAsZero) {
     wallet().Init();
     EXPECT_EQ(wallet().GetMoney(MT::Money1), coins) << text;
   }
+}
+
+// Balances stay in [0, INT_MAX]: far past the top it stops there and says so; a stored negative
+// balance, or one past the top, is not trusted.
+TEST_F(MoneyTest, BalanceStaysInRangeAtBothEnds) {
+  const struct {
+    const char* stored;
+    int add;
+    int coins;
+    int announced;
+  } cases[] = {
+      {"0,2147483600|", 100, INT_MAX, INT_MAX - 2147483600},
+      {"0,2147483647|", INT_MAX, INT_MAX, 0},
+      {"0,-52|", 0, 0, 0},
+      {"0,-2147483596|", 100, 100, 100},
+      {"0,99999999999|", 1, 1, 1},  // not a 32-bit number: reads as 0
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    engine().store().SetString("Zemlo_Moneys", c.stored);
+    wallet().Init();
+    EXPECT_GE(wallet().GetMoney(MT::Money1), 0);
+    Listen();
+    wallet().AddMoney(c.add, MT::Money1);
+    EXPECT_EQ(wallet().GetMoney(MT::Money1), c.coins);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), (std::vector<int>{0, c.announced}));
+    wallet().Save();
+    EXPECT_EQ(engine().store().GetString("Zemlo_Moneys"), "0," + std::to_string(c.coins) + "|");
+    wallet().OnMoneyChange.Clear();
+  }
+  EXPECT_TRUE(log_->HasError("is negative"));
+  EXPECT_TRUE(log_->HasError("leaves the range"));
+  EXPECT_FALSE(wallet().UseMoney(INT_MIN, MT::Money1)) << "a negative price is no way to add coins";
+  EXPECT_FALSE(wallet().UseMoney(-1, MT::Money1));
 }
 
 }  // namespace

@@ -1,0 +1,211 @@
+// The player's data folder through the real game binary: a folder another copy of the game holds,
+// several copies writing at once, damaged store files and a store that cannot be written. The game
+// always starts and plays; what it has not stored it never reports as saved.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/storage/KeyValueStore.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kBinary = test::GameBinary();
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;
+};
+
+std::string Command(const std::vector<std::string>& args) {
+  std::string cmd = Quote(kBinary.string());
+  for (const auto& a : args) cmd += " " + Quote(a);
+  return cmd + " 2>&1";
+}
+
+RunResult Finish(std::FILE* p) {
+  RunResult r;
+  if (p == nullptr) return r;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  const int status = ::pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+RunResult RunGame(const std::vector<std::string>& args) { return Finish(::popen(Command(args).c_str(), "r")); }
+
+class PlayerDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::is_regular_file(kBinary)) << "the game binary " << kBinary << " is missing: build every target";
+    dir_ = test::MakeTempDir("player-data");
+    data_ = dir_ / "data";
+    eng::Log::SetDefaultSinkEnabled(false);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(data_, fs::perms::owner_all, ec);
+    fs::remove_all(dir_, ec);
+    eng::Log::SetDefaultSinkEnabled(true);
+  }
+
+  // A headless launch of 60 frames; the dump's "game", and the run's output in `output`.
+  nlohmann::json Launch(const std::string& tag, std::string* output = nullptr) {
+    const fs::path dump = dir_ / ("state-" + tag + ".json");
+    const RunResult r =
+        RunGame({"--headless", "--frames", "60", "--dump-state", dump.string(), "--data-dir", data_.string()});
+    EXPECT_EQ(r.exitCode, 0) << tag << ": " << r.output;
+    if (output) *output = r.output;
+    const nlohmann::json j = nlohmann::json::parse(ReadText(dump), nullptr, false);
+    if (j.is_discarded() || !j.contains("game")) {
+      ADD_FAILURE() << tag << ": no state dump; " << r.output;
+      return nlohmann::json::object();
+    }
+    return j["game"];
+  }
+  RunResult AddMoney() { return RunGame({"--dev", "add-100-money", "--data-dir", data_.string()}); }
+  static bool Saved(const RunResult& r) {
+    return r.exitCode == 0 && r.output.find("(saved under") != std::string::npos;
+  }
+
+  fs::path dir_, data_;
+};
+
+TEST_F(PlayerDataTest, FolderInUseShowsTheProgressAndSavesNothing) {
+  EXPECT_EQ(Launch("first").value("coins", -1), 1);
+  ASSERT_TRUE(Saved(AddMoney()));
+  {
+    // Another copy of the game holds the folder while this one runs.
+    eng::KeyValueStore holder(data_ / "store.db");
+    ASSERT_TRUE(holder.IsPersistent());
+    std::string output;
+    const nlohmann::json game = Launch("busy", &output);
+    EXPECT_EQ(game.value("coins", -1), 101) << "what is stored is shown";
+    EXPECT_FALSE(game.value("saving", true));
+    EXPECT_NE(game.value("storeProblem", "").find("in use"), std::string::npos) << game.dump();
+    EXPECT_NE(output.find("nothing will be saved"), std::string::npos) << output;
+
+    const RunResult dev = AddMoney();
+    EXPECT_NE(dev.exitCode, 0) << dev.output;
+    EXPECT_FALSE(Saved(dev)) << dev.output;
+    EXPECT_NE(dev.output.find("NOT saved"), std::string::npos) << dev.output;
+  }
+  const nlohmann::json after = Launch("after");
+  EXPECT_EQ(after.value("coins", -1), 101);
+  EXPECT_TRUE(after.value("saving", false));
+}
+
+// Copies started together: each says it saved or that it did not, and the coins are exactly the
+// sum of the ones that said they saved.
+TEST_F(PlayerDataTest, CopiesAtOnceLoseNoAcknowledgedCoins) {
+  EXPECT_EQ(Launch("first").value("coins", -1), 1);
+  constexpr int kCopies = 8;
+  std::vector<std::FILE*> running;
+  for (int i = 0; i < kCopies; ++i)
+    running.push_back(::popen(Command({"--dev", "add-100-money", "--data-dir", data_.string()}).c_str(), "r"));
+  int saved = 0;
+  for (std::FILE* p : running) {
+    const RunResult r = Finish(p);
+    if (Saved(r)) {
+      ++saved;
+    } else {
+      EXPECT_NE(r.output.find("NOT saved"), std::string::npos) << r.output;
+    }
+  }
+  EXPECT_GE(saved, 1);
+  EXPECT_EQ(Launch("after").value("coins", -1), 1 + 100 * saved) << saved << " copies said they saved";
+}
+
+TEST_F(PlayerDataTest, DamagedStoreIsSetAsideAndTheGameStartsFresh) {
+  const struct {
+    const char* label;
+    std::string (*damage)(const std::string& bytes);
+  } cases[] = {
+      {"truncated", [](const std::string& b) { return b.substr(0, b.size() / 3); }},
+      {"zeroed", [](const std::string& b) { return std::string(b.size(), '\0'); }},
+      {"garbage",
+       [](const std::string& b) {
+         std::string g = b;
+         for (std::size_t i = 0; i < g.size(); ++i) g[i] = static_cast<char>((i * 131 + 7) & 0xff);
+         return g;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::error_code ec;
+    fs::remove_all(data_, ec);
+    Launch("make");
+    ASSERT_TRUE(Saved(AddMoney()));
+    const fs::path store = data_ / "store.db";
+    const std::string bytes = ReadText(store);
+    ASSERT_GT(bytes.size(), 1000u);
+    std::ofstream(store, std::ios::binary | std::ios::trunc) << c.damage(bytes);
+
+    std::string output;
+    const nlohmann::json game = Launch(std::string("damaged-") + c.label, &output);
+    EXPECT_TRUE(game.value("saving", false)) << output;
+    EXPECT_EQ(game.value("coins", -1), 1) << "a fresh store: the first launch again";
+    int aside = 0;
+    for (const auto& e : fs::directory_iterator(data_))
+      aside += e.path().filename().string().starts_with("store.db.corrupt-");
+    EXPECT_EQ(aside, 1) << "the damaged file is kept";
+    EXPECT_TRUE(Saved(AddMoney()));
+    EXPECT_EQ(Launch("again").value("coins", -1), 101);
+  }
+}
+
+// A store that cannot be opened for writing is not a first launch: no second gift, the progress it
+// holds (when it can be read) is shown, and nothing claims to be saved.
+TEST_F(PlayerDataTest, StoreThatIsAFolderPlaysWithoutSavingAndSaysSo) {
+  // A folder where the store file should be: nothing can be read or written.
+  fs::create_directories(data_ / "store.db");
+  std::string output;
+  const nlohmann::json game = Launch("folder", &output);
+  EXPECT_FALSE(game.value("saving", true));
+  EXPECT_EQ(game.value("coins", -1), 0) << "no first-launch gift over a store that is there";
+  EXPECT_NE(output.find("nothing will be saved"), std::string::npos) << output;
+  const RunResult dev = AddMoney();
+  EXPECT_NE(dev.exitCode, 0);
+  EXPECT_NE(dev.output.find("NOT saved"), std::string::npos) << dev.output;
+}
+
+TEST_F(PlayerDataTest, ReadOnlyFolderShowsTheProgressAndSavesNothing) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes through a read-only folder";
+  std::string output;
+  Launch("first");
+  ASSERT_TRUE(Saved(AddMoney()));
+  fs::permissions(data_, fs::perms::owner_read | fs::perms::owner_exec);
+  nlohmann::json game = Launch("read-only", &output);
+  EXPECT_FALSE(game.value("saving", true));
+  EXPECT_EQ(game.value("coins", -1), 101);
+  EXPECT_FALSE(Saved(AddMoney()));
+  fs::permissions(data_, fs::perms::owner_all);
+  EXPECT_EQ(Launch("writable").value("coins", -1), 101);
+}
+
+}  // namespace
