@@ -18,15 +18,14 @@ if [[ "${1:-}" == "--sanitize" ]]; then
   export ASAN_OPTIONS="detect_leaks=1"
   export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  # The random-stroke pass plays every 25th level here: instrumented games are slow, and the
+  # Release suite covers the rest.
+  export ZEMLO_STROKE_EVERY=25
   # Left out: the package test checks a Release package's dependencies (a sanitizer build links
-  # libasan); the real-window runs on Xvfb, whose exit leaves blocks allocated in an unloaded GL
-  # driver module that LeakSanitizer cannot name (to be looked into); and, until the renderer's
-  # geometry clipping is mended, the tests that draw triangles SDL reads past the end of (drop
-  # those four once that fix is in).
+  # libasan); and the real-window runs on Xvfb, whose exit leaves blocks allocated in an unloaded
+  # GL driver module that LeakSanitizer cannot name (to be looked into).
   known='^(ShippingTest\.DebianPackageHoldsTheGameAndNamesItsRuntimePackages'
-  known+='|WindowTest\.(MouseDragsWinLevelOneInARealWindowAndTheWindowShowsWhatHeadlessShows|AResizedWindowFollowsWithItsPictureAndItsMouse)'
-  known+='|Zemlo_GameWindowAppTest\.LevelOneWonThenNextLevelThenBackToTheLevels'
-  known+='|Screens/Zemlo_GameWindowScreenshotTest\.Draws/(phone_dialog_zh_CN|wide_win|wide_dialog))( |$)'
+  known+='|WindowTest\.(MouseDragsWinLevelOneInARealWindowAndTheWindowShowsWhatHeadlessShows|AResizedWindowFollowsWithItsPictureAndItsMouse))( |$)'
   ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 -E "$known"
   exit
 fi
