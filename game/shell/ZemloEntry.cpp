@@ -9,11 +9,13 @@
 #include "engine/core/ProcessState.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/puzzle/ModelManager.h"
+#include "game/services/LanguageManager.h"
 #include "game/services/MoneyManager.h"
 #include "game/services/SoundManager.h"
 #include "game/shell/DevCommands.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/StartupSteps.h"
+#include "game/ui/message/MessageBoxManager.h"
 
 ENG_REGISTER_COMPONENT(ZemloEntry)
 
@@ -31,6 +33,8 @@ void RunDev(const char* name) {
   eng::Log::Info(out.str());
 }
 }  // namespace
+
+const char* const ZemloEntry::kNotSavingText = "无法保存进度，本次进度不会保留";
 
 void ZemloEntry::Fields(eng::FieldVisitor& v) {
   ProjectEntry::Fields(v);
@@ -57,6 +61,10 @@ void ZemloEntry::DoInit() {
     MoneyManager::inst().Save();
   }
   isFirstPlayGame(store.GetInt(GameSettings::Key("_IsFirstGame"), 0) == 0);
+  // A player whose data folder cannot be written (read-only, full, in use by another copy) still
+  // plays, and is told over the menu that this session's progress will not be kept.
+  if (!store.IsPersistent() && !store.File().empty())
+    MessageBoxManager::inst().ShowMessageTip(LanguageManager::inst().GetTxt(kNotSavingText), 4);
 
   if (SoundManager* sound = SoundManager::inst()) {
     sound->IsOneToggle = true;

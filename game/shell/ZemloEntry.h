@@ -11,6 +11,8 @@ class ZemloEntry : public ProjectEntry {
 
   int starLvl = 3;
   float starRate = 0.5f;
+  // The toast's language key shown at start-up when the store cannot be written.
+  static const char* const kNotSavingText;
 
   void Fields(eng::FieldVisitor& v) override;
 

@@ -77,8 +77,8 @@ class PlayerDataTest : public ::testing::Test {
   // A headless launch of 60 frames; the dump's "game", and the run's output in `output`.
   nlohmann::json Launch(const std::string& tag, std::string* output = nullptr) {
     const fs::path dump = dir_ / ("state-" + tag + ".json");
-    const RunResult r =
-        RunGame({"--headless", "--frames", "60", "--dump-state", dump.string(), "--data-dir", data_.string()});
+    const RunResult r = RunGame(
+        {"--headless", "--lang", "en", "--frames", "60", "--dump-state", dump.string(), "--data-dir", data_.string()});
     EXPECT_EQ(r.exitCode, 0) << tag << ": " << r.output;
     if (output) *output = r.output;
     const nlohmann::json j = nlohmann::json::parse(ReadText(dump), nullptr, false);
@@ -86,6 +86,7 @@ class PlayerDataTest : public ::testing::Test {
       ADD_FAILURE() << tag << ": no state dump; " << r.output;
       return nlohmann::json::object();
     }
+    ui_ = j.value("ui", nlohmann::json::array());
     return j["game"];
   }
   RunResult AddMoney() { return RunGame({"--dev", "add-100-money", "--data-dir", data_.string()}); }
@@ -93,7 +94,15 @@ class PlayerDataTest : public ::testing::Test {
     return r.exitCode == 0 && r.output.find("(saved under") != std::string::npos;
   }
 
+  // True when the last launch's screen showed a text containing `part`.
+  bool Shows(const std::string& part) const {
+    for (const auto& e : ui_)
+      if (e.value("kind", "") == "text" && e.value("text", "").find(part) != std::string::npos) return true;
+    return false;
+  }
+
   fs::path dir_, data_;
+  nlohmann::json ui_;
 };
 
 TEST_F(PlayerDataTest, FolderInUseShowsTheProgressAndSavesNothing) {
@@ -169,6 +178,7 @@ TEST_F(PlayerDataTest, DamagedStoreIsSetAsideAndTheGameStartsFresh) {
     std::string output;
     const nlohmann::json game = Launch(std::string("damaged-") + c.label, &output);
     EXPECT_TRUE(game.value("saving", false)) << output;
+    EXPECT_FALSE(Shows("Progress can't be saved")) << ui_.dump();
     EXPECT_EQ(game.value("coins", -1), 1) << "a fresh store: the first launch again";
     int aside = 0;
     for (const auto& e : fs::directory_iterator(data_))
@@ -189,6 +199,7 @@ TEST_F(PlayerDataTest, StoreThatIsAFolderPlaysWithoutSavingAndSaysSo) {
   EXPECT_FALSE(game.value("saving", true));
   EXPECT_EQ(game.value("coins", -1), 0) << "no first-launch gift over a store that is there";
   EXPECT_NE(output.find("nothing will be saved"), std::string::npos) << output;
+  EXPECT_TRUE(Shows("Progress can't be saved")) << "the player is told, on screen: " << ui_.dump();
   const RunResult dev = AddMoney();
   EXPECT_NE(dev.exitCode, 0);
   EXPECT_NE(dev.output.find("NOT saved"), std::string::npos) << dev.output;
