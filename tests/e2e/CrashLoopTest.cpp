@@ -47,10 +47,7 @@ constexpr int kWinsPerRound = 3;
 constexpr double kScale = 0.25;
 std::string At(double x, double y) { return std::to_string(x * kScale) + " " + std::to_string(y * kScale); }
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using test::ReadText;
 
 std::optional<nlohmann::json> ReadGame(const fs::path& file) {
   const nlohmann::json j = nlohmann::json::parse(ReadText(file), nullptr, false);

@@ -50,11 +50,7 @@ std::string Name(const ::testing::TestParamInfo<Shape>& i) {
   return std::to_string(i.param.w) + "x" + std::to_string(i.param.h) + "_" + lang;
 }
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using test::Quote;
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -28,11 +28,7 @@ const fs::path kBinary = test::GameBinary();
 constexpr const char* kTapStart = "tap 360 965";
 constexpr const char* kTapFirstLevel = "tap 105 245";
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using test::Quote;
 
 class MenuFlowTest : public ::testing::Test {
  protected:

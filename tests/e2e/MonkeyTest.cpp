@@ -40,16 +40,9 @@ constexpr int kWidth = 180, kHeight = 320;
 constexpr int kEventsPerDump = 10;
 constexpr int kEventsPerLaunch = 1000;
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using test::Quote;
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using test::ReadText;
 
 // One random event as script lines, then a short rest.
 std::string RandomEvent(std::mt19937& rng) {

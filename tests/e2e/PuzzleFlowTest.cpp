@@ -37,11 +37,7 @@ constexpr const char* kSolveFirstLevel = "drag-car 0 3 1";
 // The win dialog follows two seconds of celebration.
 constexpr const char* kWaitForDialog = "wait 2.5";
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using test::Quote;
 
 class PuzzleFlowTest : public ::testing::Test {
  protected:

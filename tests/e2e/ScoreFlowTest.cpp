@@ -36,11 +36,7 @@ constexpr const char* kBlueDownTwo = "drag 421 400 421 646 0.4";
 constexpr const char* kBlueUpOne = "drag 421 646 421 523 0.4";
 constexpr const char* kBlueDownOne = "drag 421 523 421 646 0.4";
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using test::Quote;
 
 class ScoreFlowTest : public ::testing::Test {
  protected:

@@ -24,11 +24,7 @@ struct RunResult {
   std::string output;  // stdout and stderr together
 };
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using test::Quote;
 
 // Runs the program with its arguments in the folder cwd.
 RunResult RunIn(const fs::path& cwd, const std::vector<std::string>& argv) {
@@ -46,10 +42,7 @@ RunResult RunIn(const fs::path& cwd, const std::vector<std::string>& argv) {
   return r;
 }
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using test::ReadText;
 
 class ShippingTest : public ::testing::Test {
  protected:

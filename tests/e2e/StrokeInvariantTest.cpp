@@ -57,11 +57,7 @@ int EnvInt(const char* name, int fallback) {
   return end != v && n >= 0 ? static_cast<int>(n) : fallback;
 }
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using test::Quote;
 
 // ZEMLO_GAME names another game binary (the long pass plays a copy, so the build may go on).
 fs::path Game() {

@@ -1,9 +1,11 @@
 #include "tests/support/EngineFixture.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <random>
-#include <unistd.h>
 
 #include "engine/core/ProcessState.h"
 
@@ -12,6 +14,17 @@ namespace test {
 std::filesystem::path SourceResources() { return std::filesystem::path(ZEMLO_SOURCE_DIR) / "resources"; }
 std::filesystem::path GameBinary() { return std::filesystem::path(ZEMLO_BINARY_DIR) / "zemlo"; }
 std::filesystem::path LevelsToolBinary() { return std::filesystem::path(ZEMLO_BINARY_DIR) / "zemlo-levels"; }
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 LogCapture::LogCapture() {
   id_ = eng::Log::Subscribe([this](const eng::LogEntry& e) { entries_.push_back(e); });
@@ -42,9 +55,8 @@ int LogCapture::Count(eng::LogType type) const {
 std::filesystem::path MakeTempDir(const std::string& tag) {
   static std::atomic<int> counter{0};
   const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  auto dir = std::filesystem::temp_directory_path() /
-             ("zemlo-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(stamp) + "-" +
-              std::to_string(counter++));
+  auto dir = std::filesystem::temp_directory_path() / ("zemlo-" + tag + "-" + std::to_string(::getpid()) + "-" +
+                                                       std::to_string(stamp) + "-" + std::to_string(counter++));
   std::filesystem::create_directories(dir);
   return dir;
 }

@@ -17,6 +17,10 @@ std::filesystem::path SourceResources();
 // The programs of the build, where the README says they are: build/zemlo and build/zemlo-levels.
 std::filesystem::path GameBinary();
 std::filesystem::path LevelsToolBinary();
+// A word for the shell, in single quotes (for the programs the tests start through popen).
+std::string Quote(const std::string& s);
+// The whole file as bytes; empty when it cannot be read.
+std::string ReadText(const std::filesystem::path& file);
 
 class LogCapture {
  public:

@@ -26,11 +26,7 @@ struct ToolRun {
   std::string out;  // standard output and standard error together
 };
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using test::Quote;
 
 ToolRun Tool(const std::vector<std::string>& args) {
   std::string command = Quote(kTool.string());

@@ -20,11 +20,7 @@ namespace fs = std::filesystem;
 
 const fs::path kBinary = test::GameBinary();
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using test::Quote;
 
 nlohmann::json ReadGame(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
