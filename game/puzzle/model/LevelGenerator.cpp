@@ -116,6 +116,24 @@ bool Touching(const CarData& a, const CarData& b) {
   return false;
 }
 
+// One car of random size and axis at a random free place, in up to 40 tries; false when none fit.
+bool AddRandomPiece(Board& b, LevelRandom& rng, const Shape& shape, int side, Cell exit) {
+  for (int tries = 0; tries < 40; ++tries) {
+    Piece p;
+    p.size = rng.Chance(shape.truckPercent) ? 3 : 2;
+    p.horizontal = rng.Chance(50);
+    const int cross = rng.Below(side);
+    // A crosswise car on the exit row could never let the main car through.
+    if (p.horizontal && cross == exit.y) continue;
+    const int along = rng.Below(side - p.size + 1);
+    p.topLeft = p.horizontal ? Cell{along, cross} : Cell{cross, along};
+    if (!b.Free(p)) continue;
+    b.pieces.push_back(p);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool LevelGenerator::ValidBand(const GenerateBand& band, std::string* error) {
@@ -142,22 +160,7 @@ std::optional<CarDataList> LevelGenerator::Next(const GenerateBand& band) {
   const Shape shape = ShapeOf(band.side);
   const Cell exit = LevelRules::ExitCell(band.side);
 
-  auto randomPiece = [&](Board& b) -> bool {
-    for (int tries = 0; tries < 40; ++tries) {
-      Piece p;
-      p.size = rng_.Chance(shape.truckPercent) ? 3 : 2;
-      p.horizontal = rng_.Chance(50);
-      const int cross = rng_.Below(band.side);
-      // A crosswise car on the exit row could never let the main car through.
-      if (p.horizontal && cross == exit.y) continue;
-      const int along = rng_.Below(band.side - p.size + 1);
-      p.topLeft = p.horizontal ? Cell{along, cross} : Cell{cross, along};
-      if (!b.Free(p)) continue;
-      b.pieces.push_back(p);
-      return true;
-    }
-    return false;
-  };
+  auto randomPiece = [&](Board& b) { return AddRandomPiece(b, rng_, shape, band.side, exit); };
   auto randomBoard = [&]() {
     Board b;
     b.side = band.side;
@@ -302,21 +305,7 @@ std::vector<CarDataList> LevelGenerator::Climb(const GenerateBand& band) {
   if (band.side == 6) shape = {10, 15, 30};
   const Cell exit = LevelRules::ExitCell(band.side);
 
-  auto randomPiece = [&](Board& b) -> bool {
-    for (int tries = 0; tries < 40; ++tries) {
-      Piece p;
-      p.size = rng_.Chance(shape.truckPercent) ? 3 : 2;
-      p.horizontal = rng_.Chance(50);
-      const int cross = rng_.Below(band.side);
-      if (p.horizontal && cross == exit.y) continue;
-      const int along = rng_.Below(band.side - p.size + 1);
-      p.topLeft = p.horizontal ? Cell{along, cross} : Cell{cross, along};
-      if (!b.Free(p)) continue;
-      b.pieces.push_back(p);
-      return true;
-    }
-    return false;
-  };
+  auto randomPiece = [&](Board& b) { return AddRandomPiece(b, rng_, shape, band.side, exit); };
   struct Scored {
     int score = -1;
     SlideGraph::State hardest = 0;
