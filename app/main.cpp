@@ -1,4 +1,6 @@
 // Composition root: reads the command line, picks the backend, loads the first scene and runs the loop.
+#include <malloc.h>
+
 #include <cstdio>
 #include <string>
 
@@ -7,6 +9,10 @@
 #include "app/Version.h"
 
 int main(int argc, char** argv) {
+  // Image-sized blocks (decoded pixels, uploaded textures, the software renderer's scratch) get
+  // pages of their own that go back to the system when freed. Left to itself the allocator raises
+  // this limit after the first such block is freed, and later ones stay in its heap for good.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   AppOptions opt;
   std::string error;
   if (!ParseOptions(argc, argv, opt, error)) {

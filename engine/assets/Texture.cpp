@@ -74,8 +74,8 @@ void Texture::Fill(const Color& c) {
 
 void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
   if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
-    Log::Error("Texture::SetPixels: " + std::to_string(rgba.size()) + " bytes do not make a " +
-               std::to_string(width) + "x" + std::to_string(height) + " RGBA image");
+    Log::Error("Texture::SetPixels: " + std::to_string(rgba.size()) + " bytes do not make a " + std::to_string(width) +
+               "x" + std::to_string(height) + " RGBA image");
     return;
   }
   width_ = width;
@@ -176,6 +176,8 @@ bool Texture::DecodeDeferred(std::string& error) {
     return false;
   }
   pixels_ = std::move(decoded->pixels_);
+  opaque_ = -1;
+  opaque();
   return true;
 }
 
@@ -184,8 +186,18 @@ void Texture::DecodeSource() const {
   if (!const_cast<Texture*>(this)->DecodeDeferred(error)) Log::Error(error);
 }
 
+bool Texture::opaque() const {
+  if (opaque_ < 0 && !pixels_.empty()) {
+    bool all = true;
+    for (std::size_t i = 3; i < pixels_.size() && all; i += 4) all = pixels_[i] == 255;
+    opaque_ = all ? 1 : 0;
+  }
+  return opaque_ == 1;
+}
+
 void Texture::ReleasePixels() const {
   if (source_.empty()) return;
+  opaque();  // stays known while the pixels are away
   std::vector<std::uint8_t>().swap(pixels_);
 }
 

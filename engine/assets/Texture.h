@@ -32,6 +32,7 @@ class Texture : public Asset {
   std::uint8_t* data() {
     EnsurePixels();
     source_.clear();
+    opaque_ = -1;
     return pixels_.data();
   }
   Color GetPixel(int x, int y) const;  // y from the top
@@ -40,7 +41,13 @@ class Texture : public Asset {
   void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
   // Bumped on every change, so a renderer knows to upload again.
   std::uint64_t version() const { return version_; }
-  void Touch() { ++version_; }
+  void Touch() {
+    ++version_;
+    opaque_ = -1;
+  }
+  // Every pixel has full alpha. Known once the pixels have been in memory (an image file's stays
+  // known after its pixels are given up); false while unknown, so it never forces a decode.
+  bool opaque() const;
 
   // Decodes PNG or JPEG bytes; null (and an error line naming what) when they are not an image.
   static std::shared_ptr<Texture> Decode(const std::vector<std::uint8_t>& bytes, const std::string& what);
@@ -77,6 +84,7 @@ class Texture : public Asset {
   // The image file the pixels come from while they are as decoded; empty once changed in memory.
   std::filesystem::path source_;
   std::uint64_t version_ = 1;
+  mutable signed char opaque_ = -1;  // -1 unknown, else 0 or 1
 };
 
 }  // namespace eng

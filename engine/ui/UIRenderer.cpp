@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Texture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Canvas.h"
@@ -74,7 +75,7 @@ void UIDrawContext::DrawQuad(const Texture* texture, const glm::vec2& min, const
                            {{max.x, max.y}, {uvMax.x, uvMax.y}, color},
                            {{max.x, min.y}, {uvMax.x, uvMin.y}, color}};
   static const std::vector<int> kQuad = {0, 1, 2, 0, 2, 3};
-  if (snapToPixels && toScreen[0][1] == 0.f && toScreen[1][0] == 0.f) {
+  if (snapToPixels && toScreen[0][1] == 0.f && toScreen[1][0] == 0.f && !probing) {
     const glm::vec2 p = Apply(toScreen, min);
     const glm::vec2 d{std::round(p.x) - p.x, std::round(p.y) - p.y};
     for (auto& vx : v) vx.position = Apply(toScreen, vx.position) + d;
@@ -99,16 +100,84 @@ void UIDrawContext::DrawMesh(const Texture* texture, std::vector<Vertex>& vertic
     y1 = std::max(y1, v.position.y);
   }
   if (!Visible({x0, y0, x1 - x0, y1 - y0})) return;
+  if (probing) {
+    if (Covers(texture, vertices, indices)) probeCovered = true;
+    return;
+  }
   ApplyClip();
   renderer_.DrawTriangles(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                           static_cast<int>(indices.size()));
   ++stats.drawCalls;
 }
 
+bool UIDrawContext::Covers(const Texture* texture, const std::vector<Vertex>& vertices,
+                           const std::vector<int>& indices) const {
+  if (!hasTarget || vertices.size() != 4 || indices.size() != 6) return false;
+  if (texture != nullptr && !texture->opaque()) return false;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const auto& v : vertices) {
+    if (v.color.a < 1.f) return false;
+    if (texture != nullptr && (v.uv.x < 0.f || v.uv.x > 1.f || v.uv.y < 0.f || v.uv.y > 1.f)) return false;
+    x0 = std::min(x0, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    x1 = std::max(x1, v.position.x);
+    y1 = std::max(y1, v.position.y);
+  }
+  // Every corner on the bounding box's corners: an axis-aligned rectangle, two triangles over it.
+  int corners = 0;
+  for (const auto& v : vertices) {
+    const bool onX = v.position.x == x0 || v.position.x == x1;
+    const bool onY = v.position.y == y0 || v.position.y == y1;
+    if (!onX || !onY) return false;
+    corners |= 1 << ((v.position.x == x1 ? 1 : 0) + (v.position.y == y1 ? 2 : 0));
+  }
+  if (corners != 0xF) return false;
+  for (int i : indices)
+    if (i < 0 || i >= 4) return false;
+  const bool twoTriangles = indices[0] != indices[1] && indices[1] != indices[2] && indices[0] != indices[2] &&
+                            indices[3] != indices[4] && indices[4] != indices[5] && indices[3] != indices[5];
+  if (!twoTriangles) return false;
+  // Both triangles together: the four corners, the shared diagonal twice.
+  int seen[4] = {0, 0, 0, 0};
+  for (int i : indices) ++seen[i];
+  int twice = 0;
+  for (int n : seen) {
+    if (n == 0) return false;
+    if (n == 2) ++twice;
+  }
+  if (twice != 2) return false;
+  // The shared corners are a diagonal, not an edge.
+  int d[2], k = 0;
+  for (int i = 0; i < 4; ++i)
+    if (seen[i] == 2 && k < 2) d[k++] = i;
+  const auto& p = vertices[static_cast<std::size_t>(d[0])].position;
+  const auto& q = vertices[static_cast<std::size_t>(d[1])].position;
+  if (p.x == q.x || p.y == q.y) return false;
+  if (hasClip && (clip.xMin() > target.xMin() || clip.yMin() > target.yMin() || clip.xMax() < target.xMax() ||
+                  clip.yMax() < target.yMax()))
+    return false;
+  return x0 <= target.xMin() && y0 <= target.yMin() && x1 >= target.xMax() && y1 >= target.yMax();
+}
+
 namespace {
 
+// Which walk: the probe finds the last covering graphic (its number in drawing order); the drawing
+// walk skips the graphics numbered below it.
+struct WalkState {
+  bool probe = false;
+  int next = 0;        // number of the next graphic in drawing order
+  int lastCover = -1;  // probe: the last graphic that covers the target
+  int firstDrawn = 0;  // drawing: graphics below this number are not drawn
+};
+
+bool RectCoversTarget(const UIDrawContext& ctx, const Rect& local) {
+  const Rect b = ctx.ScreenBounds(local);
+  return ctx.hasTarget && b.xMin() <= ctx.target.xMin() && b.yMin() <= ctx.target.yMin() &&
+         b.xMax() >= ctx.target.xMax() && b.yMax() >= ctx.target.yMax();
+}
+
 void Walk(GameObject* go, const glm::mat4& parentToScreen, bool isCanvasRoot, float alpha, bool hasClip, Rect clip,
-          UIDrawContext& ctx) {
+          UIDrawContext& ctx, WalkState& ws) {
   if (go->destroyed() || !go->activeInHierarchy()) return;
   const glm::mat4 m = isCanvasRoot ? parentToScreen : parentToScreen * go->transform()->localMatrix();
   for (CanvasGroup* g : go->GetComponents<CanvasGroup>())
@@ -134,13 +203,25 @@ void Walk(GameObject* go, const glm::mat4& parentToScreen, bool isCanvasRoot, fl
         ++ctx.stats.graphicsCulled;
         continue;
       }
+      const int number = ws.next++;
+      if (ws.probe) {
+        if (!RectCoversTarget(ctx, rt->rect())) continue;
+        ctx.probeCovered = false;
+        g->Draw(ctx);
+        if (ctx.probeCovered) ws.lastCover = number;
+        continue;
+      }
+      if (number < ws.firstDrawn) {
+        ++ctx.stats.graphicsCovered;
+        continue;
+      }
       const int before = ctx.stats.drawCalls;
       g->Draw(ctx);
       if (ctx.stats.drawCalls > before) ++ctx.stats.graphicsDrawn;
     }
   }
   for (std::size_t i = 0; i < go->children().size(); ++i)
-    Walk(go->children()[i].get(), m, false, alpha, hasClip, clip, ctx);
+    Walk(go->children()[i].get(), m, false, alpha, hasClip, clip, ctx, ws);
 }
 
 }  // namespace
@@ -152,9 +233,20 @@ UIDrawStats UIRenderer::Render(Renderer& renderer) {
     ctx.hasTarget = true;
     ctx.target = {0, 0, static_cast<float>(renderer.width()), static_cast<float>(renderer.height())};
   }
+  WalkState ws;
+  if (ctx.hasTarget) {
+    ws.probe = true;
+    ctx.probing = true;
+    for (Canvas* canvas : Canvas::RootCanvases()) {
+      ctx.scaleFactor = canvas->scaleFactor();
+      Walk(canvas->gameObject(), canvas->canvasToScreen(), true, 1.f, false, Rect{}, ctx, ws);
+    }
+    ctx.probing = false;
+    ws = WalkState{false, 0, -1, std::max(0, ws.lastCover)};
+  }
   for (Canvas* canvas : Canvas::RootCanvases()) {
     ctx.scaleFactor = canvas->scaleFactor();
-    Walk(canvas->gameObject(), canvas->canvasToScreen(), true, 1.f, false, Rect{}, ctx);
+    Walk(canvas->gameObject(), canvas->canvasToScreen(), true, 1.f, false, Rect{}, ctx, ws);
   }
   ctx.hasClip = false;
   // Leave the renderer unclipped for whatever draws next.

@@ -3,7 +3,10 @@
 // order), each tree depth first, parents before children, and emits each graphic's triangles to the
 // renderer: world matrices (rotation, scale) applied, alpha multiplied by every CanvasGroup above,
 // RectMask2D turned into clip rects. A graphic entirely outside its clip costs no drawing at all, and
-// a subtree under an empty clip or a zero-alpha group is skipped. The app's render hook calls
+// a subtree under an empty clip or a zero-alpha group is skipped. Whatever lies under the last graphic
+// that covers the whole target with opaque pixels (a screen's background over the screens below it)
+// cannot show, so it is not drawn either: a first walk finds that graphic, testing only graphics
+// whose rect covers the target, and the drawing walk starts from it. The app's render hook calls
 // UIRenderer::Render(renderer) once per frame, between BeginFrame and EndFrame.
 #include <vector>
 
@@ -19,9 +22,10 @@ namespace eng {
 class Texture;
 
 struct UIDrawStats {
-  int drawCalls = 0;       // DrawTriangles calls
-  int graphicsDrawn = 0;   // graphics that drew something
-  int graphicsCulled = 0;  // graphics skipped for lying outside their clip
+  int drawCalls = 0;        // DrawTriangles calls
+  int graphicsDrawn = 0;    // graphics that drew something
+  int graphicsCulled = 0;   // graphics skipped for lying outside their clip
+  int graphicsCovered = 0;  // graphics skipped for lying under an opaque graphic that covers the target
 };
 
 // What a graphic draws through: its local space to screen pixels, the alpha of the groups above it,
@@ -51,7 +55,13 @@ class UIDrawContext {
 
   UIDrawStats stats;
 
+  // While probing nothing is drawn: a draw only tells whether it covers the whole target with
+  // opaque pixels (an axis-aligned quad of full alpha, textured with an opaque texture or none).
+  bool probing = false;
+  bool probeCovered = false;
+
  private:
+  bool Covers(const Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices) const;
   void ApplyClip();
   Renderer& renderer_;
   bool rendererClipSet_ = false;

@@ -14,8 +14,6 @@ struct CutVertex {
   float x, y, u, v, r, g, b, a;
 };
 
-namespace {
-
 // One uploaded texture. The renderer frees all its textures when it goes, so an entry that outlives
 // its renderer must not free its texture again.
 struct TextureEntry {
@@ -23,10 +21,16 @@ struct TextureEntry {
   std::shared_ptr<bool> alive;
   int width = 0;
   int height = 0;
-  ~TextureEntry() {
+  std::uint64_t lastDrawn = 0;  // the renderer's frame number
+  ~TextureEntry() { Drop(); }
+  void Drop() {
     if (texture != nullptr && alive && *alive) SDL_DestroyTexture(texture);
+    texture = nullptr;
   }
+  std::size_t bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
 };
+
+namespace {
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
@@ -121,6 +125,8 @@ bool SdlRenderer::ResizeOffscreen(int width, int height) {
     alive_ = std::make_shared<bool>(true);
     SDL_DestroyRenderer(renderer_);
   }
+  resident_.clear();
+  residentBytes_ = 0;
   if (surface_ != nullptr) SDL_FreeSurface(surface_);
   renderer_ = r;
   surface_ = s;
@@ -151,6 +157,7 @@ int SdlRenderer::height() const {
 
 void SdlRenderer::BeginFrame(const Color& clear) {
   inFrame_ = true;
+  ++frame_;
   clipEmpty_ = false;
   hasClip_ = false;
   cachedW_ = width();
@@ -170,8 +177,11 @@ void* SdlRenderer::TextureFor(const Texture& t) {
     entry = static_cast<TextureEntry*>(t.rendererData.get());
     if (entry->alive != alive_) entry = nullptr;  // left by an earlier renderer at this address
   }
-  if (entry != nullptr && t.rendererVersion == t.version()) return entry->texture;
-  if (entry == nullptr || entry->width != t.width() || entry->height != t.height()) {
+  if (entry != nullptr && entry->texture != nullptr && t.rendererVersion == t.version()) {
+    entry->lastDrawn = frame_;
+    return entry->texture;
+  }
+  if (entry == nullptr || entry->texture == nullptr || entry->width != t.width() || entry->height != t.height()) {
     auto fresh = std::make_shared<TextureEntry>();
     fresh->texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
@@ -187,9 +197,12 @@ void* SdlRenderer::TextureFor(const Texture& t) {
     fresh->height = t.height();
     SDL_SetTextureBlendMode(fresh->texture, SDL_BLENDMODE_BLEND);
     entry = fresh.get();
+    resident_.push_back(fresh);
+    residentBytes_ += fresh->bytes();
     t.rendererData = std::move(fresh);
     t.rendererOwner = this;
   }
+  entry->lastDrawn = frame_;
   SDL_SetTextureScaleMode(entry->texture, t.linearFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   const std::vector<std::uint8_t>& px = t.pixels();
   // An image file that could not be decoded leaves the texture blank (its error is logged).
@@ -482,6 +495,42 @@ void SdlRenderer::EndFrame() {
   inFrame_ = false;
   clipEmpty_ = false;
   hasClip_ = false;
+  if (residentBytes_ > textureBudget_ && frame_ >= nextTrim_) TrimTextures();
+}
+
+void SdlRenderer::SetTextureBudget(std::size_t bytes) {
+  textureBudget_ = bytes;
+  if (!inFrame_ && residentBytes_ > textureBudget_) TrimTextures();
+}
+
+void SdlRenderer::TrimTextures() {
+  // Forget the entries of textures that are gone, then give up the copies drawn longest ago, never
+  // one drawn in the last few frames (what is on screen stays, even over the budget).
+  std::vector<std::shared_ptr<TextureEntry>>& live = trimScratch_;
+  live.clear();
+  residentBytes_ = 0;
+  for (const auto& weak : resident_) {
+    std::shared_ptr<TextureEntry> e = weak.lock();
+    if (!e || e->texture == nullptr) continue;
+    residentBytes_ += e->bytes();
+    live.push_back(std::move(e));
+  }
+  std::sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a->lastDrawn < b->lastDrawn; });
+  std::size_t kept = 0;
+  for (auto& e : live) {
+    if (residentBytes_ > textureBudget_ && e->lastDrawn + kTextureKeepFrames <= frame_) {
+      residentBytes_ -= e->bytes();
+      e->Drop();
+      ++evictions_;
+      continue;
+    }
+    live[kept++] = std::move(e);
+  }
+  live.resize(kept);
+  resident_.assign(live.begin(), live.end());
+  live.clear();
+  // Still over with only recent textures left: look again once some of them have aged.
+  nextTrim_ = residentBytes_ > textureBudget_ ? frame_ + kTextureKeepFrames : 0;
 }
 
 bool SdlRenderer::ReadPixels(Texture& out) {

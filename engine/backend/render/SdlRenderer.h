@@ -8,6 +8,14 @@
 // rect, as SDL's software filler reads outside its buffers on triangles that leave them. Textures are uploaded on
 // first use and kept in Texture::rendererData until the texture's version changes. Our screen origin
 // is the bottom-left, SDL's the top-left: positions and clip rects are flipped here.
+//
+// Uploaded textures are held within a budget, as a texture cache: at the end of a frame that leaves
+// more than the budget uploaded, the copies drawn longest ago are given up (never one drawn in the
+// last kTextureKeepFrames frames), and a texture given up is uploaded again from its pixels - an
+// image file's are decoded from the file again - when it is next drawn. A hidden window's textures
+// go that way while another screen is played.
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -23,6 +31,7 @@ struct SDL_Vertex;
 namespace eng {
 
 struct CutVertex;
+struct TextureEntry;
 
 class SdlRenderer : public Renderer {
  public:
@@ -56,6 +65,17 @@ class SdlRenderer : public Renderer {
   // Texture uploads so far (creations and updates), to see the cache work.
   int textureUploads() const { return uploads_; }
 
+  // Bytes of uploaded texture pixels to keep at most (see above); the default suits a phone screen.
+  static constexpr std::size_t kDefaultTextureBudget = std::size_t{16} << 20;
+  // A texture drawn in this many recent frames is never given up (a second at 60 frames a second).
+  static constexpr std::uint64_t kTextureKeepFrames = 60;
+  void SetTextureBudget(std::size_t bytes);
+  std::size_t textureBudget() const { return textureBudget_; }
+  // Uploaded texture bytes as last counted (textures destroyed since may still be in it).
+  std::size_t residentTextureBytes() const { return residentBytes_; }
+  // Textures given up for the budget so far.
+  int textureEvictions() const { return evictions_; }
+
  private:
   SdlRenderer() = default;
   void* TextureFor(const Texture& t);
@@ -69,6 +89,7 @@ class SdlRenderer : public Renderer {
   static bool TooLarge(const CutVertex& a, const CutVertex& b, const CutVertex& c, float textureSize);
   void QueueSplit(const CutVertex& a, const CutVertex& b, const CutVertex& c, float textureSize, int depth);
   bool ReadBack(Texture& out);
+  void TrimTextures();
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen target, owned
@@ -84,6 +105,13 @@ class SdlRenderer : public Renderer {
   bool haveCapture_ = false;
   Texture capture_;
   int uploads_ = 0;
+  std::uint64_t frame_ = 0;
+  std::size_t textureBudget_ = kDefaultTextureBudget;
+  std::size_t residentBytes_ = 0;
+  std::uint64_t nextTrim_ = 0;
+  int evictions_ = 0;
+  std::vector<std::weak_ptr<TextureEntry>> resident_;
+  std::vector<std::shared_ptr<TextureEntry>> trimScratch_;
   int cachedW_ = 0;
   int cachedH_ = 0;
 };
