@@ -200,7 +200,7 @@ void Walk(GameObject* go, const glm::mat4& parentToScreen, bool isCanvasRoot, fl
       ctx.hasClip = hasClip;
       ctx.clip = clip;
       if (hasClip && !ctx.Visible(ctx.ScreenBounds(rt->rect()))) {
-        ++ctx.stats.graphicsCulled;
+        if (!ws.probe) ++ctx.stats.graphicsCulled;
         continue;
       }
       const int number = ws.next++;

@@ -121,3 +121,52 @@ TEST_F(MenuFlowTest, ALockedLevelStaysOnTheLevelSelect) {
 }
 
 }  // namespace
+
+namespace {
+
+// The share of pixels two screenshots of one size have exactly alike.
+double Alike(const eng::Texture& a, const eng::Texture& b) {
+  const auto& pa = a.pixels();
+  const auto& pb = b.pixels();
+  if (pa.size() != pb.size() || pa.empty()) return 0;
+  std::size_t same = 0;
+  for (std::size_t i = 0; i + 3 < pa.size(); i += 4)
+    if (pa[i] == pb[i] && pa[i + 1] == pb[i + 1] && pa[i + 2] == pb[i + 2]) ++same;
+  return static_cast<double>(same) / static_cast<double>(pa.size() / 4);
+}
+
+// Screens left behind give up their textures while another is played; coming back draws them as the
+// first time (only what moves on them - cars, the promotion - may differ).
+TEST_F(MenuFlowTest, ScreensComeBackAsTheyWereAfterALevel) {
+  Play({"wait 1",
+        Shot("menu1.png"),
+        kTapStart,
+        "wait 1",
+        Shot("levels1.png"),
+        kTapFirstLevel,
+        "wait 2",
+        Shot("level1.png"),
+        "key back",
+        "wait 2",
+        Shot("menu2.png"),
+        Dump("menu2.json"),
+        kTapStart,
+        "wait 1",
+        Shot("levels2.png"),
+        Dump("levels2.json"),
+        kTapFirstLevel,
+        "wait 2",
+        Shot("level2.png"),
+        "quit"});
+  EXPECT_EQ(Game("menu2.json").value("window", ""), "Zemlo_MainWindow");
+  EXPECT_EQ(Game("levels2.json").value("window", ""), "Zemlo_CPWindow");
+  for (const char* screen : {"menu", "levels", "level"}) {
+    SCOPED_TRACE(screen);
+    auto first = eng::Texture::LoadFile(Path(std::string(screen) + "1.png"));
+    auto again = eng::Texture::LoadFile(Path(std::string(screen) + "2.png"));
+    ASSERT_TRUE(first && again);
+    EXPECT_GT(Alike(*first, *again), 0.9);
+  }
+}
+
+}  // namespace

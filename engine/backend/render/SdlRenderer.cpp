@@ -528,9 +528,9 @@ void SdlRenderer::TrimTextures() {
   }
   live.resize(kept);
   resident_.assign(live.begin(), live.end());
+  // Still over with only recent textures left: look again when the oldest of them may go.
+  nextTrim_ = residentBytes_ > textureBudget_ && !resident_.empty() ? live.front()->lastDrawn + kTextureKeepFrames : 0;
   live.clear();
-  // Still over with only recent textures left: look again once some of them have aged.
-  nextTrim_ = residentBytes_ > textureBudget_ ? frame_ + kTextureKeepFrames : 0;
 }
 
 bool SdlRenderer::ReadPixels(Texture& out) {

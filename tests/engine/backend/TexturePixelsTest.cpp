@@ -157,3 +157,49 @@ TEST_F(TexturePixelsTest, AnImageThatDoesNotDecodeIsRefusedOutsideABatchAndBlank
 }
 
 }  // namespace
+
+namespace {
+
+// Over its budget the renderer gives up the textures drawn longest ago, never one still being
+// drawn, and draws a given-up texture as before: an image file's decoded again, one made in memory
+// from the pixels it keeps.
+TEST_F(TexturePixelsTest, TexturesOverTheBudgetGoLongestUnusedFirstAndComeBackWhenDrawn) {
+  WriteImage("img");
+  auto file = eng::Resources::Load<eng::Texture>("img");
+  ASSERT_NE(file, nullptr);
+  eng::Texture made(4, 2);
+  made.Fill({0, 1, 0, 1});
+  eng::Texture other(4, 2);
+  other.Fill({0, 0, 1, 1});
+  const std::size_t one = 4 * 2 * 4;
+  r_->SetTextureBudget(one);
+
+  // Both drawn every frame: over the budget, yet both stay.
+  for (std::uint64_t i = 0; i < eng::SdlRenderer::kTextureKeepFrames + 2; ++i) {
+    Draw(*r_, file.get());
+    Draw(*r_, &made);
+  }
+  EXPECT_EQ(r_->textureEvictions(), 0);
+  EXPECT_EQ(r_->textureUploads(), 2);
+
+  // Only the made one drawn from now on: the file's goes once it has not been drawn for a while.
+  for (std::uint64_t i = 0; i < eng::SdlRenderer::kTextureKeepFrames + 2; ++i) Draw(*r_, &made);
+  EXPECT_EQ(r_->textureEvictions(), 1);
+  EXPECT_LE(r_->residentTextureBytes(), one);
+  EXPECT_EQ(TopLeft(*r_), (Color{0, 1, 0, 1}));
+
+  Draw(*r_, file.get());
+  EXPECT_EQ(TopLeft(*r_), (Color{1, 0, 0, 1})) << "decoded again from its file";
+  EXPECT_FALSE(file->pixelsResident());
+  EXPECT_EQ(r_->textureUploads(), 3);
+
+  // Now the one made in memory ages out, and comes back from its own pixels.
+  for (std::uint64_t i = 0; i < eng::SdlRenderer::kTextureKeepFrames + 2; ++i) Draw(*r_, &other);
+  EXPECT_GE(r_->textureEvictions(), 2);
+  Draw(*r_, &made);
+  EXPECT_EQ(TopLeft(*r_), (Color{0, 1, 0, 1}));
+  EXPECT_TRUE(made.pixelsResident());
+  EXPECT_TRUE(log_->Errors().empty()) << ::testing::PrintToString(log_->Errors());
+}
+
+}  // namespace

@@ -248,3 +248,49 @@ TEST_F(UIRendererTest, NestedMasksIntersect) {
 }
 
 }  // namespace
+
+namespace {
+
+// What lies under a graphic that covers the whole screen with opaque pixels cannot show and is not
+// drawn; anything that lets the layer below through keeps it drawn.
+TEST_F(UIRendererTest, OnlyAnOpaqueCoverOfTheWholeScreenHidesWhatIsBelow) {
+  auto opaque = std::make_shared<eng::Texture>(2, 2);
+  opaque->Fill(Color::White());
+  auto holed = std::make_shared<eng::Texture>(2, 2);
+  holed->Fill(Color::White());
+  holed->SetPixel(1, 1, {1, 1, 1, 0.5f});
+  struct Case {
+    const char* name;
+    std::shared_ptr<eng::Texture> texture;  // null: plain colour
+    Color color;
+    glm::vec2 size;  // design units; the screen is 720 x 1280
+    float angle;
+    bool hidesBelow;
+  };
+  const Case cases[] = {
+      {"plain colour over the screen", nullptr, kBlue, {720, 1280}, 0, true},
+      {"opaque texture larger than the screen", opaque, Color::White(), {900, 1500}, 0, true},
+      {"see-through colour", nullptr, {0, 0, 1, 0.99f}, {720, 1280}, 0, false},
+      {"texture with a translucent pixel", holed, Color::White(), {720, 1280}, 0, false},
+      {"one pixel short of the screen", nullptr, kBlue, {719, 1280}, 0, false},
+      {"rotated a little", nullptr, kBlue, {1000, 1600}, 10, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (canvas != nullptr) eng::Destroy(canvas);
+    canvas = nullptr;
+    MakeCanvas();
+    AddImage(MakeRect("below", canvas, {100, 100}), kRed);
+    auto* coverGo = MakeRect("cover", canvas, c.size);
+    coverGo->transform()->SetLocalEulerAngles({0, 0, c.angle});
+    Image* cover = AddImage(coverGo, c.color);
+    if (c.texture) cover->sprite = eng::Sprite::Create(c.texture, {0, 0, 2, 2}, {0.5f, 0.5f}, 100.f);
+    AddImage(MakeRect("above", canvas, {100, 100}), kGreen);
+    Render();
+    EXPECT_EQ(renderer.CountColor(kRed), c.hidesBelow ? 0 : 1);
+    EXPECT_EQ(renderer.CountColor(kGreen), 1) << "what is drawn over the cover stays";
+    EXPECT_EQ(renderer.draws.size(), c.hidesBelow ? 2u : 3u);
+  }
+}
+
+}  // namespace
