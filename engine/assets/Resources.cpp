@@ -20,6 +20,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Renderer.h"
 
 namespace eng {
 
@@ -32,6 +34,8 @@ struct State {
   std::vector<std::string> loading;  // prefabs being loaded, to refuse a prefab that nests itself
   int batchDepth = 0;
   std::vector<std::shared_ptr<Texture>> toDecode;  // images of the open batch
+  // Images decoded as they loaded, with the frame of their decoding, until they are looked at again.
+  std::vector<std::pair<std::weak_ptr<Texture>, int>> decoded;
 };
 
 State& S() {
@@ -43,6 +47,7 @@ State& S() {
       S().loading.clear();
       S().batchDepth = 0;
       S().toDecode.clear();
+      S().decoded.clear();
     });
     return true;
   }();
@@ -57,12 +62,17 @@ const std::vector<const char*>& Extensions(AssetKind kind) {
   static const std::vector<const char*> audio{".ogg", ".wav"};
   static const std::vector<const char*> font{".otf", ".ttf"};
   switch (kind) {
-    case AssetKind::Prefab: return prefab;
-    case AssetKind::Text: return text;
+    case AssetKind::Prefab:
+      return prefab;
+    case AssetKind::Text:
+      return text;
     case AssetKind::Sprite:
-    case AssetKind::Texture: return image;
-    case AssetKind::AudioClip: return audio;
-    case AssetKind::Font: return font;
+    case AssetKind::Texture:
+      return image;
+    case AssetKind::AudioClip:
+      return audio;
+    case AssetKind::Font:
+      return font;
   }
   return text;
 }
@@ -112,6 +122,7 @@ std::shared_ptr<Asset> LoadFromFile(AssetKind kind, const std::string& path, con
         Log::Error(error);
         return nullptr;
       }
+      S().decoded.emplace_back(tex, Time::frameCount());
       return tex;
     }
     case AssetKind::Sprite: {
@@ -121,8 +132,8 @@ std::shared_ptr<Asset> LoadFromFile(AssetKind kind, const std::string& path, con
       glm::vec4 border{0, 0, 0, 0};
       float ppu = 100.f;
       ReadSpriteSettings(file, pivot, border, ppu);
-      return Sprite::Create(tex, Rect{0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())},
-                            pivot, ppu, border);
+      return Sprite::Create(tex, Rect{0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())}, pivot,
+                            ppu, border);
     }
     case AssetKind::AudioClip: {
       auto bytes = ReadBytes(file, ok);
@@ -228,6 +239,9 @@ void Resources::EndDecodeBatch() {
   if (st.batchDepth <= 0 || --st.batchDepth > 0) return;
   std::vector<std::shared_ptr<Texture>> batch = std::move(st.toDecode);
   st.toDecode.clear();
+  // The screens out of sight give up their textures before the new ones arrive.
+  if (!batch.empty())
+    if (Renderer* r = CurrentRenderer()) r->MakeRoomForNewTextures();
   std::vector<std::string> errors(batch.size());
   // The first image decodes here, before any helper starts, so the image library sets itself up
   // on this thread alone.
@@ -248,6 +262,24 @@ void Resources::EndDecodeBatch() {
   for (auto& t : threads) t.join();
   for (const std::string& e : errors)
     if (!e.empty()) Log::Error(e);
+  for (const auto& t : batch) st.decoded.emplace_back(t, Time::frameCount());
+}
+
+void Resources::ReleaseUndrawnPixels(int frames) {
+  auto& decoded = S().decoded;
+  const int now = Time::frameCount();
+  std::size_t kept = 0;
+  for (auto& entry : decoded) {
+    std::shared_ptr<Texture> t = entry.first.lock();
+    if (!t) continue;
+    if (entry.second + frames > now) {
+      decoded[kept++] = std::move(entry);
+      continue;
+    }
+    // Drawn by now, its pixels went to the renderer; still here, nothing wanted them.
+    t->ReleasePixels();
+  }
+  decoded.resize(kept);
 }
 
 std::shared_ptr<Asset> Resources::LoadKind(AssetKind kind, const std::string& path) {

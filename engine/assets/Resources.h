@@ -45,16 +45,26 @@ class Resources {
   // screen's images decode side by side. Outside a batch an image decodes as it loads.
   static void BeginDecodeBatch();
   static void EndDecodeBatch();
+  // Gives up the pixels of images decoded as they loaded at least this many frames ago that nothing
+  // has drawn or read since (a hidden screen's, an animation's frames behind another screen); they
+  // decode again from their files when wanted. The renderer calls it now and then.
+  static void ReleaseUndrawnPixels(int frames);
 
   // A path is a relative, forward-slash name without "..": anything else is refused.
   static bool IsSafePath(const std::string& path);
 };
 
-template <> std::shared_ptr<Sprite> Resources::Load<Sprite>(const std::string& path);
-template <> std::shared_ptr<Texture> Resources::Load<Texture>(const std::string& path);
-template <> std::shared_ptr<AudioClip> Resources::Load<AudioClip>(const std::string& path);
-template <> std::shared_ptr<Font> Resources::Load<Font>(const std::string& path);
-template <> std::shared_ptr<TextAsset> Resources::Load<TextAsset>(const std::string& path);
-template <> std::shared_ptr<Prefab> Resources::Load<Prefab>(const std::string& path);
+template <>
+std::shared_ptr<Sprite> Resources::Load<Sprite>(const std::string& path);
+template <>
+std::shared_ptr<Texture> Resources::Load<Texture>(const std::string& path);
+template <>
+std::shared_ptr<AudioClip> Resources::Load<AudioClip>(const std::string& path);
+template <>
+std::shared_ptr<Font> Resources::Load<Font>(const std::string& path);
+template <>
+std::shared_ptr<TextAsset> Resources::Load<TextAsset>(const std::string& path);
+template <>
+std::shared_ptr<Prefab> Resources::Load<Prefab>(const std::string& path);
 
 }  // namespace eng

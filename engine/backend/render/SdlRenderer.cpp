@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -495,15 +496,20 @@ void SdlRenderer::EndFrame() {
   inFrame_ = false;
   clipEmpty_ = false;
   hasClip_ = false;
-  if (residentBytes_ > textureBudget_ && frame_ >= nextTrim_) TrimTextures();
+  if (residentBytes_ > textureBudget_ && frame_ >= nextTrim_) TrimTextures(kTextureKeepFrames);
+  if (frame_ % kTextureKeepFrames == 0) Resources::ReleaseUndrawnPixels(static_cast<int>(kTextureKeepFrames));
 }
 
 void SdlRenderer::SetTextureBudget(std::size_t bytes) {
   textureBudget_ = bytes;
-  if (!inFrame_ && residentBytes_ > textureBudget_) TrimTextures();
+  if (!inFrame_ && residentBytes_ > textureBudget_) TrimTextures(kTextureKeepFrames);
 }
 
-void SdlRenderer::TrimTextures() {
+void SdlRenderer::MakeRoomForNewTextures() {
+  if (!inFrame_ && residentBytes_ > textureBudget_) TrimTextures(1);
+}
+
+void SdlRenderer::TrimTextures(std::uint64_t keepFrames) {
   // Forget the entries of textures that are gone, then give up the copies drawn longest ago, never
   // one drawn in the last few frames (what is on screen stays, even over the budget).
   std::vector<std::shared_ptr<TextureEntry>>& live = trimScratch_;
@@ -518,7 +524,7 @@ void SdlRenderer::TrimTextures() {
   std::sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a->lastDrawn < b->lastDrawn; });
   std::size_t kept = 0;
   for (auto& e : live) {
-    if (residentBytes_ > textureBudget_ && e->lastDrawn + kTextureKeepFrames <= frame_) {
+    if (residentBytes_ > textureBudget_ && e->lastDrawn + keepFrames <= frame_) {
       residentBytes_ -= e->bytes();
       e->Drop();
       ++evictions_;

@@ -13,7 +13,8 @@
 // more than the budget uploaded, the copies drawn longest ago are given up (never one drawn in the
 // last kTextureKeepFrames frames), and a texture given up is uploaded again from its pixels - an
 // image file's are decoded from the file again - when it is next drawn. A hidden window's textures
-// go that way while another screen is played.
+// go that way while another screen is played, and before a new screen's images are decoded
+// (MakeRoomForNewTextures) whatever was not drawn in the last frame goes at once.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -54,6 +55,7 @@ class SdlRenderer : public Renderer {
   // Between BeginFrame and EndFrame: the frame drawn so far. After EndFrame: the finished frame
   // (offscreen always; on a window only while SetCaptureFrames is on, as presenting loses it).
   bool ReadPixels(Texture& out) override;
+  void MakeRoomForNewTextures() override;
 
   // A window keeps a copy of each finished frame for ReadPixels (costs a read-back per frame).
   void SetCaptureFrames(bool on) { captureFrames_ = on; }
@@ -89,7 +91,7 @@ class SdlRenderer : public Renderer {
   static bool TooLarge(const CutVertex& a, const CutVertex& b, const CutVertex& c, float textureSize);
   void QueueSplit(const CutVertex& a, const CutVertex& b, const CutVertex& c, float textureSize, int depth);
   bool ReadBack(Texture& out);
-  void TrimTextures();
+  void TrimTextures(std::uint64_t keepFrames);
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen target, owned
