@@ -266,20 +266,15 @@ void Resources::EndDecodeBatch() {
 }
 
 void Resources::ReleaseUndrawnPixels(int frames) {
-  auto& decoded = S().decoded;
   const int now = Time::frameCount();
-  std::size_t kept = 0;
-  for (auto& entry : decoded) {
+  std::erase_if(S().decoded, [&](const std::pair<std::weak_ptr<Texture>, int>& entry) {
     std::shared_ptr<Texture> t = entry.first.lock();
-    if (!t) continue;
-    if (entry.second + frames > now) {
-      decoded[kept++] = std::move(entry);
-      continue;
-    }
+    if (!t) return true;
+    if (entry.second + frames > now) return false;
     // Drawn by now, its pixels went to the renderer; still here, nothing wanted them.
     t->ReleasePixels();
-  }
-  decoded.resize(kept);
+    return true;
+  });
 }
 
 std::shared_ptr<Asset> Resources::LoadKind(AssetKind kind, const std::string& path) {

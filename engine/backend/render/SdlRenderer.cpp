@@ -522,20 +522,19 @@ void SdlRenderer::TrimTextures(std::uint64_t keepFrames) {
     live.push_back(std::move(e));
   }
   std::sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a->lastDrawn < b->lastDrawn; });
-  std::size_t kept = 0;
-  for (auto& e : live) {
+  resident_.clear();
+  for (const auto& e : live) {
     if (residentBytes_ > textureBudget_ && e->lastDrawn + keepFrames <= frame_) {
       residentBytes_ -= e->bytes();
       e->Drop();
       ++evictions_;
       continue;
     }
-    live[kept++] = std::move(e);
+    resident_.push_back(e);
   }
-  live.resize(kept);
-  resident_.assign(live.begin(), live.end());
   // Still over with only recent textures left: look again when the oldest of them may go.
-  nextTrim_ = residentBytes_ > textureBudget_ && !resident_.empty() ? live.front()->lastDrawn + kTextureKeepFrames : 0;
+  const std::shared_ptr<TextureEntry> oldest = resident_.empty() ? nullptr : resident_.front().lock();
+  nextTrim_ = residentBytes_ > textureBudget_ && oldest ? oldest->lastDrawn + kTextureKeepFrames : 0;
   live.clear();
 }
 

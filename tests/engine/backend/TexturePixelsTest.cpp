@@ -202,4 +202,46 @@ TEST_F(TexturePixelsTest, TexturesOverTheBudgetGoLongestUnusedFirstAndComeBackWh
   EXPECT_TRUE(log_->Errors().empty()) << ::testing::PrintToString(log_->Errors());
 }
 
+// An image loaded but never drawn (a frame of an animation behind another screen) does not keep
+// its pixels for long; one made in memory keeps its own.
+TEST_F(TexturePixelsTest, PixelsThatNothingDrawsAreGivenUpAfterASecond) {
+  WriteImage("idle");
+  auto idle = eng::Resources::Load<eng::Texture>("idle");
+  ASSERT_NE(idle, nullptr);
+  eng::Texture made(2, 2);
+  made.Fill({0, 1, 0, 1});
+  EXPECT_TRUE(idle->pixelsResident());
+  RunFrames(static_cast<int>(eng::SdlRenderer::kTextureKeepFrames) / 2);
+  eng::Resources::ReleaseUndrawnPixels(static_cast<int>(eng::SdlRenderer::kTextureKeepFrames));
+  EXPECT_TRUE(idle->pixelsResident()) << "too soon";
+  RunFrames(static_cast<int>(eng::SdlRenderer::kTextureKeepFrames));
+  eng::Resources::ReleaseUndrawnPixels(static_cast<int>(eng::SdlRenderer::kTextureKeepFrames));
+  EXPECT_FALSE(idle->pixelsResident());
+  EXPECT_TRUE(made.pixelsResident());
+  // Wanted again, they come back whole.
+  EXPECT_EQ(idle->pixels(), expected_);
+  Draw(*r_, idle.get());
+  EXPECT_EQ(TopLeft(*r_), (Color{1, 0, 0, 1}));
+  EXPECT_TRUE(log_->Errors().empty()) << ::testing::PrintToString(log_->Errors());
+}
+
+// A screen about to load makes room: over the budget, what the last frame did not draw goes at
+// once, what it drew stays.
+TEST_F(TexturePixelsTest, ANewScreenMakesRoomFromWhatTheLastFrameDidNotDraw) {
+  eng::Texture old(4, 2), current(4, 2);
+  old.Fill({0, 0, 1, 1});
+  current.Fill({0, 1, 0, 1});
+  r_->SetTextureBudget(4 * 2 * 4);
+  Draw(*r_, &old);
+  Draw(*r_, &current);
+  r_->MakeRoomForNewTextures();
+  EXPECT_EQ(r_->textureEvictions(), 1);
+  EXPECT_LE(r_->residentTextureBytes(), std::size_t{4 * 2 * 4});
+  Draw(*r_, &current);
+  EXPECT_EQ(r_->textureUploads(), 2) << "the drawn one stayed";
+  Draw(*r_, &old);
+  EXPECT_EQ(r_->textureUploads(), 3);
+  EXPECT_EQ(TopLeft(*r_), (Color{0, 0, 1, 1}));
+}
+
 }  // namespace
