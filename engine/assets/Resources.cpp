@@ -62,17 +62,12 @@ const std::vector<const char*>& Extensions(AssetKind kind) {
   static const std::vector<const char*> audio{".ogg", ".wav"};
   static const std::vector<const char*> font{".otf", ".ttf"};
   switch (kind) {
-    case AssetKind::Prefab:
-      return prefab;
-    case AssetKind::Text:
-      return text;
+    case AssetKind::Prefab: return prefab;
+    case AssetKind::Text: return text;
     case AssetKind::Sprite:
-    case AssetKind::Texture:
-      return image;
-    case AssetKind::AudioClip:
-      return audio;
-    case AssetKind::Font:
-      return font;
+    case AssetKind::Texture: return image;
+    case AssetKind::AudioClip: return audio;
+    case AssetKind::Font: return font;
   }
   return text;
 }
@@ -132,8 +127,8 @@ std::shared_ptr<Asset> LoadFromFile(AssetKind kind, const std::string& path, con
       glm::vec4 border{0, 0, 0, 0};
       float ppu = 100.f;
       ReadSpriteSettings(file, pivot, border, ppu);
-      return Sprite::Create(tex, Rect{0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())}, pivot,
-                            ppu, border);
+      return Sprite::Create(tex, Rect{0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())},
+                            pivot, ppu, border);
     }
     case AssetKind::AudioClip: {
       auto bytes = ReadBytes(file, ok);

@@ -54,17 +54,11 @@ class Resources {
   static bool IsSafePath(const std::string& path);
 };
 
-template <>
-std::shared_ptr<Sprite> Resources::Load<Sprite>(const std::string& path);
-template <>
-std::shared_ptr<Texture> Resources::Load<Texture>(const std::string& path);
-template <>
-std::shared_ptr<AudioClip> Resources::Load<AudioClip>(const std::string& path);
-template <>
-std::shared_ptr<Font> Resources::Load<Font>(const std::string& path);
-template <>
-std::shared_ptr<TextAsset> Resources::Load<TextAsset>(const std::string& path);
-template <>
-std::shared_ptr<Prefab> Resources::Load<Prefab>(const std::string& path);
+template <> std::shared_ptr<Sprite> Resources::Load<Sprite>(const std::string& path);
+template <> std::shared_ptr<Texture> Resources::Load<Texture>(const std::string& path);
+template <> std::shared_ptr<AudioClip> Resources::Load<AudioClip>(const std::string& path);
+template <> std::shared_ptr<Font> Resources::Load<Font>(const std::string& path);
+template <> std::shared_ptr<TextAsset> Resources::Load<TextAsset>(const std::string& path);
+template <> std::shared_ptr<Prefab> Resources::Load<Prefab>(const std::string& path);
 
 }  // namespace eng

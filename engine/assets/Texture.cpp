@@ -74,8 +74,8 @@ void Texture::Fill(const Color& c) {
 
 void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
   if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
-    Log::Error("Texture::SetPixels: " + std::to_string(rgba.size()) + " bytes do not make a " + std::to_string(width) +
-               "x" + std::to_string(height) + " RGBA image");
+    Log::Error("Texture::SetPixels: " + std::to_string(rgba.size()) + " bytes do not make a " +
+               std::to_string(width) + "x" + std::to_string(height) + " RGBA image");
     return;
   }
   width_ = width;
