@@ -14,7 +14,9 @@
 namespace test {
 
 struct RunResult {
-  int exitCode = -1;   // -1 when the program could not start or did not exit normally
+  // -1 when the shell could not start or was killed itself; a program killed under the shell reads
+  // as 128 + the signal, as the shell reports it.
+  int exitCode = -1;
   std::string output;  // stdout and stderr together
 };
 
