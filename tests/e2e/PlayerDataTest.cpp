@@ -60,7 +60,7 @@ class PlayerDataTest : public ::testing::Test {
         {"--headless", "--lang", "en", "--frames", "60", "--dump-state", dump.string(), "--data-dir", data_.string()});
     EXPECT_EQ(r.exitCode, 0) << tag << ": " << r.output;
     if (output) *output = r.output;
-    const nlohmann::json j = nlohmann::json::parse(ReadText(dump), nullptr, false);
+    const nlohmann::json j = test::ReadDump(dump);
     if (j.is_discarded() || !j.contains("game")) {
       ADD_FAILURE() << tag << ": no state dump; " << r.output;
       return nlohmann::json::object();

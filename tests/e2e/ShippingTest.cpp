@@ -85,7 +85,7 @@ TEST_F(ShippingTest, InstalledGameStartsFromAnotherFolderWithItsOwnResources) {
   const RunResult r = RunIn(Elsewhere(), {(p / "bin/zemlo").string(), "--headless", "--frames", "60", "--data-dir",
                                           (dir_ / "data").string(), "--dump-state", dump.string()});
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  const nlohmann::json j = nlohmann::json::parse(ReadText(dump), nullptr, false);
+  const nlohmann::json j = test::ReadDump(dump);
   ASSERT_FALSE(j.is_discarded());
   EXPECT_EQ(j["game"].value("window", ""), "Zemlo_MainWindow");
 }
