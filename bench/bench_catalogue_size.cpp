@@ -13,48 +13,33 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/Resources.h"
-#include "engine/backend/headless/HeadlessBackend.h"
+#include "bench/support/GameBench.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/ProcessState.h"
 #include "engine/core/RectTransform.h"
-#include "engine/platform/Input.h"
-#include "engine/platform/Renderer.h"
 #include "engine/storage/KeyValueStore.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/model/LevelCodec.h"
 #include "game/screens/Zemlo_CPWindow.h"
-#include "game/shell/ZemloStart.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
 constexpr int kScreenW = 720;
 constexpr int kScreenH = 1280;
 constexpr int kPassed = 60;
 constexpr float kStep = 20.0f;
-
-std::filesystem::path ResourcesRoot() {
-  if (const char* env = std::getenv("ZEMLO_RESOURCES"); env != nullptr && *env != '\0') return env;
-  return test::SourceResources();
-}
 
 double ResidentMb() {
   std::ifstream statm("/proc/self/statm");
@@ -68,7 +53,7 @@ const std::filesystem::path& Catalogue(int levels) {
   static std::map<int, std::filesystem::path> files;
   auto& file = files[levels];
   if (!file.empty()) return file;
-  std::ifstream in(ResourcesRoot() / "Models" / "models.txt");
+  std::ifstream in(bench::ResourcesRoot() / "Models" / "models.txt");
   const nlohmann::json shipped = nlohmann::json::parse(in, nullptr, false);
   // Written as text, record by record, so that the benchmark holds no tree of the big file.
   std::vector<std::string> records;
@@ -87,59 +72,26 @@ const std::filesystem::path& Catalogue(int levels) {
 class Game {
  public:
   explicit Game(int levels) {
-    eng::ResetProcessState();
-    eng::Log::SetDefaultSinkEnabled(false);
-    dataDir_ = test::MakeTempDir("bench-catalogue-size");
-    eng::BackendOptions bo;
-    bo.width = kScreenW;
-    bo.height = kScreenH;
-    if (!backend_.Init(bo)) {
-      error = "the headless backend did not start";
-      return;
-    }
-    engine_ = std::make_unique<eng::Engine>();
-    engine_->SetDataDir(dataDir_);
-    eng::Input::Reset();
-    eng::Input::SetScreenSize(kScreenW, kScreenH);
-    eng::Resources::SetRoot(ResourcesRoot());
-    engine_->SetInputHook([] {
-      eng::Input::BeginFrame();
-      eng::EventSystem::ProcessCurrent();
+    const bool started = game_.Start("bench-catalogue-size", kScreenW, kScreenH, [levels](eng::Engine& engine) {
+      ModelManager::SetCatalogueOverride(Catalogue(levels));
+      std::string record;
+      for (int i = 0; i < kPassed; ++i) record += "1|";
+      engine.store().SetString("Zemlo_record_custom", record);
     });
-    ModelManager::SetCatalogueOverride(Catalogue(levels));
-    std::string record;
-    for (int i = 0; i < kPassed; ++i) record += "1|";
-    engine_->store().SetString("Zemlo_record_custom", record);
-    if (!ZemloStart()) {
-      error = "the game did not start (set ZEMLO_RESOURCES to the resources folder)";
+    if (!started) {
+      error = game_.error;
       return;
     }
     if (static_cast<int>(ModelManager::inst().cps.size()) != levels) error = "the catalogue did not load whole";
   }
-  ~Game() {
-    eng::Input::Reset();
-    engine_.reset();
-    eng::ResetProcessState();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
-  }
-  Game(const Game&) = delete;
-  Game& operator=(const Game&) = delete;
 
-  void Frame() { engine_->Frame(kDt); }
-  void Draw() {
-    eng::Renderer& r = *backend_.renderer();
-    r.BeginFrame(eng::Color{0, 0, 0, 1});
-    eng::UIRenderer::Render(r);
-    r.EndFrame();
-  }
+  void Frame() { game_.Frame(); }
+  void Draw() { game_.Draw(); }
 
   std::string error;
 
  private:
-  eng::HeadlessBackend backend_;
-  std::filesystem::path dataDir_;
-  std::unique_ptr<eng::Engine> engine_;
+  bench::HeadlessGame game_;
 };
 
 // The catalogue file read into records alone (the part of the start-up that grows with the file).

@@ -15,30 +15,20 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <new>
 #include <string>
-#include <system_error>
 
-#include "engine/assets/Resources.h"
-#include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/core/Engine.h"
+#include "bench/support/GameBench.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/ProcessState.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "game/puzzle/Car.h"
 #include "game/puzzle/CarManager.h"
 #include "game/puzzle/CarMoveController.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ZemloGame.h"
 #include "game/screens/Zemlo_GameWindow.h"
-#include "game/shell/ZemloStart.h"
-#include "tests/support/EngineFixture.h"
 
 namespace {
 std::atomic<long> g_allocs{0};
@@ -59,14 +49,8 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
 constexpr int kScreenW = 720;
 constexpr int kScreenH = 1280;
-
-std::filesystem::path ResourcesRoot() {
-  if (const char* env = std::getenv("ZEMLO_RESOURCES"); env != nullptr && *env != '\0') return env;
-  return test::SourceResources();
-}
 
 // A full 6x6 board of 16 cars (x from the left, y from the top; a car's body trails behind its
 // anchor). The last car, in the top row, slides between the car on its left and the wall:
@@ -105,27 +89,8 @@ CarDataList BusyLevel() {
 class PuzzleScreen {
  public:
   PuzzleScreen() {
-    eng::ResetProcessState();
-    eng::Log::SetDefaultSinkEnabled(false);
-    dataDir_ = test::MakeTempDir("bench-drag");
-    eng::BackendOptions bo;
-    bo.width = kScreenW;
-    bo.height = kScreenH;
-    if (!backend_.Init(bo)) {
-      error = "the headless backend did not start";
-      return;
-    }
-    engine_ = std::make_unique<eng::Engine>();
-    engine_->SetDataDir(dataDir_);
-    eng::Input::Reset();
-    eng::Input::SetScreenSize(kScreenW, kScreenH);
-    eng::Resources::SetRoot(ResourcesRoot());
-    engine_->SetInputHook([] {
-      eng::Input::BeginFrame();
-      eng::EventSystem::ProcessCurrent();
-    });
-    if (!ZemloStart()) {
-      error = "the game did not start (set ZEMLO_RESOURCES to the resources folder)";
+    if (!game_.Start("bench-drag", kScreenW, kScreenH)) {
+      error = game_.error;
       return;
     }
     Run(2);
@@ -156,19 +121,8 @@ class PuzzleScreen {
     canvas = eng::Canvas::RootOf(car->gameObject());
     if (canvas == nullptr) error = "the car is on no canvas";
   }
-  ~PuzzleScreen() {
-    eng::Input::Reset();
-    engine_.reset();
-    eng::ResetProcessState();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
-  }
-  PuzzleScreen(const PuzzleScreen&) = delete;
-  PuzzleScreen& operator=(const PuzzleScreen&) = delete;
 
-  void Run(int frames) {
-    for (int i = 0; i < frames; ++i) engine_->Frame(kDt);
-  }
+  void Run(int frames) { game_.Run(frames); }
   glm::vec2 CarOnScreen() const { return canvas->WorldToScreenPoint(car->transform()->position()); }
 
   std::string error;
@@ -179,9 +133,7 @@ class PuzzleScreen {
   int depth = 0;
 
  private:
-  eng::HeadlessBackend backend_;
-  std::filesystem::path dataDir_;
-  std::unique_ptr<eng::Engine> engine_;
+  bench::HeadlessGame game_;
 };
 
 void Report(benchmark::State& state, const PuzzleScreen& ps, long allocs, long steps, const char* per) {

@@ -13,34 +13,22 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <system_error>
 
-#include "engine/assets/Resources.h"
-#include "engine/backend/headless/HeadlessBackend.h"
+#include "bench/support/GameBench.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/ProcessState.h"
 #include "engine/core/RectTransform.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Renderer.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/screens/Zemlo_CPWindow.h"
 #include "game/screens/Zemlo_MainWindow.h"
-#include "game/shell/ZemloStart.h"
-#include "tests/support/EngineFixture.h"
 
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
 constexpr int kScreenW = 720;
 constexpr int kScreenH = 1280;
 // Levels stored as passed before the start: passed, new and locked cells all on the way.
@@ -50,39 +38,17 @@ constexpr float kStep = 20.0f;
 // Pointer moves per drag stroke before the release.
 constexpr int kStrokeMoves = 30;
 
-std::filesystem::path ResourcesRoot() {
-  if (const char* env = std::getenv("ZEMLO_RESOURCES"); env != nullptr && *env != '\0') return env;
-  return test::SourceResources();
-}
-
 // The game on the level select; `error` says why when it did not get there.
 class LevelSelect {
  public:
   LevelSelect() {
-    eng::ResetProcessState();
-    eng::Log::SetDefaultSinkEnabled(false);
-    dataDir_ = test::MakeTempDir("bench-levelselect");
-    eng::BackendOptions bo;
-    bo.width = kScreenW;
-    bo.height = kScreenH;
-    if (!backend_.Init(bo)) {
-      error = "the headless backend did not start";
-      return;
-    }
-    engine_ = std::make_unique<eng::Engine>();
-    engine_->SetDataDir(dataDir_);
-    eng::Input::Reset();
-    eng::Input::SetScreenSize(kScreenW, kScreenH);
-    eng::Resources::SetRoot(ResourcesRoot());
-    engine_->SetInputHook([] {
-      eng::Input::BeginFrame();
-      eng::EventSystem::ProcessCurrent();
+    const bool started = game_.Start("bench-levelselect", kScreenW, kScreenH, [](eng::Engine& engine) {
+      std::string record;
+      for (int i = 0; i < 1000; ++i) record += i < kPassed ? "1|" : "0|";
+      engine.store().SetString("Zemlo_record", record);
     });
-    std::string record;
-    for (int i = 0; i < 1000; ++i) record += i < kPassed ? "1|" : "0|";
-    engine_->store().SetString("Zemlo_record", record);
-    if (!ZemloStart()) {
-      error = "the game did not start (set ZEMLO_RESOURCES to the resources folder)";
+    if (!started) {
+      error = game_.error;
       return;
     }
     Run(2);
@@ -122,21 +88,9 @@ class LevelSelect {
     }
     top = content->anchoredPosition();
   }
-  ~LevelSelect() {
-    eng::Input::Reset();
-    engine_.reset();
-    eng::ResetProcessState();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
-  }
-  LevelSelect(const LevelSelect&) = delete;
-  LevelSelect& operator=(const LevelSelect&) = delete;
-
-  void Run(int frames) {
-    for (int i = 0; i < frames; ++i) engine_->Frame(kDt);
-  }
-  void Frame() { engine_->Frame(kDt); }
-  eng::Renderer& renderer() { return *backend_.renderer(); }
+  void Run(int frames) { game_.Run(frames); }
+  void Frame() { game_.Frame(); }
+  void Draw() { game_.Draw(); }
   int levels() const { return static_cast<int>(ModelManager::inst().cps.size()); }
   // The middle of the viewport in screen pixels.
   glm::vec2 ViewCentre() const {
@@ -152,17 +106,8 @@ class LevelSelect {
   float range = 0;
 
  private:
-  eng::HeadlessBackend backend_;
-  std::filesystem::path dataDir_;
-  std::unique_ptr<eng::Engine> engine_;
+  bench::HeadlessGame game_;
 };
-
-void Draw(LevelSelect& ls) {
-  eng::Renderer& r = ls.renderer();
-  r.BeginFrame(eng::Color{0, 0, 0, 1});
-  eng::UIRenderer::Render(r);
-  r.EndFrame();
-}
 
 void Report(benchmark::State& state, LevelSelect& ls, bool render) {
   // A stroke that ended as a tap would have opened a level: then the numbers are not of scrolling.
@@ -172,7 +117,7 @@ void Report(benchmark::State& state, LevelSelect& ls, bool render) {
   }
   state.counters["levels"] = static_cast<double>(ls.levels());
   state.counters["scroll_range"] = static_cast<double>(ls.range);
-  if (!render) Draw(ls);  // counts only, after the timed loop
+  if (!render) ls.Draw();  // counts only, after the timed loop
   const auto& stats = eng::UIRenderer::lastStats();
   state.counters["draw_calls"] = static_cast<double>(stats.drawCalls);
   state.counters["graphics_drawn"] = static_cast<double>(stats.graphicsDrawn);
@@ -190,7 +135,7 @@ void BM_LevelSelectIdle(benchmark::State& state) {
   ls.Run(60);  // let the slide-in and any inertia settle
   for (auto _ : state) {
     ls.Frame();
-    if (render) Draw(ls);
+    if (render) ls.Draw();
   }
   Report(state, ls, render);
 }
@@ -211,7 +156,7 @@ void BM_LevelSelectStep(benchmark::State& state) {
     if (offset >= ls.range || offset <= 0) dir = -dir;
     ls.content->SetAnchoredPosition({ls.top.x, ls.top.y + offset});
     ls.Frame();
-    if (render) Draw(ls);
+    if (render) ls.Draw();
   }
   Report(state, ls, render);
 }
@@ -244,7 +189,7 @@ void BM_LevelSelectDrag(benchmark::State& state) {
       eng::Input::PushPointer({0, eng::PointerPhase::Up, at});
     }
     ls.Frame();
-    if (render) Draw(ls);
+    if (render) ls.Draw();
     travel = std::max(travel, ls.content->anchoredPosition().y - ls.top.y);
     if (++frame > kStrokeMoves + 1) {
       frame = 0;

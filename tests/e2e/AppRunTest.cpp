@@ -3,9 +3,6 @@
 // Each run gets a fresh data folder under a temporary folder of its own.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,19 +13,14 @@
 
 #include "engine/assets/Texture.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBinary = test::GameBinary();
-
-struct RunResult {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-};
-
-using test::Quote;
+using test::RunGame;
+using test::RunResult;
 
 using test::ReadText;
 
@@ -37,44 +29,17 @@ void WriteText(const fs::path& file, const std::string& text) {
   out << text;
 }
 
-class AppRunTest : public ::testing::Test {
+class AppRunTest : public test::GameBinaryTest {
  protected:
-  void SetUp() override {
-    // Built by the same build as the tests; a missing binary is a broken build, not a reason to skip.
-    ASSERT_TRUE(fs::is_regular_file(kBinary))
-        << "the game binary " << kBinary << " is missing: build every target (scripts/build.sh, or "
-        << "cmake --build on this build folder) before running the tests";
-    dir_ = test::MakeTempDir("e2e");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  fs::path Path(const std::string& name) const { return dir_ / name; }
-
-  RunResult Run(const std::vector<std::string>& args) const {
-    std::string cmd = Quote(kBinary.string());
-    for (const auto& a : args) cmd += " " + Quote(a);
-    cmd += " 2>&1";
-    RunResult r;
-    std::FILE* p = ::popen(cmd.c_str(), "r");
-    if (p == nullptr) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-  }
+  AppRunTest() : GameBinaryTest("e2e") {}
 
   // A headless launch against a data folder that runs 120 frames and returns the dump's "game".
   nlohmann::json LaunchAndDumpGame(const fs::path& data, const std::string& tag) const {
     const fs::path dump = Path("state-" + tag + ".json");
     const RunResult r =
-        Run({"--headless", "--frames", "120", "--dump-state", dump.string(), "--data-dir", data.string()});
+        RunGame({"--headless", "--frames", "120", "--dump-state", dump.string(), "--data-dir", data.string()});
     EXPECT_EQ(r.exitCode, 0) << tag << ": " << r.output;
-    const nlohmann::json j = nlohmann::json::parse(ReadText(dump), nullptr, false);
+    const nlohmann::json j = test::ReadDump(dump);
     EXPECT_FALSE(j.is_discarded()) << tag << ": the dump is not JSON";
     if (j.is_discarded() || !j.contains("game")) {
       ADD_FAILURE() << tag << ": the dump has no \"game\" object";
@@ -82,8 +47,6 @@ class AppRunTest : public ::testing::Test {
     }
     return j["game"];
   }
-
-  fs::path dir_;
 };
 
 // Same size and the same pixels; reports the first pixel that differs.
@@ -107,7 +70,7 @@ class AppRunTest : public ::testing::Test {
 
 // The dump without what differs between two runs by design: nothing, today. Kept as one place to
 // say so should a field ever carry a clock or a path.
-nlohmann::json ComparableDump(const fs::path& file) { return nlohmann::json::parse(ReadText(file), nullptr, false); }
+nlohmann::json ComparableDump(const fs::path& file) { return test::ReadDump(file); }
 
 TEST_F(AppRunTest, HeadlessScriptWritesItsShotsAndTheFinalScreenshot) {
   WriteText(Path("s.txt"),
@@ -119,8 +82,8 @@ TEST_F(AppRunTest, HeadlessScriptWritesItsShotsAndTheFinalScreenshot) {
                 Path("mid.png").string() +
                 "\n"
                 "wait 0.2\n");
-  const RunResult r = Run({"--headless", "--script", Path("s.txt").string(), "--screenshot", Path("final.png").string(),
-                           "--data-dir", Path("data").string()});
+  const RunResult r = RunGame({"--headless", "--script", Path("s.txt").string(), "--screenshot",
+                               Path("final.png").string(), "--data-dir", Path("data").string()});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   for (const char* name : {"mid.png", "final.png"}) {
     auto shot = eng::Texture::LoadFile(Path(name));
@@ -131,8 +94,8 @@ TEST_F(AppRunTest, HeadlessScriptWritesItsShotsAndTheFinalScreenshot) {
 }
 
 TEST_F(AppRunTest, SizeOptionSetsTheScreenshotSize) {
-  const RunResult r = Run({"--headless", "--frames", "3", "--size", "480x800", "--screenshot",
-                           Path("small.png").string(), "--data-dir", Path("data").string()});
+  const RunResult r = RunGame({"--headless", "--frames", "3", "--size", "480x800", "--screenshot",
+                               Path("small.png").string(), "--data-dir", Path("data").string()});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   auto shot = eng::Texture::LoadFile(Path("small.png"));
   ASSERT_NE(shot, nullptr);
@@ -154,8 +117,8 @@ TEST_F(AppRunTest, MalformedScriptLineStopsWithFileAndLine) {
     const fs::path script = Path("bad.txt");
     // The bad line is the third: a comment and a good command come first.
     WriteText(script, std::string("# start\nwait 0.1\n") + c.line + "\nshot " + Path("never.png").string() + "\n");
-    const RunResult r = Run({"--headless", "--script", script.string(), "--screenshot",
-                             Path("never-final.png").string(), "--data-dir", Path("data").string()});
+    const RunResult r = RunGame({"--headless", "--script", script.string(), "--screenshot",
+                                 Path("never-final.png").string(), "--data-dir", Path("data").string()});
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_NE(r.output.find(script.string() + ":3"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(c.why), std::string::npos) << r.output;
@@ -166,7 +129,8 @@ TEST_F(AppRunTest, MalformedScriptLineStopsWithFileAndLine) {
 }
 
 TEST_F(AppRunTest, MissingScriptFileExitsWithAnError) {
-  const RunResult r = Run({"--headless", "--script", Path("absent.txt").string(), "--data-dir", Path("data").string()});
+  const RunResult r =
+      RunGame({"--headless", "--script", Path("absent.txt").string(), "--data-dir", Path("data").string()});
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.output.find("absent.txt"), std::string::npos) << r.output;
 }
@@ -186,9 +150,9 @@ TEST_F(AppRunTest, RecordingAScriptedRunReplaysToTheSameScreenAndState) {
             "wait 0.3\n"
             "tap 650 60\n"
             "wait 0.2\n");
-  const RunResult first =
-      Run({"--headless", "--script", Path("s.txt").string(), "--record", Path("r.txt").string(), "--screenshot",
-           Path("first.png").string(), "--dump-state", Path("first.json").string(), "--data-dir", Path("d1").string()});
+  const RunResult first = RunGame({"--headless", "--script", Path("s.txt").string(), "--record", Path("r.txt").string(),
+                                   "--screenshot", Path("first.png").string(), "--dump-state",
+                                   Path("first.json").string(), "--data-dir", Path("d1").string()});
   ASSERT_EQ(first.exitCode, 0) << first.output;
 
   // The recording holds what the script did, in the script format.
@@ -199,9 +163,9 @@ TEST_F(AppRunTest, RecordingAScriptedRunReplaysToTheSameScreenAndState) {
     EXPECT_NE(rec.find(cmd), std::string::npos) << "no \"" << cmd + 1 << "\" in\n" << rec;
 
   // Replayed on a fresh data folder, and recorded again while it plays.
-  const RunResult second = Run({"--headless", "--script", Path("r.txt").string(), "--record", Path("r2.txt").string(),
-                                "--screenshot", Path("second.png").string(), "--dump-state",
-                                Path("second.json").string(), "--data-dir", Path("d2").string()});
+  const RunResult second = RunGame({"--headless", "--script", Path("r.txt").string(), "--record",
+                                    Path("r2.txt").string(), "--screenshot", Path("second.png").string(),
+                                    "--dump-state", Path("second.json").string(), "--data-dir", Path("d2").string()});
   ASSERT_EQ(second.exitCode, 0) << second.output;
   EXPECT_TRUE(SamePixels(Path("first.png"), Path("second.png")));
   const nlohmann::json a = ComparableDump(Path("first.json"));
@@ -217,14 +181,14 @@ TEST_F(AppRunTest, RecordingAScriptedRunReplaysToTheSameScreenAndState) {
 TEST_F(AppRunTest, ARecordingReplaysOnTheScreenSizeItWasRecordedOn) {
   // Recorded on a smaller screen (a window shrunk to fit its display), replayed at the default size.
   WriteText(Path("s.txt"), "wait 1\ntap 240 643\nwait 1\n");  // the start button at 480 x 800
-  const RunResult first = Run({"--headless", "--size", "480x800", "--script", Path("s.txt").string(), "--record",
-                               Path("r.txt").string(), "--dump-state", Path("first.json").string(), "--data-dir",
-                               Path("d1").string()});
+  const RunResult first =
+      RunGame({"--headless", "--size", "480x800", "--script", Path("s.txt").string(), "--record",
+               Path("r.txt").string(), "--dump-state", Path("first.json").string(), "--data-dir", Path("d1").string()});
   ASSERT_EQ(first.exitCode, 0) << first.output;
   EXPECT_NE(ReadText(Path("r.txt")).find("\nresize 480 800\n"), std::string::npos) << ReadText(Path("r.txt"));
-  const RunResult second = Run({"--headless", "--script", Path("r.txt").string(), "--screenshot",
-                                Path("second.png").string(), "--dump-state", Path("second.json").string(),
-                                "--data-dir", Path("d2").string()});
+  const RunResult second =
+      RunGame({"--headless", "--script", Path("r.txt").string(), "--screenshot", Path("second.png").string(),
+               "--dump-state", Path("second.json").string(), "--data-dir", Path("d2").string()});
   ASSERT_EQ(second.exitCode, 0) << second.output;
   auto shot = eng::Texture::LoadFile(Path("second.png"));
   ASSERT_TRUE(shot);
@@ -246,13 +210,13 @@ TEST_F(AppRunTest, FirstLaunchGiftAndDeveloperCommandsAcrossLaunches) {
   // The first-play flag lasts until a level is passed, not one launch.
   EXPECT_EQ(game.value("firstPlay", false), true);
 
-  RunResult dev = Run({"--dev", "add-100-money", "--data-dir", data.string()});
+  RunResult dev = RunGame({"--dev", "add-100-money", "--data-dir", data.string()});
   ASSERT_EQ(dev.exitCode, 0) << dev.output;
   EXPECT_FALSE(dev.output.empty()) << "a developer command says what it changed";
   game = LaunchAndDumpGame(data, "after-money");
   EXPECT_EQ(game.value("coins", -1), 101);
 
-  dev = Run({"--dev", "clear-cache", "--data-dir", data.string()});
+  dev = RunGame({"--dev", "clear-cache", "--data-dir", data.string()});
   ASSERT_EQ(dev.exitCode, 0) << dev.output;
   game = LaunchAndDumpGame(data, "after-clear");
   EXPECT_EQ(game.value("coins", -1), 1);
@@ -260,7 +224,7 @@ TEST_F(AppRunTest, FirstLaunchGiftAndDeveloperCommandsAcrossLaunches) {
 }
 
 TEST_F(AppRunTest, UnknownDeveloperCommandFails) {
-  const RunResult r = Run({"--dev", "make-me-rich", "--data-dir", Path("data").string()});
+  const RunResult r = RunGame({"--dev", "make-me-rich", "--data-dir", Path("data").string()});
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.output.find("make-me-rich"), std::string::npos) << r.output;
 }

@@ -3,23 +3,18 @@
 // refused by name, and a hand-made level is played from the menu with raw strokes.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-using test::Quote;
 
 // A level of the given side with the red car alone, two cells from the exit row's end.
 std::string Level(int side) {
@@ -29,16 +24,9 @@ std::string Level(int side) {
          R"(}],"wh":)" + std::to_string(side) + "}";
 }
 
-class CatalogueOptionTest : public ::testing::Test {
+class CatalogueOptionTest : public test::GameBinaryTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(fs::is_regular_file(test::GameBinary()));
-    dir_ = test::MakeTempDir("catalogue-option");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  CatalogueOptionTest() : GameBinaryTest("catalogue-option") {}
   fs::path Catalogue(const std::vector<int>& sides) const {
     std::string text = R"({"cps":[)";
     for (std::size_t i = 0; i < sides.size(); ++i) text += (i ? "," : "") + Level(sides[i]);
@@ -48,19 +36,10 @@ class CatalogueOptionTest : public ::testing::Test {
     return file;
   }
   int Run(const std::vector<std::string>& args, std::string* out) const {
-    std::string cmd = Quote(test::GameBinary().string());
-    for (const auto& a : args) cmd += " " + Quote(a);
-    cmd += " 2>&1";
-    std::FILE* p = ::popen(cmd.c_str(), "r");
-    if (p == nullptr) return -1;
-    char buf[4096];
-    std::size_t n;
-    out->clear();
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out->append(buf, n);
-    const int status = ::pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const test::RunResult r = test::RunGame(args);
+    *out = r.output;
+    return r.exitCode;
   }
-  fs::path dir_;
 };
 
 TEST_F(CatalogueOptionTest, OpenAllLevelsOpensTheLevelsOfTheGivenCatalogue) {
@@ -77,8 +56,7 @@ TEST_F(CatalogueOptionTest, OpenAllLevelsOpensTheLevelsOfTheGivenCatalogue) {
                 &out),
             0)
       << out;
-  std::ifstream in(dump);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = test::ReadText(dump);
   EXPECT_NE(text.find("\"text\": \"继续游戏\""), std::string::npos) << "the menu still offers to start afresh";
 }
 

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameRun.h"
 
 extern char** environ;
 
@@ -47,10 +48,8 @@ constexpr int kWinsPerRound = 3;
 constexpr double kScale = 0.25;
 std::string At(double x, double y) { return std::to_string(x * kScale) + " " + std::to_string(y * kScale); }
 
-using test::ReadText;
-
 std::optional<nlohmann::json> ReadGame(const fs::path& file) {
-  const nlohmann::json j = nlohmann::json::parse(ReadText(file), nullptr, false);
+  const nlohmann::json j = test::ReadDump(file);
   if (j.is_discarded() || !j.contains("game")) return std::nullopt;
   return j["game"];
 }

@@ -7,8 +7,6 @@
 // two texts of one screen or dialog overlap, and a toast covers no button.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +21,7 @@
 
 #include "tests/engine/net/LoopbackServer.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
@@ -50,12 +49,7 @@ std::string Name(const ::testing::TestParamInfo<Shape>& i) {
   return std::to_string(i.param.w) + "x" + std::to_string(i.param.h) + "_" + lang;
 }
 
-using test::Quote;
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using test::ReadText;
 
 struct Item {
   std::string path, kind, text;
@@ -106,7 +100,7 @@ class LayoutTest : public ::testing::TestWithParam<Shape> {
     for (const auto& entry : fs::directory_iterator(src))
       if (entry.path().filename() != "settings.json")
         fs::create_directory_symlink(entry.path(), dir_ / "res" / entry.path().filename());
-    nlohmann::json settings = nlohmann::json::parse(ReadAll(src / "settings.json"));
+    nlohmann::json settings = nlohmann::json::parse(ReadText(src / "settings.json"));
     settings["crossPromotion"]["baseUrl"] = server_.Base() + "/";
     std::ofstream(dir_ / "res" / "settings.json") << settings.dump(2);
   }
@@ -147,33 +141,18 @@ class LayoutTest : public ::testing::TestWithParam<Shape> {
   // Runs a script through the game at the test's shape; extra arguments after the usual ones.
   void Run(const std::vector<std::string>& lines, const std::string& tag, const std::vector<std::string>& extra) {
     const Shape s = GetParam();
-    const fs::path script = dir_ / (tag + ".txt");
-    {
-      std::ofstream out(script);
-      for (const auto& l : lines) out << l << "\n";
-    }
     std::vector<std::string> args = {"--headless",  "--draw-only-shots",
                                      "--size",      std::to_string(s.w) + "x" + std::to_string(s.h),
                                      "--lang",      s.lang,
                                      "--resources", (dir_ / "res").string(),
-                                     "--data-dir",  (dir_ / ("data-" + tag)).string(),
-                                     "--script",    script.string()};
+                                     "--data-dir",  (dir_ / ("data-" + tag)).string()};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::string cmd = Quote(test::GameBinary().string());
-    for (const auto& a : args) cmd += " " + Quote(a);
-    cmd += " 2>&1";
-    std::FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string output;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    const int status = ::pclose(p);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    const test::RunResult r = test::PlayScript(dir_ / (tag + ".txt"), lines, args);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
   }
 
   nlohmann::json Dump(const std::string& name) const {
-    const nlohmann::json j = nlohmann::json::parse(ReadAll(dir_ / (name + ".json")), nullptr, false);
+    const nlohmann::json j = test::ReadDump(dir_ / (name + ".json"));
     return j.is_discarded() ? nlohmann::json::object() : j;
   }
 
@@ -242,7 +221,7 @@ struct Levels {
   std::vector<std::vector<std::string>> solutions;
 };
 Levels FirstLevels(int n) {
-  const nlohmann::json all = nlohmann::json::parse(ReadAll(test::SourceResources() / "Models" / "models.txt"));
+  const nlohmann::json all = nlohmann::json::parse(ReadText(test::SourceResources() / "Models" / "models.txt"));
   Levels out;
   nlohmann::json cps = nlohmann::json::array();
   for (int i = 0; i < n; ++i) {

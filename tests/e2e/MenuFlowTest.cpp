@@ -3,77 +3,32 @@
 // the new level opens the puzzle on it. Each step is read from the state dump and a screenshot.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Texture.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameRun.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-const fs::path kBinary = test::GameBinary();
 
 // Screen pixels (from the top-left) of the buttons on a 720 x 1280 screen, where one design unit is
 // one pixel: the start button, and the first cell of the level grid.
 constexpr const char* kTapStart = "tap 360 965";
 constexpr const char* kTapFirstLevel = "tap 105 245";
 
-using test::Quote;
-
-class MenuFlowTest : public ::testing::Test {
+class MenuFlowTest : public test::GameBinaryTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(fs::is_regular_file(kBinary)) << "the game binary " << kBinary << " is missing: build every target";
-    dir_ = test::MakeTempDir("menu-e2e");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  fs::path Path(const std::string& name) const { return dir_ / name; }
+  MenuFlowTest() : GameBinaryTest("menu-e2e") {}
 
   // Runs the script (one command a line) on a fresh data folder; the output on failure.
   void Play(const std::vector<std::string>& lines, const std::string& lang = "en") {
-    {
-      std::ofstream out(Path("script.txt"));
-      for (const auto& l : lines) out << l << "\n";
-    }
-    std::string cmd = Quote(kBinary.string());
-    for (const std::string& a :
-         {std::string("--headless"), std::string("--size"), std::string("720x1280"), std::string("--lang"), lang,
-          std::string("--script"), Path("script.txt").string(), std::string("--data-dir"), Path("data").string()})
-      cmd += " " + Quote(a);
-    cmd += " 2>&1";
-    std::FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string output;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    const int status = ::pclose(p);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    const test::RunResult r =
+        test::PlayScript(Path("script.txt"), lines,
+                         {"--headless", "--size", "720x1280", "--lang", lang, "--data-dir", Path("data").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
   }
-  nlohmann::json Game(const std::string& dump) const {
-    std::ifstream in(Path(dump));
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.contains("game")) return nlohmann::json::object();
-    return j["game"];
-  }
-  std::string Shot(const std::string& name) const { return "shot " + Path(name).string(); }
-  std::string Dump(const std::string& name) const { return "dump " + Path(name).string(); }
-
-  fs::path dir_;
 };
 
 // The share of pixels of a screenshot close to a colour.

@@ -12,8 +12,6 @@
 // folder.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +27,7 @@
 #include <vector>
 
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
@@ -39,8 +38,6 @@ const fs::path kBinary = test::GameBinary();
 constexpr int kWidth = 180, kHeight = 320;
 constexpr int kEventsPerDump = 10;
 constexpr int kEventsPerLaunch = 1000;
-
-using test::Quote;
 
 using test::ReadText;
 
@@ -195,22 +192,17 @@ TEST(MonkeyTest, RandomInputKeepsTheGameSound) {
     fs::copy_file(dir / "monkey.txt", dir / ("launch-" + std::to_string(launch) + ".txt"),
                   fs::copy_options::overwrite_existing);
     // A hang shows as a run that never ends: the timeout tool stops it.
-    const std::string cmd = "timeout 900 " + Quote(kBinary.string()) + " --headless --lang en --size 180x320 --seed " +
-                            std::to_string(seed + launch) + " --data-dir " + Quote((dir / "data").string()) +
-                            " --script " + Quote((dir / "monkey.txt").string()) + " 2>&1";
-    std::string output;
-    std::FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char buf[4096];
-    std::size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, p)) > 0) {
-      output.append(buf, got);
-      if (output.size() > (1u << 20)) output.erase(0, output.size() - (1u << 19));
-    }
-    const int status = ::pclose(p);
+    const test::RunResult run =
+        test::RunShell("timeout 900 " +
+                           test::CommandLine({kBinary.string(), "--headless", "--lang", "en", "--size", "180x320",
+                                              "--seed", std::to_string(seed + launch), "--data-dir",
+                                              (dir / "data").string(), "--script", (dir / "monkey.txt").string()}) +
+                           " 2>&1",
+                       1u << 19);
+    const std::string& output = run.output;
     const std::string where = "launch " + std::to_string(launch) + " (script kept as " +
                               (dir / ("launch-" + std::to_string(launch) + ".txt")).string() + ")";
-    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+    if (run.exitCode != 0) {
       const std::string problem = where + ": the game crashed, hung or failed; " +
                                   output.substr(output.size() > 4000 ? output.size() - 4000 : 0);
       ASSERT_TRUE(keepGoing) << problem;
@@ -221,7 +213,7 @@ TEST(MonkeyTest, RandomInputKeepsTheGameSound) {
 
     long lastFrame = -1;
     for (std::size_t i = 0; i < dumpFiles.size(); ++i) {
-      const nlohmann::json dump = nlohmann::json::parse(ReadText(dumpFiles[i]), nullptr, false);
+      const nlohmann::json dump = test::ReadDump(dumpFiles[i]);
       const std::string problem = CheckDump(dump);
       if (!problem.empty()) {
         const std::string what = where + ", dump " + std::to_string(i) + " (after event " +

@@ -3,7 +3,6 @@
 // always starts and plays; what it has not stored it never reports as saved.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
@@ -28,29 +28,15 @@ using test::Quote;
 
 using test::ReadText;
 
-struct RunResult {
-  int exitCode = -1;
-  std::string output;
-};
+using test::RunResult;
 
-std::string Command(const std::vector<std::string>& args) {
-  std::string cmd = Quote(kBinary.string());
-  for (const auto& a : args) cmd += " " + Quote(a);
-  return cmd + " 2>&1";
+using test::RunGame;
+
+// The game's command line with its arguments, for copies started side by side.
+std::string Command(std::vector<std::string> args) {
+  args.insert(args.begin(), kBinary.string());
+  return test::CommandLine(args) + " 2>&1";
 }
-
-RunResult Finish(std::FILE* p) {
-  RunResult r;
-  if (p == nullptr) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  const int status = ::pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-RunResult RunGame(const std::vector<std::string>& args) { return Finish(::popen(Command(args).c_str(), "r")); }
 
 class PlayerDataTest : public ::testing::Test {
  protected:
@@ -74,7 +60,7 @@ class PlayerDataTest : public ::testing::Test {
         {"--headless", "--lang", "en", "--frames", "60", "--dump-state", dump.string(), "--data-dir", data_.string()});
     EXPECT_EQ(r.exitCode, 0) << tag << ": " << r.output;
     if (output) *output = r.output;
-    const nlohmann::json j = nlohmann::json::parse(ReadText(dump), nullptr, false);
+    const nlohmann::json j = test::ReadDump(dump);
     if (j.is_discarded() || !j.contains("game")) {
       ADD_FAILURE() << tag << ": no state dump; " << r.output;
       return nlohmann::json::object();
@@ -129,10 +115,10 @@ TEST_F(PlayerDataTest, CopiesAtOnceLoseNoAcknowledgedCoins) {
   constexpr int kCopies = 8;
   std::vector<std::FILE*> running;
   for (int i = 0; i < kCopies; ++i)
-    running.push_back(::popen(Command({"--dev", "add-100-money", "--data-dir", data_.string()}).c_str(), "r"));
+    running.push_back(test::StartShell(Command({"--dev", "add-100-money", "--data-dir", data_.string()})));
   int saved = 0;
   for (std::FILE* p : running) {
-    const RunResult r = Finish(p);
+    const RunResult r = test::FinishShell(p);
     if (Saved(r)) {
       ++saved;
     } else {

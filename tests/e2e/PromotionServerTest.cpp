@@ -4,8 +4,6 @@
 // holds every request, and one whose icons are hostile, leave the game running to the end.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -22,6 +20,7 @@
 #include "tests/engine/net/ImageFixtures.h"
 #include "tests/engine/net/LoopbackServer.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
@@ -29,8 +28,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const fs::path kExample = fs::path(ZEMLO_SOURCE_DIR) / "tools" / "promo" / "example";
-
-using test::Quote;
 
 using test::ReadText;
 
@@ -69,29 +66,17 @@ class PromotionServerTest : public ::testing::Test {
   }
   // Plays: open the settings panel, its more-games button, wait, dump. Returns the game's output.
   std::string Play(const std::string& server) {
-    {
-      std::ofstream s(dir_ / "script.txt");
-      s << "wait 1\ntap 600 1110\nwait 1\ntap 360 818\nwait 3\nshot " << (dir_ / "more.png").string() << "\ndump "
-        << (dir_ / "dump.json").string() << "\n";
-    }
-    std::string cmd = Quote(test::GameBinary().string());
-    for (const std::string& a :
-         {std::string("--headless"), std::string("--lang"), std::string("en"), std::string("--promo-server"), server,
-          std::string("--script"), (dir_ / "script.txt").string(), std::string("--data-dir"), (dir_ / "data").string()})
-      cmd += " " + Quote(a);
-    cmd += " 2>&1";
-    std::FILE* p = ::popen(cmd.c_str(), "r");
-    EXPECT_NE(p, nullptr);
-    std::string output;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    status_ = ::pclose(p);
-    return output;
+    const test::RunResult r = test::PlayScript(
+        dir_ / "script.txt",
+        {"wait 1", "tap 600 1110", "wait 1", "tap 360 818", "wait 3", "shot " + (dir_ / "more.png").string(),
+         "dump " + (dir_ / "dump.json").string()},
+        {"--headless", "--lang", "en", "--promo-server", server, "--data-dir", (dir_ / "data").string()});
+    exitCode_ = r.exitCode;
+    return r.output;
   }
-  bool ExitedCleanly() const { return WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
+  bool ExitedCleanly() const { return exitCode_ == 0; }
   nlohmann::json Promotion() const {
-    const auto j = nlohmann::json::parse(ReadText(dir_ / "dump.json"), nullptr, false);
+    const auto j = test::ReadDump(dir_ / "dump.json");
     if (j.is_discarded() || !j.contains("game") || !j["game"].contains("promotion")) return {};
     return j["game"]["promotion"];
   }
@@ -105,7 +90,7 @@ class PromotionServerTest : public ::testing::Test {
   std::atomic<bool> release_{false};
   std::mutex mutex_;
   std::vector<std::string> paths_;
-  int status_ = -1;
+  int exitCode_ = -1;
 };
 
 TEST_F(PromotionServerTest, TheExampleCatalogueFillsMoreGames) {
@@ -156,8 +141,7 @@ TEST_F(PromotionServerTest, AServerThatHoldsEveryRequestNeverHoldsTheGame) {
 
 TEST_F(PromotionServerTest, AServerThatIsNotAWebAddressIsRefusedAtTheCommandLine) {
   const std::string out = Play("file:///etc/");
-  ASSERT_TRUE(WIFEXITED(status_));
-  EXPECT_EQ(WEXITSTATUS(status_), 2) << out;
+  EXPECT_EQ(exitCode_, 2) << out;  // -1 when it did not exit at all
   EXPECT_NE(out.find("--promo-server takes an http or https URL with a host"), std::string::npos) << out;
 }
 

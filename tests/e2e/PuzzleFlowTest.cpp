@@ -5,23 +5,15 @@
 // is read from the state dump (the game's part and the scene's objects).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 // Screen pixels (from the top-left) on a 720 x 1280 screen: the menu's start button, the first cell
@@ -37,49 +29,20 @@ constexpr const char* kSolveFirstLevel = "drag-car 0 3 1";
 // The win dialog follows two seconds of celebration.
 constexpr const char* kWaitForDialog = "wait 2.5";
 
-using test::Quote;
-
-class PuzzleFlowTest : public ::testing::Test {
+class PuzzleFlowTest : public test::GameBinaryTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(fs::is_regular_file(test::GameBinary())) << "the game binary is missing: build every target";
-    dir_ = test::MakeTempDir("puzzle-flow");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  PuzzleFlowTest() : GameBinaryTest("puzzle-flow") {}
 
   // Runs the script on a fresh data folder, with extra environment settings; the game's output.
-  std::string Play(const std::vector<std::string>& lines, const std::string& env = "") {
-    {
-      std::ofstream out(dir_ / "script.txt");
-      for (const auto& l : lines) out << l << "\n";
-      out << "quit\n";
-    }
-    std::string cmd = env.empty() ? std::string() : env + " ";
-    cmd += Quote(test::GameBinary().string());
-    for (const std::string& a :
-         {std::string("--headless"), std::string("--size"), std::string("720x1280"), std::string("--script"),
-          (dir_ / "script.txt").string(), std::string("--data-dir"), (dir_ / "data").string()})
-      cmd += " " + Quote(a);
-    cmd += " 2>&1";
-    std::FILE* p = ::popen(cmd.c_str(), "r");
-    EXPECT_NE(p, nullptr);
-    if (p == nullptr) return {};
-    std::string output;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    const int status = ::pclose(p);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    return output;
+  std::string Play(std::vector<std::string> lines, const std::string& env = "") {
+    lines.push_back("quit");
+    const test::RunResult r = test::PlayScript(
+        Path("script.txt"), lines, {"--headless", "--size", "720x1280", "--data-dir", Path("data").string()}, env);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return r.output;
   }
-  std::string Dump(const std::string& name) const { return "dump " + (dir_ / name).string(); }
   json State(const std::string& name) const {
-    std::ifstream in(dir_ / name);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const json j = json::parse(text, nullptr, false);
+    const json j = test::ReadDump(Path(name));
     EXPECT_FALSE(j.is_discarded()) << name << " is not a state dump";
     return j.is_discarded() ? json::object() : j;
   }
@@ -118,8 +81,6 @@ class PuzzleFlowTest : public ::testing::Test {
   static std::vector<std::string> WinFirstLevel() {
     return {"wait 1", kTapStart, "wait 1", kTapFirstLevel, "wait 2", kSolveFirstLevel, "wait 0.3"};
   }
-
-  fs::path dir_;
 };
 
 TEST_F(PuzzleFlowTest, BackKeyOnTheWinDialogTakesTheDialogAlong) {

@@ -3,37 +3,25 @@
 // screen, in both directions of the change.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Texture.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using test::Quote;
-
 using test::ReadText;
 
-class ResizeTest : public ::testing::Test {
+class ResizeTest : public test::GameBinaryTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(fs::is_regular_file(test::GameBinary())) << "the game binary is missing: build every target";
-    dir_ = test::MakeTempDir("resize");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  ResizeTest() : GameBinaryTest("resize") {}
 
   // The shipped catalogue with its first level replaced: the red car on row 1, and a vertical car
   // of two cells in the exit column, on rows 0 and 1, that has to go down two cells to let it out.
@@ -49,30 +37,11 @@ class ResizeTest : public ::testing::Test {
   }
 
   void Play(const std::vector<std::string>& lines) {
-    {
-      std::ofstream out(dir_ / "script.txt");
-      for (const auto& l : lines) out << l << "\n";
-    }
-    std::string cmd = Quote(test::GameBinary().string());
-    for (const std::string& a :
-         {std::string("--headless"), std::string("--size"), std::string("720x1280"), std::string("--lang"),
-          std::string("en"), std::string("--catalogue"), Catalogue().string(), std::string("--script"),
-          (dir_ / "script.txt").string(), std::string("--screenshot"), (dir_ / "final.png").string(),
-          std::string("--data-dir"), (dir_ / "data").string()})
-      cmd += " " + Quote(a);
-    cmd += " 2>&1";
-    std::FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string output;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    const int status = ::pclose(p);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-  }
-  nlohmann::json Game(const std::string& dump) const {
-    const nlohmann::json j = nlohmann::json::parse(ReadText(dir_ / dump), nullptr, false);
-    return j.is_discarded() || !j.contains("game") ? nlohmann::json::object() : j["game"];
+    const test::RunResult r =
+        test::PlayScript(dir_ / "script.txt", lines,
+                         {"--headless", "--size", "720x1280", "--lang", "en", "--catalogue", Catalogue().string(),
+                          "--screenshot", (dir_ / "final.png").string(), "--data-dir", (dir_ / "data").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
   }
   // The cell the car of that index rests on, as "x,y".
   std::string Cell(const std::string& dump, int index) const {
@@ -83,10 +52,6 @@ class ResizeTest : public ::testing::Test {
         return std::to_string(car.value("x", -1)) + "," + std::to_string(car.value("y", -1));
     return "no car " + std::to_string(index);
   }
-  std::string Dump(const std::string& name) const { return "dump " + (dir_ / name).string(); }
-  std::string Shot(const std::string& name) const { return "shot " + (dir_ / name).string(); }
-
-  fs::path dir_;
 };
 
 TEST_F(ResizeTest, ADragAfterTheScreenChangesShapeMovesTheCarAsFarAsTheFinger) {

@@ -3,23 +3,16 @@
 // and then too many moves, the stars on the level select, and the best still there in a new run.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Texture.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameRun.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Screen pixels (from the top-left) on a 720 x 1280 screen, one design unit a pixel. The board of
 // the first levels has side 4: cell (c, r) is centred at (175 + 123 c, 376 + 123 r).
@@ -38,48 +31,17 @@ constexpr const char* kBlueDownOne = "drag 421 523 421 646 0.4";
 
 using test::Quote;
 
-class ScoreFlowTest : public ::testing::Test {
+class ScoreFlowTest : public test::GameBinaryTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(fs::is_regular_file(test::GameBinary())) << "the game binary is missing: build every target";
-    dir_ = test::MakeTempDir("score-e2e");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  fs::path Path(const std::string& name) const { return dir_ / name; }
+  ScoreFlowTest() : GameBinaryTest("score-e2e") {}
 
   // Runs the script on the test's data folder (kept between runs, like a phone's).
   void Play(const std::vector<std::string>& lines) {
-    {
-      std::ofstream out(Path("script.txt"));
-      for (const auto& l : lines) out << l << "\n";
-    }
-    std::string cmd = Quote(test::GameBinary().string());
-    for (const std::string& a : {std::string("--headless"), std::string("--size"), std::string("720x1280"),
-                                 std::string("--lang"), std::string("en"), std::string("--script"),
-                                 Path("script.txt").string(), std::string("--data-dir"), Path("data").string()})
-      cmd += " " + Quote(a);
-    cmd += " 2>&1";
-    std::FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string output;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    const int status = ::pclose(p);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    const test::RunResult r =
+        test::PlayScript(Path("script.txt"), lines,
+                         {"--headless", "--size", "720x1280", "--lang", "en", "--data-dir", Path("data").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
   }
-  nlohmann::json Game(const std::string& dump) const {
-    std::ifstream in(Path(dump));
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.contains("game")) return nlohmann::json::object();
-    return j["game"];
-  }
-  std::string Dump(const std::string& name) const { return "dump " + Path(name).string(); }
-  std::string Shot(const std::string& name) const { return "shot " + Path(name).string(); }
   // The cell of car `index` in a dump.
   static std::pair<int, int> Cell(const nlohmann::json& game, int index) {
     for (const auto& c : game.value("cars", nlohmann::json::array()))
@@ -92,8 +54,6 @@ class ScoreFlowTest : public ::testing::Test {
     for (int i = 0; i < n && i < static_cast<int>(stars.size()); ++i) out.push_back(stars[i].get<int>());
     return out;
   }
-
-  fs::path dir_;
 };
 
 // The share of pixels in a box close to a colour.
@@ -189,18 +149,10 @@ TEST_F(ScoreFlowTest, MovesParBestStarsAndUndoAsAPlayerMeetsThem) {
 
 TEST_F(ScoreFlowTest, TheBestSurvivesAKillDuringTheWinDialog) {
   // The game is killed with the win dialog up: the score was stored at the win itself.
-  {
-    std::ofstream out(Path("script.txt"));
-    for (const std::string& l : {std::string("wait 1"), std::string(kTapStart), std::string("wait 1"),
-                                 std::string(kTapFirstLevel), std::string("wait 2.5"), std::string(kRedToExit),
-                                 std::string("wait 3"), Dump("won.json"), std::string("wait 60"), std::string("quit")})
-      out << l << "\n";
-  }
-  std::string game = Quote(test::GameBinary().string());
-  for (const std::string& a :
-       {std::string("--headless"), std::string("--lang"), std::string("en"), std::string("--script"),
-        Path("script.txt").string(), std::string("--data-dir"), Path("data").string()})
-    game += " " + Quote(a);
+  test::WriteLines(Path("script.txt"), {"wait 1", kTapStart, "wait 1", kTapFirstLevel, "wait 2.5", kRedToExit, "wait 3",
+                                        Dump("won.json"), "wait 60", "quit"});
+  const std::string game = test::CommandLine({test::GameBinary().string(), "--headless", "--lang", "en", "--script",
+                                              Path("script.txt").string(), "--data-dir", Path("data").string()});
   const std::string dump = Quote(Path("won.json").string());
   const std::string cmd = game + " >/dev/null 2>&1 & pid=$!; for i in $(seq 1200); do [ -s " + dump +
                           " ] && break; sleep 0.05; done; kill -9 $pid; wait $pid; exit 0";

@@ -2,9 +2,6 @@
 // .deb, asked for its version. Runs the build's own CMake, CPack and programs.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,32 +11,17 @@
 #include <vector>
 
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-};
-
-using test::Quote;
+using test::RunResult;
 
 // Runs the program with its arguments in the folder cwd.
 RunResult RunIn(const fs::path& cwd, const std::vector<std::string>& argv) {
-  std::string cmd = "cd " + Quote(cwd.string()) + " &&";
-  for (const auto& a : argv) cmd += " " + Quote(a);
-  cmd += " 2>&1";
-  RunResult r;
-  std::FILE* p = ::popen(cmd.c_str(), "r");
-  if (p == nullptr) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  const int status = ::pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return test::RunShell("cd " + test::Quote(cwd.string()) + " && " + test::CommandLine(argv) + " 2>&1");
 }
 
 using test::ReadText;
@@ -103,7 +85,7 @@ TEST_F(ShippingTest, InstalledGameStartsFromAnotherFolderWithItsOwnResources) {
   const RunResult r = RunIn(Elsewhere(), {(p / "bin/zemlo").string(), "--headless", "--frames", "60", "--data-dir",
                                           (dir_ / "data").string(), "--dump-state", dump.string()});
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  const nlohmann::json j = nlohmann::json::parse(ReadText(dump), nullptr, false);
+  const nlohmann::json j = test::ReadDump(dump);
   ASSERT_FALSE(j.is_discarded());
   EXPECT_EQ(j["game"].value("window", ""), "Zemlo_MainWindow");
 }

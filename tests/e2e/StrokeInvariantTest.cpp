@@ -13,8 +13,6 @@
 // scripts/strokes.sh runs a long pass over every level.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -36,6 +34,7 @@
 #include "game/puzzle/model/LevelCodec.h"
 #include "game/puzzle/model/LevelRules.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
@@ -57,8 +56,6 @@ int EnvInt(const char* name, int fallback) {
   return end != v && n >= 0 ? static_cast<int>(n) : fallback;
 }
 
-using test::Quote;
-
 // ZEMLO_GAME names another game binary (the long pass plays a copy, so the build may go on).
 fs::path Game() {
   const char* v = std::getenv("ZEMLO_GAME");
@@ -67,18 +64,11 @@ fs::path Game() {
 
 int Run(const std::vector<std::string>& args, std::string* output) {
   // A copy of the game (the long pass) is not in its build folder, so it is told where the data is.
-  std::string cmd = Quote(Game().string()) + " --resources " + Quote(test::SourceResources().string());
-  for (const auto& a : args) cmd += " " + Quote(a);
-  cmd += " 2>&1";
-  std::FILE* p = ::popen(cmd.c_str(), "r");
-  if (p == nullptr) return -1;
-  char buf[4096];
-  std::size_t n;
-  std::string out;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int status = ::pclose(p);
-  if (output) *output = out;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::vector<std::string> argv{Game().string(), "--resources", test::SourceResources().string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const test::RunResult r = test::Run(argv);
+  if (output) *output = r.output;
+  return r.exitCode;
 }
 
 // Where the cells of a board side are on screen.

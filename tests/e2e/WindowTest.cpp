@@ -22,6 +22,7 @@
 
 #include "engine/assets/Texture.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
@@ -101,31 +102,22 @@ constexpr const char* kTapFirstLevel = "tap 105 245";
 constexpr int kRowY = 497;
 constexpr int kCellX[] = {235, 360, 485};
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public test::GameBinaryTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(fs::is_regular_file(test::GameBinary())) << "the game binary is missing: build every target";
-    dir_ = test::MakeTempDir("window");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  WindowTest() : GameBinaryTest("window") {}
 
   // Plays the script (with OUT in file names replaced by tag) in a window on the display, or
   // headless when display is empty. Returns the exit code; output goes to tag.log.
   int Play(const std::string& tag, const std::string& display, const std::vector<std::string>& lines) {
-    {
-      std::ofstream out(dir_ / (tag + ".txt"));
-      for (std::string l : lines) {
-        for (std::size_t at; (at = l.find("OUT")) != std::string::npos;) l.replace(at, 3, (dir_ / tag).string());
-        out << l << "\n";
-      }
-    }
+    std::vector<std::string> script = lines;
+    for (std::string& l : script)
+      for (std::size_t at; (at = l.find("OUT")) != std::string::npos;) l.replace(at, 3, (dir_ / tag).string());
+    test::WriteLines(dir_ / (tag + ".txt"), script);
     std::string cmd;
     // The suite runs with SDL_VIDEODRIVER=dummy; the window run needs the real X11 driver.
     // Mesa's software GL (when the window gets it) would take every core; two are plenty here.
-    if (!display.empty()) cmd = "env DISPLAY=" + display + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 ";
+    if (!display.empty())
+      cmd = "env DISPLAY=" + display + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 ";
     cmd += "timeout 300 " + Quote(test::GameBinary().string());
     if (display.empty()) cmd += " --headless";
     for (const std::string& a :
@@ -135,16 +127,9 @@ class WindowTest : public ::testing::Test {
           (dir_ / (tag + "-data")).string()})
       cmd += " " + Quote(a);
     cmd += " >" + Quote((dir_ / (tag + ".log")).string()) + " 2>&1";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return test::RunShell(cmd).exitCode;
   }
   std::string Log(const std::string& tag) const { return ReadText(dir_ / (tag + ".log")); }
-  nlohmann::json Game(const std::string& file) const {
-    const nlohmann::json j = nlohmann::json::parse(ReadText(dir_ / file), nullptr, false);
-    return j.is_discarded() || !j.contains("game") ? nlohmann::json::object() : j["game"];
-  }
-
-  fs::path dir_;
 };
 
 // How far two pictures of the same moment are apart: the share of pixels that differ by more than

@@ -1,10 +1,7 @@
 // Runs the built zemlo-levels on the shipped catalogue and on small fixtures.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,6 +9,7 @@
 #include <string>
 
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameRun.h"
 
 namespace fs = std::filesystem;
 
@@ -26,21 +24,11 @@ struct ToolRun {
   std::string out;  // standard output and standard error together
 };
 
-using test::Quote;
-
 ToolRun Tool(const std::vector<std::string>& args) {
-  std::string command = Quote(kTool.string());
-  for (const auto& a : args) command += " " + Quote(a);
-  command += " 2>&1";
-  ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  std::vector<std::string> argv{kTool.string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const test::RunResult r = test::Run(argv);
+  return {r.exitCode, r.output};
 }
 
 std::string Slurp(const fs::path& path) {

@@ -2,15 +2,13 @@
 // change is reported, by the same rules the game reads documents with.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "game/outside/PromotionCheck.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
@@ -19,16 +17,10 @@ namespace fs = std::filesystem;
 const fs::path kExample = fs::path(ZEMLO_SOURCE_DIR) / "tools" / "promo" / "example";
 
 std::string RunCheck(const std::string& args, int& code) {
-  const std::string cmd = "ZEMLO_BUILD_DIR='" + std::string(ZEMLO_BINARY_DIR) + "' '" + ZEMLO_SOURCE_DIR +
-                          "/tools/promo/check' " + args + " 2>&1";
-  std::FILE* p = ::popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int status = ::pclose(p);
-  code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
+  const test::RunResult r = test::RunShell("ZEMLO_BUILD_DIR='" + std::string(ZEMLO_BINARY_DIR) + "' '" +
+                                           ZEMLO_SOURCE_DIR + "/tools/promo/check' " + args + " 2>&1");
+  code = r.exitCode;
+  return r.output;
 }
 
 TEST(PromoCheck, TheExampleCatalogueAndItsIconsPass) {
@@ -59,8 +51,7 @@ TEST(PromoCheck, TitlesTheGamesFontCannotDrawAreNamed) {
   int code = -1;
   const std::string out = RunCheck("'" + (dir / "doc.txt").string() + "'", code);
   EXPECT_EQ(code, 0) << out;  // a warning: the game still shows the entry
-  EXPECT_NE(out.find("the title \"灯笼龘\" has characters the game's font cannot draw (龘)"), std::string::npos)
-      << out;
+  EXPECT_NE(out.find("the title \"灯笼龘\" has characters the game's font cannot draw (龘)"), std::string::npos) << out;
   EXPECT_EQ(out.find("\"Lantern\""), std::string::npos) << out;
   fs::remove_all(dir);
 }

@@ -270,6 +270,16 @@ TEST_F(ScriptPlayerTest, RecordingAPlayReplaysFrameForFrame) {
                             "s"));
   // A resize changes how later coordinates read, so the recording must carry it.
   const auto resize = [](int w, int h) { Input::SetScreenSize(w, h); };
+  // Everything a frame's input stage sees: fingers, the back key, pause and the screen size.
+  const auto NoteFrame = [this] {
+    Input::BeginFrame();
+    for (const auto& in : Input::TakePointers())
+      Note(std::to_string(static_cast<int>(in.phase)) + " " + std::to_string(in.position.x) + " " +
+           std::to_string(in.position.y));
+    if (Input::GetKeyDown(eng::KeyInput::Back)) Note("back");
+    Note(engine().applicationPaused() ? "paused" : "running");
+    Note(std::to_string(Input::screenWidth()) + "x" + std::to_string(Input::screenHeight()));
+  };
   player_.onResize = resize;
   const auto file = dataDir() / "rec.txt";
   eng::ScriptRecorder rec;
@@ -278,13 +288,7 @@ TEST_F(ScriptPlayerTest, RecordingAPlayReplaysFrameForFrame) {
     rec.BeginFrame(ScriptPlayer::kFrameSeconds);
     ++frame_;
     player_.Step();
-    Input::BeginFrame();
-    for (const auto& in : Input::TakePointers()) Note(std::to_string(static_cast<int>(in.phase)) + " " +
-                                                      std::to_string(in.position.x) + " " +
-                                                      std::to_string(in.position.y));
-    if (Input::GetKeyDown(eng::KeyInput::Back)) Note("back");
-    Note(engine().applicationPaused() ? "paused" : "running");
-    Note(std::to_string(Input::screenWidth()) + "x" + std::to_string(Input::screenHeight()));
+    NoteFrame();
   }
   rec.Finish();
   const std::vector<std::string> original = events_;
@@ -299,13 +303,7 @@ TEST_F(ScriptPlayerTest, RecordingAPlayReplaysFrameForFrame) {
   while (!replay.finished()) {
     ++frame_;
     replay.Step();
-    Input::BeginFrame();
-    for (const auto& in : Input::TakePointers()) Note(std::to_string(static_cast<int>(in.phase)) + " " +
-                                                      std::to_string(in.position.x) + " " +
-                                                      std::to_string(in.position.y));
-    if (Input::GetKeyDown(eng::KeyInput::Back)) Note("back");
-    Note(engine().applicationPaused() ? "paused" : "running");
-    Note(std::to_string(Input::screenWidth()) + "x" + std::to_string(Input::screenHeight()));
+    NoteFrame();
   }
   EXPECT_EQ(frame_, originalFrames);
   EXPECT_EQ(events_, original);

@@ -9,11 +9,11 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/Texture.h"
+#include "engine/backend/render/SdlRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/AdsSdk.h"
 #include "engine/platform/Input.h"
-#include "engine/backend/render/SdlRenderer.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
@@ -21,9 +21,10 @@
 #include "game/outside/AdmobAdsHelper.h"
 #include "game/outside/AdsManager.h"
 #include "game/services/LanguageManager.h"
-#include "tests/support/EngineFixture.h"
 #include "game/ui/input/KelButton.h"
 #include "game/ui/window/UIManager.h"
+#include "tests/game/ui/GameUiRoot.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -31,11 +32,7 @@ class AdsOverlayTest : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    eng::Resources::SetRoot(test::SourceResources());
-    eng::Input::SetScreenSize(720, 1280);
-    eng::GameObject::Create("uicamera")->AddComponent<eng::Camera>();
-    UIManager::inst().Init();
-    LanguageManager::inst().Init();
+    test::BuildUiShell(720, 1280);
     LanguageManager::inst().languageType(LanguageManager::LanguageType::EN);
     AdmobAdsHelper* helper = AdmobAdsHelper::CreateInScene();
     overlay_ = helper->gameObject()->GetComponent<AdOverlay>();

@@ -33,6 +33,7 @@
 #include "game/ui/window/UIManager.h"
 #include "tests/engine/net/ImageFixtures.h"
 #include "tests/engine/net/LoopbackServer.h"
+#include "tests/game/ui/GameUiRoot.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -65,11 +66,7 @@ class PromotionFaultTest : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    eng::Resources::SetRoot(test::SourceResources());
-    eng::Input::SetScreenSize(720, 1280);
-    eng::GameObject::Create("uicamera")->AddComponent<eng::Camera>();
-    UIManager::inst().Init();
-    LanguageManager::inst().Init();
+    test::BuildUiShell(720, 1280);
     LanguageManager::inst().languageType(LanguageManager::LanguageType::EN);
   }
   void TearDown() override {

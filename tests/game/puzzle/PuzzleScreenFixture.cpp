@@ -11,8 +11,8 @@
 #include "game/puzzle/ModelManager.h"
 #include "game/shell/GameSettings.h"
 #include "game/ui/window/UIManager.h"
-#include "tests/game/ui/GameUiRoot.h"
 #include "game/ui/window/WindowManager.h"
+#include "tests/game/ui/GameUiRoot.h"
 
 namespace test {
 
@@ -52,16 +52,6 @@ glm::vec3 PuzzleScreenTest::CellOf(const Car* car) const {
   return grid->AmendDataPos(car->transform()->localPosition());
 }
 
-void PuzzleScreenTest::Drag(const eng::ScriptPlayer::DragPath& path, int moves) {
-  eng::Input::PushPointer({0, eng::PointerPhase::Down, path.from});
-  RunFrames(1);
-  for (int i = 1; i <= moves; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(moves);
-    eng::Input::PushPointer({0, eng::PointerPhase::Move, path.from + (path.to - path.from) * t});
-    RunFrames(1);
-  }
-  eng::Input::PushPointer({0, eng::PointerPhase::Up, path.to});
-  RunFrames(1);
-}
+void PuzzleScreenTest::Drag(const eng::ScriptPlayer::DragPath& path, int moves) { DragAlong(engine(), path, moves); }
 
 }  // namespace test

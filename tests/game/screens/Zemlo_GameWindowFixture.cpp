@@ -24,8 +24,8 @@
 #include "game/ui/message/MessageBoxManager.h"
 #include "game/ui/message/MessageTip.h"
 #include "game/ui/transition/WindowTransformManager.h"
-#include "tests/game/ui/GameUiRoot.h"
 #include "game/ui/window/UIManager.h"
+#include "tests/game/ui/GameUiRoot.h"
 
 namespace test {
 
@@ -75,17 +75,7 @@ void GameWindowTest::Tap(eng::Component* c) {
   Tap(c->gameObject());
 }
 
-void GameWindowTest::Drag(const eng::ScriptPlayer::DragPath& path, int moves) {
-  eng::Input::PushPointer({0, eng::PointerPhase::Down, path.from});
-  RunFrames(1);
-  for (int i = 1; i <= moves; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(moves);
-    eng::Input::PushPointer({0, eng::PointerPhase::Move, path.from + (path.to - path.from) * t});
-    RunFrames(1);
-  }
-  eng::Input::PushPointer({0, eng::PointerPhase::Up, path.to});
-  RunFrames(1);
-}
+void GameWindowTest::Drag(const eng::ScriptPlayer::DragPath& path, int moves) { DragAlong(engine(), path, moves); }
 
 void GameWindowTest::PlaySolution() {
   ASSERT_TRUE(win_->game && win_->game->curCp);

@@ -10,9 +10,9 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/Texture.h"
+#include "engine/backend/render/SdlRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
-#include "engine/backend/render/SdlRenderer.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -23,11 +23,12 @@
 #include "game/screens/Zemlo_AboutUsWindow.h"
 #include "game/screens/Zemlo_MoreWindow.h"
 #include "game/services/LanguageManager.h"
-#include "tests/engine/net/LoopbackServer.h"
-#include "tests/support/EngineFixture.h"
 #include "game/ui/message/MessageBoxManager.h"
 #include "game/ui/message/MessageTip.h"
 #include "game/ui/window/UIManager.h"
+#include "tests/engine/net/LoopbackServer.h"
+#include "tests/game/ui/GameUiRoot.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -48,11 +49,7 @@ class MoreAboutTest : public test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    eng::Resources::SetRoot(test::SourceResources());
-    eng::Input::SetScreenSize(720, 1280);
-    eng::GameObject::Create("uicamera")->AddComponent<eng::Camera>();
-    UIManager::inst().Init();
-    LanguageManager::inst().Init();
+    test::BuildUiShell(720, 1280);
   }
   std::vector<std::string> ShownTitles(Zemlo_MoreWindow* w) {
     std::vector<std::string> titles;

@@ -8,9 +8,10 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "game/services/LanguageManager.h"
 #include "game/shell/GameSettings.h"
-#include "tests/support/EngineFixture.h"
 #include "game/ui/window/UIManager.h"
+#include "tests/support/EngineFixture.h"
 
 namespace test {
 
@@ -30,6 +31,14 @@ void BuildGameUiRoot(eng::Engine& engine, int width, int height) {
   engine.SetInputHook([] { eng::EventSystem::ProcessCurrent(); });
 }
 
+void BuildUiShell(int width, int height) {
+  eng::Resources::SetRoot(SourceResources());
+  eng::Input::SetScreenSize(width, height);
+  eng::GameObject::Create("uicamera")->AddComponent<eng::Camera>();
+  UIManager::inst().Init();
+  LanguageManager::inst().Init();
+}
+
 void TapObject(eng::Engine& engine, eng::GameObject* go) {
   ASSERT_NE(go, nullptr);
   eng::Canvas* canvas = eng::Canvas::RootOf(go);
@@ -38,6 +47,18 @@ void TapObject(eng::Engine& engine, eng::GameObject* go) {
   eng::Input::PushPointer({0, eng::PointerPhase::Down, at});
   engine.Frame(1.0 / 60.0);
   eng::Input::PushPointer({0, eng::PointerPhase::Up, at});
+  engine.Frame(1.0 / 60.0);
+}
+
+void DragAlong(eng::Engine& engine, const eng::ScriptPlayer::DragPath& path, int moves) {
+  eng::Input::PushPointer({0, eng::PointerPhase::Down, path.from});
+  engine.Frame(1.0 / 60.0);
+  for (int i = 1; i <= moves; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(moves);
+    eng::Input::PushPointer({0, eng::PointerPhase::Move, path.from + (path.to - path.from) * t});
+    engine.Frame(1.0 / 60.0);
+  }
+  eng::Input::PushPointer({0, eng::PointerPhase::Up, path.to});
   engine.Frame(1.0 / 60.0);
 }
 
