@@ -15,20 +15,25 @@ StateTable& ScratchTable(std::size_t maxStates) {
   return table;
 }
 
-}  // namespace
+// One per thread, for searches whose boards and numbers fit a word together.
+PackedStateTable& ScratchPacked(int keyBits) {
+  thread_local PackedStateTable table;
+  table.Reset(keyBits);
+  return table;
+}
 
-LevelCluster LevelCluster::Explore(const SlideGraph& graph, std::size_t maxStates) {
-  LevelCluster c;
-  StateTable& index = ScratchTable(maxStates);
+int KeyBits(const SlideGraph& graph) { return std::max(1, 3 * graph.carCount()); }
+
+template <class Table>
+void ExploreWith(const SlideGraph& graph, std::size_t maxStates, Table& index, LevelCluster& c) {
   c.states.push_back(graph.start());
   index.Insert(graph.start(), 0);
   // The moves out of one board are made first and their slots fetched together; then they are
   // looked up in the order the moves came, which keeps the numbering of the boards the same.
-  SlideGraph::State moves[SlideGraph::kMaxCars * 8];
+  SlideGraph::State moves[SlideGraph::kMovesRoom];
   for (std::size_t head = 0; head < c.states.size() && !c.truncated; ++head) {
     c.first.push_back(static_cast<std::uint32_t>(c.edges.size()));
-    int count = 0;
-    graph.ForEachMove(c.states[head], [&](SlideGraph::State next, int, int) { moves[count++] = next; });
+    const int count = graph.Moves(c.states[head], moves);
     for (int m = 0; m < count; ++m) index.Prefetch(moves[m]);
     for (int m = 0; m < count && !c.truncated; ++m) {
       const auto [at, added] = index.Insert(moves[m], static_cast<std::uint32_t>(c.states.size()));
@@ -38,6 +43,17 @@ LevelCluster LevelCluster::Explore(const SlideGraph& graph, std::size_t maxState
         if (c.states.size() > maxStates) c.truncated = true;
       }
     }
+  }
+}
+
+}  // namespace
+
+LevelCluster LevelCluster::Explore(const SlideGraph& graph, std::size_t maxStates) {
+  LevelCluster c;
+  if (PackedStateTable::Fits(KeyBits(graph), maxStates)) {
+    ExploreWith(graph, maxStates, ScratchPacked(KeyBits(graph)), c);
+  } else {
+    ExploreWith(graph, maxStates, ScratchTable(maxStates), c);
   }
   if (c.truncated) {
     c.first.clear();
@@ -53,25 +69,28 @@ LevelCluster LevelCluster::Explore(const SlideGraph& graph, std::size_t maxState
 
 LevelCluster LevelCluster::FromWon(const SlideGraph& graph, std::size_t maxStates) {
   LevelCluster c;
-  StateTable& index = ScratchTable(maxStates);
+  // Only whether a board was reached matters here: a set, with room for any number of boards.
+  PackedStateTable& index = ScratchPacked(KeyBits(graph));
   graph.ForEachWon([&](SlideGraph::State s) {
     if (c.truncated) return;
-    if (index.Insert(s, static_cast<std::uint32_t>(c.states.size())).second) {
+    if (index.Insert(s, 0).second) {
       c.states.push_back(s);
       c.dist.push_back(0);
       if (c.states.size() > maxStates) c.truncated = true;
     }
   });
+  SlideGraph::State moves[SlideGraph::kMovesRoom];
   for (std::size_t head = 0; head < c.states.size() && !c.truncated; ++head) {
     const int d = c.dist[head] + 1;
-    graph.ForEachMove(c.states[head], [&](SlideGraph::State next, int, int) {
-      if (c.truncated) return;
-      if (index.Insert(next, static_cast<std::uint32_t>(c.states.size())).second) {
-        c.states.push_back(next);
+    const int count = graph.Moves(c.states[head], moves);
+    for (int m = 0; m < count; ++m) index.Prefetch(moves[m]);
+    for (int m = 0; m < count && !c.truncated; ++m) {
+      if (index.Insert(moves[m], 0).second) {
+        c.states.push_back(moves[m]);
         c.dist.push_back(d);
         if (c.states.size() > maxStates) c.truncated = true;
       }
-    });
+    }
   }
   if (c.truncated) {
     c.states.clear();
