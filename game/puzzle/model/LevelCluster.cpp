@@ -1,6 +1,7 @@
 #include "game/puzzle/model/LevelCluster.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "game/puzzle/model/StateTable.h"
 
@@ -27,10 +28,15 @@ class BoardSlots {
     return keyBits < 64 && maxNumber < StateTable::kNone && ((std::uint64_t{maxNumber} + 1) >> (64 - keyBits)) == 0;
   }
 
-  void Prefetch(std::uint64_t key) const { __builtin_prefetch(slots_ + Slot(key)); }
-  // The number filed under `key`, or kNone after filing it under `number`.
-  std::uint32_t Insert(std::uint64_t key, std::uint32_t number) {
-    std::size_t slot = Slot(key);
+  // Where probing for `key` starts, fetched ahead so that the probes of several moves wait on
+  // memory at once.
+  std::size_t Home(std::uint64_t key) const {
+    const std::size_t slot = Slot(key);
+    __builtin_prefetch(slots_ + slot);
+    return slot;
+  }
+  // The number filed under `key`, or kNone after filing it under `number`; `slot` is its Home.
+  std::uint32_t Insert(std::uint64_t key, std::size_t slot, std::uint32_t number) {
     for (std::uint64_t s; (s = slots_[slot]) != 0; slot = (slot + 1) & mask_) {
       if ((s & keyMask_) == key) return static_cast<std::uint32_t>((s >> keyBits_) - 1);
     }
@@ -38,8 +44,11 @@ class BoardSlots {
     return StateTable::kNone;
   }
   // To be told after each board filed: `boards` lists all `count` of them in the order filed.
-  void Filed(const SlideGraph::State* boards, std::size_t count) {
-    if (count > limit_) Grow(boards, count);
+  // True when the table grew, which moves every board's Home.
+  bool Filed(const SlideGraph::State* boards, std::size_t count) {
+    if (count <= limit_) return false;
+    Grow(boards, count);
+    return true;
   }
   // Takes the `count` boards of this search out again, newest first: each is then still where
   // probing from its home slot finds it.
@@ -60,11 +69,15 @@ class BoardSlots {
     thread_local std::vector<std::uint64_t> slots;  // all free between searches
     return slots;
   }
-  std::size_t Slot(std::uint64_t key) const { return static_cast<std::size_t>(StateTable::Hash(key)) & mask_; }
+  // Fibonacci hashing: the top bits of the product depend on every bit of the board.
+  std::size_t Slot(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> shift_);
+  }
   void Use(std::size_t capacity) {
     if (storage_.size() < capacity) storage_.resize(capacity, 0);
     slots_ = storage_.data();
     mask_ = capacity - 1;
+    shift_ = 64 - std::countr_zero(capacity);
     limit_ = capacity / 2;  // linear probing stays short up to half full
   }
   void Grow(const SlideGraph::State* boards, std::size_t count) {
@@ -83,6 +96,7 @@ class BoardSlots {
   std::size_t limit_ = 0;
   std::uint64_t keyMask_ = 0;
   int keyBits_ = 0;
+  int shift_ = 64;
   bool numbered_ = true;
 };
 
@@ -164,7 +178,7 @@ void LevelCluster::Explore(const SlideGraph& graph, std::size_t maxStates, Level
     std::size_t count = 1;
     std::size_t edgeCount = 0;
     boards[0] = graph.start();
-    index.Insert(graph.start(), 0);
+    index.Insert(graph.start(), index.Home(graph.start()), 0);
     bool truncated = false;
     // The moves out of one board are made first and their slots fetched together; then they are
     // looked up in the order the moves came, which keeps the numbering of the boards the same.
@@ -181,16 +195,19 @@ void LevelCluster::Explore(const SlideGraph& graph, std::size_t maxStates, Level
       }
       first[head] = static_cast<std::uint32_t>(edgeCount);
       const int made = graph.Moves(boards[head], next);
-      for (int m = 0; m < made; ++m) index.Prefetch(next[m]);
+      std::size_t home[SlideGraph::kMovesRoom];
+      for (int m = 0; m < made; ++m) home[m] = index.Home(next[m]);
       for (int m = 0; m < made; ++m) {
-        const std::uint32_t at = index.Insert(next[m], static_cast<std::uint32_t>(count));
+        const std::uint32_t at = index.Insert(next[m], home[m], static_cast<std::uint32_t>(count));
         if (at != StateTable::kNone) {
           edges[edgeCount++] = at;
           continue;
         }
         edges[edgeCount++] = static_cast<std::uint32_t>(count);
         boards[count++] = next[m];
-        index.Filed(boards, count);
+        if (index.Filed(boards, count)) {
+          for (int k = m + 1; k < made; ++k) home[k] = index.Home(next[k]);
+        }
         if (count > maxStates) {
           truncated = true;
           break;
@@ -218,22 +235,28 @@ LevelCluster LevelCluster::FromWon(const SlideGraph& graph, std::size_t maxState
   // Only whether a board was reached matters here; numbers beside them would not fit for the
   // widest boards, so every board is filed under 0.
   BoardSlots index(KeyBits(graph), 0, false);
-  auto add = [&](SlideGraph::State s, int d) {
-    if (index.Insert(s, 0) != StateTable::kNone) return;
+  // True when the table grew.
+  auto add = [&](SlideGraph::State s, std::size_t home, int d) {
+    if (index.Insert(s, home, 0) != StateTable::kNone) return false;
     c.states.push_back(s);
     c.dist.push_back(d);
-    index.Filed(c.states.data(), c.states.size());
     if (c.states.size() > maxStates) c.truncated = true;
+    return index.Filed(c.states.data(), c.states.size());
   };
   graph.ForEachWon([&](SlideGraph::State s) {
-    if (!c.truncated) add(s, 0);
+    if (!c.truncated) add(s, index.Home(s), 0);
   });
   SlideGraph::State moves[SlideGraph::kMovesRoom];
   for (std::size_t head = 0; head < c.states.size() && !c.truncated; ++head) {
     const int d = c.dist[head] + 1;
     const int count = graph.Moves(c.states[head], moves);
-    for (int m = 0; m < count; ++m) index.Prefetch(moves[m]);
-    for (int m = 0; m < count && !c.truncated; ++m) add(moves[m], d);
+    std::size_t home[SlideGraph::kMovesRoom];
+    for (int m = 0; m < count; ++m) home[m] = index.Home(moves[m]);
+    for (int m = 0; m < count && !c.truncated; ++m) {
+      if (add(moves[m], home[m], d)) {
+        for (int k = m + 1; k < count; ++k) home[k] = index.Home(moves[k]);
+      }
+    }
   }
   index.Empty(c.states.data(), c.states.size());
   if (c.truncated) {

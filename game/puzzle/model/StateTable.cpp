@@ -44,38 +44,6 @@ void StateTable::Rebuild(std::size_t capacity) {
   }
 }
 
-namespace {
-
-constexpr std::size_t kPackedFirstCapacity = std::size_t{1} << 12;
-
-}  // namespace
-
-void PackedStateTable::Reset(int keyBits) {
-  keyBits_ = keyBits;
-  keyMask_ = (std::uint64_t{1} << keyBits) - 1;
-  size_ = 0;
-  Resize(kPackedFirstCapacity);
-}
-
-void PackedStateTable::Grow() {
-  const std::size_t capacity = mask_ + 1;
-  spare_.assign(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(capacity));
-  Resize(capacity * 2);
-  for (const std::uint64_t s : spare_) {
-    if (s == 0) continue;
-    std::size_t slot = static_cast<std::size_t>(StateTable::Hash(s & keyMask_)) & mask_;
-    while (slots_[slot] != 0) slot = (slot + 1) & mask_;
-    slots_[slot] = s;
-  }
-}
-
-void PackedStateTable::Resize(std::size_t capacity) {
-  if (slots_.size() < capacity) slots_.resize(capacity);
-  std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(capacity), 0);
-  mask_ = capacity - 1;
-  limit_ = capacity / 2;  // linear probing stays short up to half full
-}
-
 StateSet::StateSet(std::size_t expected) {
   keys_.assign(CapacityFor(expected), StateTable::kEmpty);
   mask_ = keys_.size() - 1;

@@ -2,8 +2,7 @@
 // Sets of packed board states kept in one flat open-addressing table each: no allocation per
 // state, which is what makes a breadth-first search over hundreds of thousands of boards cheap.
 // StateTable keeps one number per state (its node in a search); StateSet only whether it was seen,
-// in half the memory, so that a whole 6x6 search stays in the processor's cache. PackedStateTable
-// keeps a key and its number in one word when they fit, and starts small for every search.
+// in half the memory, so that a whole 6x6 search stays in the processor's cache.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -74,59 +73,6 @@ class StateTable {
   std::size_t mask_ = 0;
   std::size_t size_ = 0;
   std::uint32_t epoch_ = 1;
-};
-
-// A StateTable for keys of a known width: key and value share one 64-bit slot (half the memory
-// of StateTable, so twice the boards per cache), and each filling starts from a small table that
-// doubles as it fills, so a small search probes a table that stays in the nearest cache and a
-// large one never sees the slots a larger search before it left behind. One table serves search
-// after search on a thread without allocating.
-class PackedStateTable {
- public:
-  explicit PackedStateTable(int keyBits = 63) { Reset(keyBits); }
-  // Whether keys of `keyBits` bits leave room beside them for values up to `maxValue`.
-  static bool Fits(int keyBits, std::uint64_t maxValue) {
-    return keyBits >= 1 && keyBits < 64 && maxValue < StateTable::kNone && (maxValue + 1) >> (64 - keyBits) == 0;
-  }
-  // Empties the table for keys of `keyBits` bits (as Fits allows).
-  void Reset(int keyBits);
-  // As StateTable::Insert; `key` must be below 2^keyBits and `value` as Fits allows.
-  std::pair<std::uint32_t, bool> Insert(std::uint64_t key, std::uint32_t value) {
-    if (size_ >= limit_) Grow();
-    std::size_t slot = static_cast<std::size_t>(StateTable::Hash(key)) & mask_;
-    for (std::uint64_t s; (s = slots_[slot]) != 0; slot = (slot + 1) & mask_) {
-      if ((s & keyMask_) == key) return {static_cast<std::uint32_t>((s >> keyBits_) - 1), false};
-    }
-    slots_[slot] = ((std::uint64_t{value} + 1) << keyBits_) | key;
-    ++size_;
-    return {value, true};
-  }
-  void Prefetch(std::uint64_t key) const {
-    __builtin_prefetch(&slots_[static_cast<std::size_t>(StateTable::Hash(key)) & mask_]);
-  }
-  // The value stored under `key`, or StateTable::kNone.
-  std::uint32_t Find(std::uint64_t key) const {
-    std::size_t slot = static_cast<std::size_t>(StateTable::Hash(key)) & mask_;
-    for (std::uint64_t s; (s = slots_[slot]) != 0; slot = (slot + 1) & mask_) {
-      if ((s & keyMask_) == key) return static_cast<std::uint32_t>((s >> keyBits_) - 1);
-    }
-    return StateTable::kNone;
-  }
-  std::size_t size() const { return size_; }
-
- private:
-  void Grow();
-  void Resize(std::size_t capacity);
-
-  // A slot holds (value + 1) above the key's bits; 0 is an empty slot. Only the first
-  // mask_ + 1 slots are in use.
-  std::vector<std::uint64_t> slots_;
-  std::vector<std::uint64_t> spare_;
-  std::size_t mask_ = 0;
-  std::size_t size_ = 0;
-  std::size_t limit_ = 0;  // grow before holding more
-  std::uint64_t keyMask_ = 0;
-  int keyBits_ = 0;
 };
 
 class StateSet {
