@@ -234,7 +234,7 @@ LevelCluster LevelCluster::FromWon(const SlideGraph& graph, std::size_t maxState
   LevelCluster c;
   // Only whether a board was reached matters here; numbers beside them would not fit for the
   // widest boards, so every board is filed under 0.
-  BoardSlots index(KeyBits(graph), 0, false);
+  BoardSlots index(KeyBits(graph), maxStates, false);
   // True when the table grew.
   auto add = [&](SlideGraph::State s, std::size_t home, int d) {
     if (index.Insert(s, home, 0) != StateTable::kNone) return false;
