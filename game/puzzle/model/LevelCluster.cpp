@@ -235,37 +235,58 @@ LevelCluster LevelCluster::FromWon(const SlideGraph& graph, std::size_t maxState
   // Only whether a board was reached matters here; numbers beside them would not fit for the
   // widest boards, so every board is filed under 0.
   BoardSlots index(KeyBits(graph), maxStates, false);
-  // True when the table grew.
-  auto add = [&](SlideGraph::State s, std::size_t home, int d) {
+  thread_local Scratch<SlideGraph::State> boardList;
+  std::size_t boardRoom = 1024 + SlideGraph::kMovesRoom;
+  SlideGraph::State* boards = boardList.Room(boardRoom);
+  std::size_t count = 0;
+  bool truncated = false;
+  // True when the table grew, which moves every board's Home.
+  auto add = [&](SlideGraph::State s, std::size_t home) {
     if (index.Insert(s, home, 0) != StateTable::kNone) return false;
-    c.states.push_back(s);
-    c.dist.push_back(d);
-    if (c.states.size() > maxStates) c.truncated = true;
-    return index.Filed(c.states.data(), c.states.size());
+    boards[count++] = s;
+    if (count > maxStates) truncated = true;
+    return index.Filed(boards, count);
   };
   graph.ForEachWon([&](SlideGraph::State s) {
-    if (!c.truncated) add(s, index.Home(s), 0);
+    if (truncated) return;
+    if (count + 1 > boardRoom) {
+      boardRoom *= 2;
+      boards = boardList.Room(boardRoom);
+    }
+    add(s, index.Home(s));
   });
+  // Breadth first, one distance at a time: layer[d] is where the boards d moves from a win start.
+  std::vector<std::size_t> layer{0, count};
   SlideGraph::State moves[SlideGraph::kMovesRoom];
-  for (std::size_t head = 0; head < c.states.size() && !c.truncated; ++head) {
-    const int d = c.dist[head] + 1;
-    const int count = graph.Moves(c.states[head], moves);
-    std::size_t home[SlideGraph::kMovesRoom];
-    for (int m = 0; m < count; ++m) home[m] = index.Home(moves[m]);
-    for (int m = 0; m < count && !c.truncated; ++m) {
-      if (add(moves[m], home[m], d)) {
-        for (int k = m + 1; k < count; ++k) home[k] = index.Home(moves[k]);
+  std::size_t home[SlideGraph::kMovesRoom];
+  for (std::size_t head = 0; head < count && !truncated; ++head) {
+    if (head == layer.back()) layer.push_back(count);
+    if (count + SlideGraph::kMovesRoom > boardRoom) {
+      boardRoom = 2 * (count + SlideGraph::kMovesRoom);
+      boards = boardList.Room(boardRoom);
+    }
+    const int made = graph.Moves(boards[head], moves);
+    for (int m = 0; m < made; ++m) home[m] = index.Home(moves[m]);
+    for (int m = 0; m < made && !truncated; ++m) {
+      if (add(moves[m], home[m])) {
+        for (int k = m + 1; k < made; ++k) home[k] = index.Home(moves[k]);
       }
     }
   }
-  index.Empty(c.states.data(), c.states.size());
-  if (c.truncated) {
-    c.states.clear();
-    c.dist.clear();
+  index.Empty(boards, count);
+  if (truncated) {
+    c.truncated = true;
     return c;
   }
-  if (!c.states.empty()) {
-    c.hardest = c.states.size() - 1;
+  c.states.assign(boards, boards + count);
+  c.dist.resize(count);
+  layer.back() = count;
+  for (std::size_t d = 0; d + 1 < layer.size(); ++d) {
+    std::fill(c.dist.begin() + static_cast<std::ptrdiff_t>(layer[d]),
+              c.dist.begin() + static_cast<std::ptrdiff_t>(layer[d + 1]), static_cast<int>(d));
+  }
+  if (count > 0) {
+    c.hardest = count - 1;
     c.maxDist = c.dist.back();
   }
   return c;
