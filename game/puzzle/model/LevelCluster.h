@@ -21,6 +21,9 @@ struct LevelCluster {
 
   // Explores the cluster of `graph`'s start, giving up past `maxStates` boards.
   static LevelCluster Explore(const SlideGraph& graph, std::size_t maxStates);
+  // The same, into `into`, whose memory is reused: a search that runs search after search
+  // allocates nothing once its clusters have grown to their size.
+  static void Explore(const SlideGraph& graph, std::size_t maxStates, LevelCluster& into);
   // Every board of `graph`'s cars that can be won, searched backwards from all the won boards at
   // once: states in breadth-first order from them, dist filled in, first and edges left empty.
   // The board farthest from every won board is the hardest of all the clusters these cars make.

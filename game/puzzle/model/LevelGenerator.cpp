@@ -179,11 +179,8 @@ std::optional<CarDataList> LevelGenerator::Next(const GenerateBand& band) {
     if (!board) return -1;
     std::optional<SlideGraph> graph = SlideGraph::Make(*board, nullptr);
     if (!graph) return -1;
-    LevelCluster cluster = LevelCluster::Explore(*graph, kMaxClusterStates);
-    if (cluster.truncated) return -1;
-    const int best = cluster.maxDist;
-    if (out) *out = std::move(cluster);
-    return best;
+    LevelCluster::Explore(*graph, kMaxClusterStates, *out);
+    return out->truncated ? -1 : out->maxDist;
   };
 
   // The board standing as in a state of its own cluster.
@@ -199,6 +196,8 @@ std::optional<CarDataList> LevelGenerator::Next(const GenerateBand& band) {
   // The score of every board searched in this call: a climb often makes the same board again, and
   // one known to score below the board it would replace needs no second search.
   std::unordered_map<std::string, int> known;
+  // The clusters of one round of steps, kept from round to round so that their memory is reused.
+  std::vector<LevelCluster> clusters;
   for (int restart = 0; restart < kRestarts; ++restart) {
     Board current = randomBoard();
     LevelCluster cluster;
@@ -239,7 +238,7 @@ std::optional<CarDataList> LevelGenerator::Next(const GenerateBand& band) {
         nexts.push_back(std::move(next));
         drawn.push_back(rng_);
       }
-      std::vector<LevelCluster> clusters(nexts.size());
+      if (clusters.size() < nexts.size()) clusters.resize(nexts.size());
       std::vector<int> scores(nexts.size(), -1);
       std::vector<char> search(nexts.size(), 0);
       for (std::size_t k = 0; k < nexts.size(); ++k) {
@@ -278,7 +277,7 @@ std::optional<CarDataList> LevelGenerator::Next(const GenerateBand& band) {
         if (nextScore >= 0 && nextScore >= currentScore) {
           stale = nextScore > currentScore ? 0 : stale + 1;
           current = standAt(nexts[k], clusters[k].states[clusters[k].hardest]);
-          cluster = std::move(clusters[k]);
+          std::swap(cluster, clusters[k]);
           currentScore = nextScore;
           break;
         }

@@ -9,6 +9,7 @@ std::optional<SlideGraph> SlideGraph::Make(const LevelBoard& board, std::string*
   g.wh_ = board.wh();
   g.n_ = board.carCount();
   g.base_.wh = board.wh();
+  g.lineMask_ = (std::uint64_t{1} << g.wh_) - 1;
   const Cell exit = LevelRules::ExitCell(board.wh());
   for (int i = 0; i < g.n_; ++i) {
     const CarRun& run = board.run(i);
@@ -17,14 +18,19 @@ std::optional<SlideGraph> SlideGraph::Make(const LevelBoard& board, std::string*
     g.horizontal_[i] = run.horizontal;
     g.cross_[i] = run.horizontal ? run.topLeft.y : run.topLeft.x;
     g.maxOffset_[i] = g.wh_ - run.size;
+    g.size_[i] = run.size;
+    g.lineShift_[i] = g.cross_[i] * g.wh_;
     for (int p = 0; p <= g.maxOffset_[i]; ++p) {
       std::uint64_t mask = 0;
+      std::uint64_t columnMask = 0;
       for (int k = 0; k < run.size; ++k) {
         const int x = run.horizontal ? p + k : g.cross_[i];
         const int y = run.horizontal ? g.cross_[i] : p + k;
         mask |= std::uint64_t{1} << (y * g.wh_ + x);
+        columnMask |= std::uint64_t{1} << (x * g.wh_ + y);
       }
       g.masks_[i][p] = mask;
+      g.columnMasks_[i][p] = columnMask;
     }
     const int offset = run.horizontal ? run.topLeft.x : run.topLeft.y;
     g.start_ |= State(offset) << (3 * i);

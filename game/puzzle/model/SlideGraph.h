@@ -36,23 +36,64 @@ class SlideGraph {
   // car `skip` (a search need not move the car it has just moved: two slides make one).
   template <class F>
   void ForEachMove(State s, F&& f, int skip = -1) const {
-    std::uint64_t occupied = 0;
+    // Every board as two words of occupied cells, one row by row and one column by column, so
+    // that the line a car slides along is a few bits of one word and the free run on either side
+    // of the car is one bit search, not a test per cell.
+    std::uint64_t rows = 0;
+    std::uint64_t columns = 0;
     int offset[kMaxCars];
     for (int i = 0; i < n_; ++i) {
       offset[i] = Offset(s, i);
-      occupied |= masks_[i][offset[i]];
+      rows |= masks_[i][offset[i]];
+      columns |= columnMasks_[i][offset[i]];
     }
     for (int i = 0; i < n_; ++i) {
       if (i == skip) continue;
-      const std::uint64_t others = occupied & ~masks_[i][offset[i]];
+      const int p = offset[i];
+      const unsigned line = static_cast<unsigned>(((horizontal_[i] ? rows : columns) >> lineShift_[i]) & lineMask_);
       const State rest = s & ~(State{7} << (3 * i));
-      for (int p = offset[i] - 1; p >= 0 && !(masks_[i][p] & others); --p) {
-        f(rest | (State(p) << (3 * i)), i, p);
-      }
-      for (int p = offset[i] + 1; p <= maxOffset_[i] && !(masks_[i][p] & others); ++p) {
-        f(rest | (State(p) << (3 * i)), i, p);
-      }
+      // Towards 0: down to just past the nearest taken cell before the car.
+      const unsigned before = line & ((1u << p) - 1u);
+      const int lowest = before ? 32 - __builtin_clz(before) : 0;
+      for (int q = p - 1; q >= lowest; --q) f(rest | (State(q) << (3 * i)), i, q);
+      // Away from 0: the free cells after the car's far end, up to the edge of the board.
+      const int end = p + size_[i];
+      const int free = __builtin_ctz((line >> end) | (1u << (wh_ - end)));
+      for (int q = p + 1; q <= p + free; ++q) f(rest | (State(q) << (3 * i)), i, q);
     }
+  }
+
+  // Room Moves needs: every move of every car, and the spare words it writes past the last one.
+  static constexpr int kMovesRoom = kMaxCars * 2 * (LevelRules::kMaxSide - 2) + 1;
+  // The boards one move from `s`, in the order ForEachMove gives them, written to `out` (room
+  // for kMovesRoom); returns how many. Made without a branch per move: each car writes the
+  // longest runs it could have and the count moves on by the runs it has.
+  int Moves(State s, State* out) const {
+    std::uint64_t rows = 0;
+    std::uint64_t columns = 0;
+    int offset[kMaxCars];
+    for (int i = 0; i < n_; ++i) {
+      offset[i] = Offset(s, i);
+      rows |= masks_[i][offset[i]];
+      columns |= columnMasks_[i][offset[i]];
+    }
+    constexpr int kRun = LevelRules::kMaxSide - 2;  // the most cells a car can slide one way
+    int count = 0;
+    for (int i = 0; i < n_; ++i) {
+      const int p = offset[i];
+      const unsigned line = static_cast<unsigned>(((horizontal_[i] ? rows : columns) >> lineShift_[i]) & lineMask_);
+      const unsigned before = line & ((1u << p) - 1u);
+      const int lowest = before ? 32 - __builtin_clz(before) : 0;
+      const int end = p + size_[i];
+      const int free = __builtin_ctz((line >> end) | (1u << (wh_ - end)));
+      // A slide by k cells adds or takes k from the car's field, which never overflows it.
+      const State unit = State{1} << (3 * i);
+      for (int k = 1; k <= kRun; ++k) out[count + k - 1] = s - unit * static_cast<State>(k);
+      count += p - lowest;
+      for (int k = 1; k <= kRun; ++k) out[count + k - 1] = s + unit * static_cast<State>(k);
+      count += free;
+    }
+    return count;
   }
 
   // Calls f(State) for every won board of this graph's cars: a main car on the exit and every
@@ -93,7 +134,11 @@ class SlideGraph {
   int n_ = 0;
   State start_ = 0;
   CarDataList base_;
-  std::array<std::array<std::uint64_t, 8>, kMaxCars> masks_{};  // cells of car i at offset p
+  std::array<std::array<std::uint64_t, 8>, kMaxCars> masks_{};        // cells of car i at offset p, bit y * wh + x
+  std::array<std::array<std::uint64_t, 8>, kMaxCars> columnMasks_{};  // the same cells, bit x * wh + y
+  std::array<int, kMaxCars> lineShift_{};  // where car i's line starts in its word (rows or columns)
+  std::array<int, kMaxCars> size_{};
+  std::uint64_t lineMask_ = 0;  // the bits of one line
   std::array<int, kMaxCars> maxOffset_{};
   std::array<bool, kMaxCars> horizontal_{};
   std::array<int, kMaxCars> cross_{};  // the row of a horizontal car, the column of a vertical one

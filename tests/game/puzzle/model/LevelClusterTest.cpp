@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "game/puzzle/model/BoardText.h"
 #include "game/puzzle/model/LevelBoard.h"
+#include "game/puzzle/model/LevelRules.h"
 #include "game/puzzle/model/LevelSolver.h"
 
 namespace {
@@ -27,12 +30,111 @@ SlideGraph GraphAt(const SlideGraph& graph, SlideGraph::State state) {
   return *SlideGraph::Make(*board, nullptr);
 }
 
+// The moves out of `s` worked out cell by cell from the cars as they stand: every car in order,
+// first towards the top or left (nearest first), then the other way.
+std::vector<SlideGraph::State> MovesByCells(const SlideGraph& graph, SlideGraph::State s) {
+  const CarDataList level = graph.LevelAt(s);
+  std::vector<std::vector<int>> owner(static_cast<std::size_t>(level.wh),
+                                      std::vector<int>(static_cast<std::size_t>(level.wh), -1));
+  for (std::size_t i = 0; i < level.list.size(); ++i) {
+    for (const glm::vec2& p : LevelRules::GetCarAllPos(level.list[i])) {
+      owner[static_cast<std::size_t>(p.y)][static_cast<std::size_t>(p.x)] = static_cast<int>(i);
+    }
+  }
+  auto freeCell = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < level.wh && y < level.wh &&
+           owner[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] < 0;
+  };
+  std::vector<SlideGraph::State> moves;
+  for (std::size_t i = 0; i < level.list.size(); ++i) {
+    const CarData& car = level.list[i];
+    const bool h = LevelRules::IsHorizontal(car.dir);
+    const Cell topLeft =
+        LevelRules::TopLeftFromAnchor({static_cast<int>(car.pos.x), static_cast<int>(car.pos.y)}, car.size, car.dir);
+    const SlideGraph::State unit = SlideGraph::State{1} << (3 * i);
+    for (int k = 1; h ? freeCell(topLeft.x - k, topLeft.y) : freeCell(topLeft.x, topLeft.y - k); ++k) {
+      moves.push_back(s - unit * static_cast<SlideGraph::State>(k));
+    }
+    for (int k = 1;
+         h ? freeCell(topLeft.x + car.size - 1 + k, topLeft.y) : freeCell(topLeft.x, topLeft.y + car.size - 1 + k);
+         ++k) {
+      moves.push_back(s + unit * static_cast<SlideGraph::State>(k));
+    }
+  }
+  return moves;
+}
+
+// A plain breadth-first search over MovesByCells, with a map for the numbers.
+LevelCluster ClusterByCells(const SlideGraph& graph) {
+  LevelCluster c;
+  std::map<SlideGraph::State, std::uint32_t> number{{graph.start(), 0}};
+  c.states.push_back(graph.start());
+  for (std::size_t head = 0; head < c.states.size(); ++head) {
+    c.first.push_back(static_cast<std::uint32_t>(c.edges.size()));
+    for (const SlideGraph::State next : MovesByCells(graph, c.states[head])) {
+      const auto [it, added] = number.emplace(next, static_cast<std::uint32_t>(c.states.size()));
+      if (added) c.states.push_back(next);
+      c.edges.push_back(it->second);
+    }
+  }
+  c.first.push_back(static_cast<std::uint32_t>(c.edges.size()));
+  return c;
+}
+
 const char* const kBoards[] = {
     "..B.../..B.../AAB.../..CCCD/.....D/......",
     "BBC.D./EEC.D./AAC.../FGHH../FGII../......",
     ".BCCDD/.BEEEF/AAGH.F/I.GHJJ/I.KKLM/..NNLM",
     "..B./AAB./..../....",
 };
+
+// A 6x6 board of loose cars: more than a hundred thousand boards in one cluster, past the sizes
+// the search's table starts with.
+constexpr const char* kLooseBoard = "BCDEFG/BCDEFG/AA..../....../HH..../II....";
+
+// The search's own move making and numbering against a plain one, on boards small and large, one
+// after another on the same thread (each search must leave nothing behind for the next), and
+// with every move of every board checked.
+TEST(LevelClusterTest, ExploreNumbersBoardsAndMovesAsAPlainSearchDoes) {
+  std::vector<const char*> boards(std::begin(kBoards), std::end(kBoards));
+  boards.push_back(kLooseBoard);
+  boards.push_back(kBoards[0]);
+  for (const char* text : boards) {
+    SCOPED_TRACE(text);
+    const SlideGraph graph = Graph(text);
+    const LevelCluster plain = ClusterByCells(graph);
+    const LevelCluster cluster = LevelCluster::Explore(graph, 1'000'000);
+    ASSERT_FALSE(cluster.truncated);
+    EXPECT_EQ(cluster.states, plain.states);
+    EXPECT_EQ(cluster.first, plain.first);
+    EXPECT_EQ(cluster.edges, plain.edges);
+    // The moves the solver walks come in the same order.
+    for (std::size_t i = 0; i < plain.states.size(); i += 1 + plain.states.size() / 500) {
+      std::vector<SlideGraph::State> moves;
+      graph.ForEachMove(plain.states[i], [&](SlideGraph::State next, int, int) { moves.push_back(next); });
+      EXPECT_EQ(moves, MovesByCells(graph, plain.states[i]));
+    }
+    // Past its limit it stops, and says so.
+    if (plain.states.size() > 10) {
+      EXPECT_TRUE(LevelCluster::Explore(graph, plain.states.size() - 1).truncated);
+      EXPECT_FALSE(LevelCluster::Explore(graph, plain.states.size()).truncated);
+    }
+  }
+}
+
+// The backward search's boards are the boards of every cluster with a won board, each once, on
+// a board whose boards outgrow the table several times.
+TEST(LevelClusterTest, FromWonCountsEveryBoardOnce) {
+  for (const char* text : {kBoards[2], kLooseBoard}) {
+    SCOPED_TRACE(text);
+    const LevelCluster all = LevelCluster::FromWon(Graph(text), 10'000'000);
+    ASSERT_FALSE(all.truncated);
+    std::vector<SlideGraph::State> sorted = all.states;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    EXPECT_GT(all.states.size(), 20'000u);
+  }
+}
 
 // The climb re-uses the cluster it stands on instead of searching it again: the re-rooted
 // cluster must be the very one a new search from that board finds, order and all, since the
