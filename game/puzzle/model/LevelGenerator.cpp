@@ -436,6 +436,8 @@ std::vector<CarDataList> LevelGenerator::ManyHardest(std::uint64_t seed, const G
 
 std::vector<CarDataList> LevelGenerator::Around(const CarDataList& level, const GenerateBand& band, std::uint64_t seed,
                                                 bool moves) {
+  // A set of cars whose won boards reach more than this is too loose to be hard; give it up.
+  constexpr std::size_t kMaxStates = 600'000;
   std::vector<CarDataList> found;
   LevelGenerator dresser(seed);
   auto tryCars = [&](CarDataList cars) {
@@ -444,47 +446,107 @@ std::vector<CarDataList> LevelGenerator::Around(const CarDataList& level, const 
     if (!board) return;
     const std::optional<SlideGraph> graph = SlideGraph::Make(*board, nullptr);
     if (!graph) return;
-    const LevelCluster cluster = LevelCluster::FromWon(*graph, 600'000);
+    const LevelCluster cluster = LevelCluster::FromWon(*graph, kMaxStates);
     if (cluster.truncated || cluster.maxDist < band.minMoves || cluster.maxDist > band.maxMoves) return;
     CarDataList hardest = graph->LevelAt(cluster.states[cluster.hardest]);
     dresser.Dress(hardest);
     if (static_cast<int>(hardest.steps.size()) != cluster.maxDist) return;  // never ship a doubt
     found.push_back(std::move(hardest));
   };
-  // One car more: a car or a truck on each line, at the first place it fits on the board.
+  // One car more: a car or a truck on each line, in each order among the cars already on that
+  // line, standing on the first board of the set where it fits. Where it stands does not matter
+  // (the search takes in every board of the new set), but a hard board is crowded: on it most
+  // lines have no room, while on other boards of the same cars they do.
   const int side = level.wh;
   const Cell exit = LevelRules::ExitCell(side);
   auto addOne = [&](const CarDataList& base) {
-    std::vector<std::vector<bool>> taken(static_cast<std::size_t>(side),
-                                         std::vector<bool>(static_cast<std::size_t>(side)));
-    for (const CarData& car : base.list) {
-      for (const glm::vec2& p : LevelRules::GetCarAllPos(car)) {
-        taken[static_cast<std::size_t>(p.y)][static_cast<std::size_t>(p.x)] = true;
+    CarDataList plain = base;
+    plain.steps.clear();
+    const std::optional<LevelBoard> board = LevelBoard::Make(plain, nullptr);
+    if (!board) return;
+    const std::optional<SlideGraph> graph = SlideGraph::Make(*board, nullptr);
+    if (!graph) return;
+    const LevelCluster boards = LevelCluster::FromWon(*graph, kMaxStates);
+    if (boards.truncated) return;
+    const int n = graph->carCount();
+    auto lineOf = [&](int car) {
+      const CarRun& run = board->run(car);
+      return std::pair<int, int>{run.horizontal ? 1 : 0, run.horizontal ? run.topLeft.y : run.topLeft.x};
+    };
+    auto cellsOf = [&](bool horizontal, int cross, int along, int size) {
+      std::uint64_t mask = 0;
+      for (int k = 0; k < size; ++k) {
+        const int x = horizontal ? along + k : cross;
+        const int y = horizontal ? cross : along + k;
+        mask |= std::uint64_t{1} << (y * side + x);
+      }
+      return mask;
+    };
+    // The first board where each new car fits, by size, axis, line and order on its line.
+    struct Place {
+      bool found = false;
+      SlideGraph::State state = 0;
+      int along = 0;
+    };
+    constexpr int kOrders = 4;  // at most three cars share a line of six
+    std::vector<Place> places(static_cast<std::size_t>(2 * 2 * side * kOrders));
+    auto placeOf = [&](int size, int h, int cross, int order) -> Place& {
+      return places[static_cast<std::size_t>((((size - 2) * 2 + h) * side + cross) * kOrders + order)];
+    };
+    int open = 0;
+    for (int size = 2; size <= 3; ++size) {
+      for (int h = 0; h < 2; ++h) {
+        for (int cross = 0; cross < side; ++cross) {
+          if (h && cross == exit.y) continue;
+          int on = 0;
+          for (int i = 0; i < n; ++i) on += lineOf(i) == std::pair<int, int>{h, cross} ? 1 : 0;
+          open += on + 1;
+        }
       }
     }
-    for (const int size : {2, 3}) {
-      for (const bool horizontal : {true, false}) {
-        for (int cross = 0; cross < side; ++cross) {
-          if (horizontal && cross == exit.y) continue;
-          for (int along = 0; along + size <= side; ++along) {
-            bool free = true;
-            for (int k = 0; k < size; ++k) {
-              const int x = horizontal ? along + k : cross;
-              const int y = horizontal ? cross : along + k;
-              if (taken[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]) free = false;
+    // The won boards are where cars have the most room: the search lists them first.
+    for (std::size_t b = 0; b < boards.states.size() && open > 0; ++b) {
+      const SlideGraph::State s = boards.states[b];
+      std::uint64_t occupied = 0;
+      for (int i = 0; i < n; ++i) {
+        const auto [h, cross] = lineOf(i);
+        occupied |= cellsOf(h == 1, cross, SlideGraph::Offset(s, i), board->run(i).size);
+      }
+      for (int size = 2; size <= 3; ++size) {
+        for (int h = 0; h < 2; ++h) {
+          for (int cross = 0; cross < side; ++cross) {
+            if (h && cross == exit.y) continue;
+            for (int along = 0; along + size <= side; ++along) {
+              if (cellsOf(h == 1, cross, along, size) & occupied) continue;
+              int order = 0;
+              for (int i = 0; i < n; ++i) {
+                if (lineOf(i) == std::pair<int, int>{h, cross} && SlideGraph::Offset(s, i) < along) ++order;
+              }
+              Place& place = placeOf(size, h, cross, order);
+              if (place.found) continue;
+              place = Place{true, s, along};
+              --open;
             }
-            if (!free) continue;
+          }
+        }
+      }
+    }
+    for (int size = 2; size <= 3; ++size) {
+      for (int h = 0; h < 2; ++h) {
+        for (int cross = 0; cross < side; ++cross) {
+          for (int order = 0; order < kOrders; ++order) {
+            const Place& place = placeOf(size, h, cross, order);
+            if (!place.found) continue;
+            CarDataList more = graph->LevelAt(place.state);
             CarData car;
             car.size = size;
-            car.dir = static_cast<int>(horizontal ? CarDir::Right : CarDir::Down);
+            car.dir = static_cast<int>(h ? CarDir::Right : CarDir::Down);
             car.id = size == 2 ? 2 : 1;
-            const Cell anchor =
-                LevelRules::AnchorFromTopLeft(horizontal ? Cell{along, cross} : Cell{cross, along}, size, car.dir);
+            const Cell topLeft = h ? Cell{place.along, cross} : Cell{cross, place.along};
+            const Cell anchor = LevelRules::AnchorFromTopLeft(topLeft, size, car.dir);
             car.pos = {static_cast<float>(anchor.x), static_cast<float>(anchor.y)};
-            CarDataList more = base;
             more.list.push_back(car);
             tryCars(std::move(more));
-            break;
           }
         }
       }

@@ -59,7 +59,8 @@ class LevelGenerator {
                                               const std::function<void(const CarDataList&)>& found = {});
 
   // The sets of cars one car away from `level`'s (each car but the main one left out in turn, or
-  // one car added on a line where it fits) whose hardest board lies in the band, each as that
+  // one car added on each line, in each order among that line's cars, wherever some board of the
+  // set has room for it) whose hardest board lies in the band, each as that
   // board, dressed by a generator seeded with `seed`. The neighbourhood of a hard set holds more.
   // With `moves`, also the sets with one car moved to another line.
   static std::vector<CarDataList> Around(const CarDataList& level, const GenerateBand& band, std::uint64_t seed,

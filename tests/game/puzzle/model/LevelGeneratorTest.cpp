@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include "game/puzzle/model/BoardText.h"
 #include "game/puzzle/model/LevelBoard.h"
@@ -92,6 +96,39 @@ TEST(LevelGeneratorTest, ClusterSearchGivesTheHardestBoardOfItsCars) {
   const std::vector<CarDataList> none = LevelGenerator::ManyHardest(9, GenerateBand{4, 30, 40}, 1, 2, 4, &error);
   EXPECT_TRUE(none.empty());
   EXPECT_NE(error.find("found only 0 of 1"), std::string::npos) << error;
+}
+
+// The sets one car away, as (size, horizontal, line) of every car, sorted.
+std::multiset<std::tuple<int, bool, int>> CarsOf(const CarDataList& level) {
+  std::multiset<std::tuple<int, bool, int>> cars;
+  const std::optional<LevelBoard> board = LevelBoard::Make(level, nullptr);
+  for (int i = 0; board && i < board->carCount(); ++i) {
+    const CarRun& run = board->run(i);
+    cars.insert({run.size, run.horizontal, run.horizontal ? run.topLeft.y : run.topLeft.x});
+  }
+  return cars;
+}
+
+TEST(LevelGeneratorTest, AroundAddsACarOnALineThatIsFullOnlyOnTheGivenBoard) {
+  // Row 0 has no room for a truck while B stands on it, but B can step down: the set with a truck
+  // on row 0 is one car away and must be among the neighbours.
+  const std::optional<CarDataList> level = BoardText::Parse("..B./AAB./..../....", nullptr);
+  ASSERT_TRUE(level);
+  const auto source = CarsOf(*level);
+  const std::vector<CarDataList> near = LevelGenerator::Around(*level, GenerateBand{4, 1, 200}, 1);
+  bool truckOnRow0 = false;
+  for (const CarDataList& n : near) {
+    SCOPED_TRACE(BoardText::Format(n, "/"));
+    EXPECT_TRUE(LevelCheck::Verify(n, 0, LookSet{}).empty());
+    const auto cars = CarsOf(n);
+    // One more car, or one fewer: the two sets differ by exactly one car.
+    std::vector<std::tuple<int, bool, int>> added, removed;
+    std::set_difference(cars.begin(), cars.end(), source.begin(), source.end(), std::back_inserter(added));
+    std::set_difference(source.begin(), source.end(), cars.begin(), cars.end(), std::back_inserter(removed));
+    EXPECT_EQ(added.size() + removed.size(), 1u);
+    if (added.size() == 1 && added[0] == std::tuple<int, bool, int>{3, true, 0}) truckOnRow0 = true;
+  }
+  EXPECT_TRUE(truckOnRow0);
 }
 
 TEST(LevelGeneratorTest, DressKeepsCarsInPlaceAndGivesTouchingCarsDifferentLooks) {
