@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <system_error>
 #include <vector>
 
 #include "engine/assets/PrefabIO.h"
@@ -63,13 +64,33 @@ nlohmann::json DumpState() {
 }
 
 bool WriteStateDump(const std::filesystem::path& file) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    Log::Error("cannot write the state dump " + file.string());
+  // Written beside the file and then renamed over it, so that a reader (a test watching for the
+  // file, a tester's tool) never sees half a dump, even when the game is killed while writing.
+  std::filesystem::path part = file;
+  part += ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      Log::Error("cannot write the state dump " + file.string());
+      return false;
+    }
+    out << DumpState().dump(2) << '\n';
+    out.close();
+    if (!out) {
+      Log::Error("cannot write the state dump " + file.string());
+      std::error_code ignored;
+      std::filesystem::remove(part, ignored);
+      return false;
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(part, file, error);
+  if (error) {
+    Log::Error("cannot write the state dump " + file.string() + ": " + error.message());
+    std::filesystem::remove(part, error);
     return false;
   }
-  out << DumpState().dump(2) << '\n';
-  return static_cast<bool>(out);
+  return true;
 }
 
 }  // namespace eng
