@@ -94,9 +94,9 @@ TEST_F(LevelsToolTest, TheShippedCatalogueVerifiesAndItsStoredSolutionsAreOptima
     previousSide = side;
     hardestSoFar = std::max(hardestSoFar, moves);
   }
-  // The hardest boards the cluster search has found so far: six sets of cars at 48 moves or more,
+  // The hardest boards the cluster search has found so far: seven sets of cars at 48 moves or more,
   // the hardest at 51.
-  EXPECT_GE(atLeast48, 6);
+  EXPECT_GE(atLeast48, 7);
   EXPECT_GE(hardestSoFar, 50);
   EXPECT_EQ(levels[0]["moves"], 1);
   EXPECT_EQ(cps[0]["list"].size(), 2u);  // the tutorial: the main car and one car out of the way
