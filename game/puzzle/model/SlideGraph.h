@@ -36,29 +36,15 @@ class SlideGraph {
   // car `skip` (a search need not move the car it has just moved: two slides make one).
   template <class F>
   void ForEachMove(State s, F&& f, int skip = -1) const {
-    // Every board as two words of occupied cells, one row by row and one column by column, so
-    // that the line a car slides along is a few bits of one word and the free run on either side
-    // of the car is one bit search, not a test per cell.
-    std::uint64_t rows = 0;
-    std::uint64_t columns = 0;
-    int offset[kMaxCars];
-    for (int i = 0; i < n_; ++i) {
-      offset[i] = Offset(s, i);
-      rows |= masks_[i][offset[i]];
-      columns |= columnMasks_[i][offset[i]];
-    }
+    const Occupancy board(*this, s);
     for (int i = 0; i < n_; ++i) {
       if (i == skip) continue;
-      const int p = offset[i];
-      const unsigned line = static_cast<unsigned>(((horizontal_[i] ? rows : columns) >> lineShift_[i]) & lineMask_);
+      const int p = board.offset[i];
       const State rest = s & ~(State{7} << (3 * i));
-      // Towards 0: down to just past the nearest taken cell before the car.
-      const unsigned before = line & ((1u << p) - 1u);
-      const int lowest = before ? 32 - __builtin_clz(before) : 0;
+      int lowest = 0;
+      int free = 0;
+      board.FreeRun(*this, i, lowest, free);
       for (int q = p - 1; q >= lowest; --q) f(rest | (State(q) << (3 * i)), i, q);
-      // Away from 0: the free cells after the car's far end, up to the edge of the board.
-      const int end = p + size_[i];
-      const int free = __builtin_ctz((line >> end) | (1u << (wh_ - end)));
       for (int q = p + 1; q <= p + free; ++q) f(rest | (State(q) << (3 * i)), i, q);
     }
   }
@@ -69,23 +55,14 @@ class SlideGraph {
   // for kMovesRoom); returns how many. Made without a branch per move: each car writes the
   // longest runs it could have and the count moves on by the runs it has.
   int Moves(State s, State* out) const {
-    std::uint64_t rows = 0;
-    std::uint64_t columns = 0;
-    int offset[kMaxCars];
-    for (int i = 0; i < n_; ++i) {
-      offset[i] = Offset(s, i);
-      rows |= masks_[i][offset[i]];
-      columns |= columnMasks_[i][offset[i]];
-    }
+    const Occupancy board(*this, s);
     constexpr int kRun = LevelRules::kMaxSide - 2;  // the most cells a car can slide one way
     int count = 0;
     for (int i = 0; i < n_; ++i) {
-      const int p = offset[i];
-      const unsigned line = static_cast<unsigned>(((horizontal_[i] ? rows : columns) >> lineShift_[i]) & lineMask_);
-      const unsigned before = line & ((1u << p) - 1u);
-      const int lowest = before ? 32 - __builtin_clz(before) : 0;
-      const int end = p + size_[i];
-      const int free = __builtin_ctz((line >> end) | (1u << (wh_ - end)));
+      const int p = board.offset[i];
+      int lowest = 0;
+      int free = 0;
+      board.FreeRun(*this, i, lowest, free);
       // A slide by k cells adds or takes k from the car's field, which never overflows it.
       const State unit = State{1} << (3 * i);
       for (int k = 1; k <= kRun; ++k) out[count + k - 1] = s - unit * static_cast<State>(k);
@@ -114,6 +91,33 @@ class SlideGraph {
   CarDataList LevelAt(State s) const;
 
  private:
+  // A board as two words of occupied cells, one row by row and one column by column, so that the
+  // line a car slides along is a few bits of one word and the free run on either side of the car
+  // is one bit search, not a test per cell.
+  struct Occupancy {
+    std::uint64_t rows = 0;
+    std::uint64_t columns = 0;
+    int offset[kMaxCars];
+    Occupancy(const SlideGraph& g, State s) {
+      for (int i = 0; i < g.n_; ++i) {
+        offset[i] = Offset(s, i);
+        rows |= g.masks_[i][offset[i]];
+        columns |= g.columnMasks_[i][offset[i]];
+      }
+    }
+    // Where car i can slide: down to `lowest` (just past the nearest taken cell before it), and up
+    // by `free` cells (the free cells after its far end, up to the edge of the board).
+    void FreeRun(const SlideGraph& g, int i, int& lowest, int& free) const {
+      const int p = offset[i];
+      const unsigned line =
+          static_cast<unsigned>(((g.horizontal_[i] ? rows : columns) >> g.lineShift_[i]) & g.lineMask_);
+      const unsigned before = line & ((1u << p) - 1u);
+      lowest = before ? 32 - __builtin_clz(before) : 0;
+      const int end = p + g.size_[i];
+      free = __builtin_ctz((line >> end) | (1u << (g.wh_ - end)));
+    }
+  };
+
   template <class F>
   void PlaceFrom(int car, int skip, State s, std::uint64_t occupied, F& f) const {
     if (car == n_) {
