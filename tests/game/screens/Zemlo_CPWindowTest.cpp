@@ -117,6 +117,7 @@ TEST_F(CPWindowTest, NamesShareOneSizeAndKeepClearOfTheCellEdges) {
 struct ProgressCase {
   int passed;  // levels 0..passed-1 stored as passed; -1: every level
 };
+constexpr int kMorePassedThanLevels = 5000;
 
 class CPWindowProgressTest : public CPWindowTest, public ::testing::WithParamInterface<ProgressCase> {};
 
@@ -126,11 +127,14 @@ TEST_P(CPWindowProgressTest, CellsFollowTheStoredProgress) {
     // The catalogue is loaded by the start-up; its size is fixed by the shipped resource.
     // -1 stores more passed flags than there are levels: everything is passed.
     if (passed < 0)
-      StorePassed(1000, 1000);
+      StorePassed(kMorePassedThanLevels, kMorePassedThanLevels);
     else if (passed > 0)
       StorePassed(passed, passed);
   });
-  if (passed < 0) passed = Levels();
+  if (passed < 0) {
+    ASSERT_LT(Levels(), kMorePassedThanLevels);
+    passed = Levels();
+  }
   cp_ = OpenLevelSelect();
   ASSERT_NE(cp_, nullptr);
   const int newCp = passed >= Levels() ? -1 : passed;
