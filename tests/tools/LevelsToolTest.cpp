@@ -4,10 +4,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "game/puzzle/model/BoardText.h"
+#include "game/puzzle/model/LevelBoard.h"
+#include "game/puzzle/model/LevelCluster.h"
+#include "game/puzzle/model/LevelCodec.h"
+#include "game/puzzle/model/SlideGraph.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GameRun.h"
 
@@ -94,9 +101,9 @@ TEST_F(LevelsToolTest, TheShippedCatalogueVerifiesAndItsStoredSolutionsAreOptima
     previousSide = side;
     hardestSoFar = std::max(hardestSoFar, moves);
   }
-  // The hardest boards the cluster search has found so far: seven sets of cars at 48 moves or more,
-  // the hardest at 51.
-  EXPECT_GE(atLeast48, 7);
+  // Searched whole, the boards of side 6 hold nine clusters whose farthest board is 48 moves or
+  // more; the catalogue starts a level of 48 or more in every one (see the next test).
+  EXPECT_GE(atLeast48, 9);
   EXPECT_GE(hardestSoFar, 50);
   EXPECT_EQ(levels[0]["moves"], 1);
   EXPECT_EQ(cps[0]["list"].size(), 2u);  // the tutorial: the main car and one car out of the way
@@ -108,6 +115,46 @@ TEST_F(LevelsToolTest, TheShippedCatalogueVerifiesAndItsStoredSolutionsAreOptima
   EXPECT_EQ(names["list"][0]["cn"], "第1关");
   EXPECT_EQ(names["list"][0]["hant"], "第1關");
   EXPECT_EQ(names["list"].back()["en"], "Level " + std::to_string(cps.size()));
+}
+
+// Two hard levels in one cluster would be one puzzle met twice: whatever board a player starts
+// from, every board of the cluster is one the other level can reach.
+TEST_F(LevelsToolTest, EveryLevelOf48MovesOrMoreStartsInAClusterOfItsOwn) {
+  const CatalogueRead read = LevelCodec::ReadFile(kCatalogue);
+  ASSERT_TRUE(read.error.empty()) << read.error;
+  // A board as text with its cars lettered in reading order, so that two boards that differ only
+  // in which of two like cars stands where read the same.
+  auto shape = [](const CarDataList& level) {
+    std::string text = BoardText::Format(level, "/");
+    std::map<char, char> letter;
+    for (char& c : text) {
+      if (c == '.' || c == '/' || c == 'A') continue;
+      c = letter.emplace(c, static_cast<char>('B' + letter.size())).first->second;
+    }
+    return text;
+  };
+  std::map<std::string, std::size_t> hard;  // board shape -> level index
+  for (std::size_t i = 0; i < read.models.cps.size(); ++i) {
+    if (read.models.cps[i].steps.size() >= 48) hard.emplace(shape(read.models.cps[i]), i);
+  }
+  ASSERT_GE(hard.size(), 9u);
+  for (const auto& [text, index] : hard) {
+    SCOPED_TRACE("level index " + std::to_string(index));
+    std::string why;
+    const std::optional<LevelBoard> board = LevelBoard::Make(read.models.cps[index], &why);
+    ASSERT_TRUE(board) << why;
+    const std::optional<SlideGraph> graph = SlideGraph::Make(*board, &why);
+    ASSERT_TRUE(graph) << why;
+    const LevelCluster cluster = LevelCluster::Explore(*graph, 1'000'000);
+    ASSERT_FALSE(cluster.truncated);
+    EXPECT_GE(cluster.maxDist, static_cast<int>(read.models.cps[index].steps.size()));
+    for (const SlideGraph::State s : cluster.states) {
+      const auto other = hard.find(shape(graph->LevelAt(s)));
+      if (other != hard.end() && other->second != index) {
+        ADD_FAILURE() << "level index " << other->second << " is a board of the same cluster";
+      }
+    }
+  }
 }
 
 TEST_F(LevelsToolTest, SolveABoardTextAndRefuseABadOne) {
