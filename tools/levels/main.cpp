@@ -17,6 +17,7 @@
 #include "game/puzzle/model/LevelCheck.h"
 #include "game/puzzle/model/LevelCodec.h"
 #include "game/puzzle/model/LevelEditor.h"
+#include "game/puzzle/model/LevelEnumerator.h"
 #include "game/puzzle/model/LevelGenerator.h"
 #include "game/puzzle/model/LevelJobs.h"
 #include "game/puzzle/model/LevelNameTable.h"
@@ -41,6 +42,11 @@ const char* const kUsageText =
     "                                  --cluster searches whole sets of cars backwards from their won\n"
     "                                  boards and takes the farthest board (up to C climbs, J at once);\n"
     "                                  --recipe-lines writes them as 'hardest' entries of a recipe\n"
+    "  enumerate --side S --empty A[-B] --min-moves M [--jobs J] [--max-states N] [--recipe-lines]\n"
+    "                                  every set of cars of side S with A to B empty cells, searched\n"
+    "                                  whole; lists each set whose hardest board takes at least M moves\n"
+    "                                  (sets of more than N boards, 3000000 unless told, are given up\n"
+    "                                  and counted); --recipe-lines writes 'hardest' entries of a recipe\n"
     "  catalogue [--recipe FILE] [--resources DIR] [--check] [--jobs J]\n"
     "                                  rebuilds Models/models.txt and table/LvlNames.json from the recipe\n"
     "  edit [--resources DIR] OP...    OP is 'add SIDE', 'add-board ROWS' or 'delete INDEX'; then saves\n"
@@ -375,6 +381,79 @@ int Generate(int argc, char** argv) {
   return kOk;
 }
 
+// enumerate -----------------------------------------------------------------------------------
+
+int Enumerate(int argc, char** argv) {
+  Args args;
+  std::string error;
+  if (!ParseArgs(argc, argv, {"--side", "--empty", "--min-moves", "--jobs", "--max-states"}, {"--recipe-lines"}, args,
+                 &error)) {
+    return Usage(error);
+  }
+  if (!args.words.empty()) return Usage("enumerate takes only options");
+  for (const char* name : {"--side", "--empty", "--min-moves"}) {
+    if (!args.Get(name)) return Usage(std::string(name) + " is required");
+  }
+  EnumerateRequest request;
+  long long value = 0;
+  if (!ParseInt(*args.Get("--side"), LevelRules::kMinSide, LevelRules::kMaxSide, value)) {
+    return Usage("--side must be a whole number from " + std::to_string(LevelRules::kMinSide) + " to " +
+                 std::to_string(LevelRules::kMaxSide));
+  }
+  request.side = static_cast<int>(value);
+  // A count of empty cells or a range of them, "A" or "A-B".
+  const std::string empty = *args.Get("--empty");
+  const std::size_t dash = empty.find('-');
+  const int most = request.side * request.side - LevelRules::kMainCarSize;
+  long long least = 0, greatest = 0;
+  if (!ParseInt(empty.substr(0, dash), 0, most, least) ||
+      !ParseInt(dash == std::string::npos ? empty : empty.substr(dash + 1), 0, most, greatest) || least > greatest) {
+    return Usage("--empty must be a count A or a range A-B of empty cells from 0 to " + std::to_string(most) +
+                 " on side " + std::to_string(request.side) + ", the smaller first");
+  }
+  request.minEmpty = static_cast<int>(least);
+  request.maxEmpty = static_cast<int>(greatest);
+  if (!ParseInt(*args.Get("--min-moves"), 0, 1000, value))
+    return Usage("--min-moves must be a whole number from 0 to 1000");
+  request.minMoves = static_cast<int>(value);
+  if (const auto v = args.Get("--jobs")) {
+    if (!ParseInt(*v, 0, 1024, value)) return Usage("--jobs must be a whole number from 0 to 1024");
+    request.jobs = static_cast<int>(value);
+  }
+  if (const auto v = args.Get("--max-states")) {
+    if (!ParseInt(*v, 1, 1'000'000'000, value))
+      return Usage("--max-states must be a whole number from 1 to 1000000000");
+    request.maxStates = static_cast<std::size_t>(value);
+  }
+  if (!LevelEnumerator::Valid(request, &error)) return Usage(error);
+
+  const EnumerateResult result =
+      LevelEnumerator::Run(request, [](const std::string& line) { std::cerr << line << std::endl; });
+  if (!result.error.empty()) {
+    std::cerr << "zemlo-levels: " << result.error << "\n";
+    return kNo;
+  }
+  const bool recipe = args.Has("--recipe-lines");
+  for (const EnumeratedSet& set : result.found) {
+    if (recipe) {
+      std::cout << "hardest " << set.board << "  # " << set.moves << " moves\n";
+    } else {
+      std::cout << set.moves << (set.moves == 1 ? " move: " : " moves: ") << set.board << "\n";
+    }
+  }
+  std::cout.flush();
+  std::cerr << result.tried << " sets tried, " << result.placed << " placed, " << result.givenUp
+            << " given up (more than " << request.maxStates << " boards), " << result.found.size() << " of "
+            << request.minMoves << " moves or more\n";
+  for (const std::string& board : result.givenUpBoards) std::cerr << "given up: " << board << "\n";
+  std::cerr << "hardest boards by moves:";
+  for (std::size_t d = 0; d < result.histogram.size(); ++d) {
+    if (result.histogram[d] != 0) std::cerr << " " << d << ":" << result.histogram[d];
+  }
+  std::cerr << "\n";
+  return kOk;
+}
+
 // catalogue -----------------------------------------------------------------------------------
 
 int Catalogue(int argc, char** argv) {
@@ -501,6 +580,7 @@ int main(int argc, char** argv) {
   if (command == "solve") return Solve(argc, argv);
   if (command == "verify") return Verify(argc, argv);
   if (command == "generate") return Generate(argc, argv);
+  if (command == "enumerate") return Enumerate(argc, argv);
   if (command == "catalogue") return Catalogue(argc, argv);
   if (command == "edit") return Edit(argc, argv);
   if (command == "--help" || command == "help") {
