@@ -186,19 +186,21 @@ class Enumeration {
       for (int rowCells = 0; rowCells <= maxCells; ++rowCells) {
         const int least = std::max(0, maxCells - request.maxEmpty - fixedCells - rowCells);
         const int most = std::min(maxCells, maxCells - request.minEmpty - fixedCells - rowCells);
-        bool any = false;
+        long long columns = 0;
         for (int columnCells = least; columnCells <= most; ++columnCells) {
-          any = any || !columnsByCells_[static_cast<std::size_t>(columnCells)].empty();
+          columns += static_cast<long long>(columnsByCells_[static_cast<std::size_t>(columnCells)].size());
         }
-        if (!any) continue;
+        if (columns == 0) continue;
         for (long long r : rowsByCells_[static_cast<std::size_t>(rowCells)]) {
           pieces_.push_back({static_cast<int>(x), r, least, most});
+          sets_ += columns;
         }
       }
     }
   }
 
   std::size_t pieceCount() const { return pieces_.size(); }
+  long long setCount() const { return sets_; }
 
   PieceResult Run(std::size_t p) const {
     const Piece& piece = pieces_[p];
@@ -325,6 +327,7 @@ class Enumeration {
   std::vector<std::vector<long long>> rowsByCells_;     // the other rows' choices by their cells
   std::vector<std::vector<long long>> columnsByCells_;  // the columns' choices by their cells
   std::vector<Piece> pieces_;
+  long long sets_ = 0;  // the sets of all the pieces
 };
 
 }  // namespace
@@ -358,6 +361,7 @@ EnumerateResult LevelEnumerator::Run(const EnumerateRequest& request,
   std::atomic<std::size_t> done{0};
   std::atomic<long long> tried{0};
   std::atomic<long long> placed{0};
+  std::atomic<long long> givenUp{0};
   std::mutex reportMutex;
   const auto start = std::chrono::steady_clock::now();
   auto lastReport = start;
@@ -365,6 +369,7 @@ EnumerateResult LevelEnumerator::Run(const EnumerateRequest& request,
     pieces[p] = enumeration.Run(p);
     tried += pieces[p].tried;
     placed += pieces[p].placed;
+    givenUp += pieces[p].givenUp;
     const std::size_t finished = ++done;
     if (!progress) return;
     std::lock_guard<std::mutex> lock(reportMutex);
@@ -372,8 +377,9 @@ EnumerateResult LevelEnumerator::Run(const EnumerateRequest& request,
     if (now - lastReport < std::chrono::seconds(10) && finished != count) return;
     lastReport = now;
     std::ostringstream line;
-    line << finished << "/" << count << " row choices, " << tried.load() << " sets tried, " << placed.load()
-         << " placed, " << std::chrono::duration_cast<std::chrono::seconds>(now - start).count() << " s";
+    line << tried.load() << " of " << enumeration.setCount() << " sets tried, " << placed.load() << " placed, "
+         << givenUp.load() << " given up, " << std::chrono::duration_cast<std::chrono::seconds>(now - start).count()
+         << " s";
     progress(line.str());
   });
   for (PieceResult& piece : pieces) {
