@@ -187,8 +187,8 @@ class LevelEnumeratorCrossCheck : public ::testing::TestWithParam<CrossCheckCase
 // Side 4 whole; side 5 with few cars, where a row or column can hold a 2 and a 3; side 6 with
 // fewer, where a line can hold 3 + 3 or 2 + 2 + 2.
 INSTANTIATE_TEST_SUITE_P(Boards, LevelEnumeratorCrossCheck,
-                         ::testing::Values(CrossCheckCase{4, 0, 14}, CrossCheckCase{5, 16, 23},
-                                           CrossCheckCase{6, 28, 34}),
+                         ::testing::Values(CrossCheckCase{4, 0, 14}, CrossCheckCase{5, 12, 23},
+                                           CrossCheckCase{6, 26, 34}),
                          [](const auto& info) {
                            return "Side" + std::to_string(info.param.side) + "Empty" +
                                   std::to_string(info.param.minEmpty) + "To" + std::to_string(info.param.maxEmpty);
@@ -244,6 +244,34 @@ TEST_P(LevelEnumeratorCrossCheck, FindsExactlyTheSetsAndDistancesOfASearchCellBy
   }
   EXPECT_EQ(hard.found, expectedHard);
   EXPECT_EQ(hard.histogram, all.histogram);
+}
+
+// Too dense for the search cell by cell: row 0's 3 and 2 leave a gap in column 3 only in that
+// order, and column 3's two cars of 3 fill it whole, so no other order of row 0 stands.
+TEST(LevelEnumeratorTest, FindsASetThatStandsInOneOrderOfItsLineOnly) {
+  const std::string won = "EEEFDD/...F../...FAA/...G../...G../...G..";
+  const std::optional<CarDataList> level = BoardText::Parse(won, nullptr);
+  ASSERT_TRUE(level);
+  const LevelCluster cluster =
+      LevelCluster::FromWon(*SlideGraph::Make(*LevelBoard::Make(*level, nullptr), nullptr), 1'000'000);
+  ASSERT_GE(cluster.maxDist, 0);
+
+  EnumerateRequest request;
+  request.side = 6;
+  request.minEmpty = 23;  // the fixture's
+  request.maxEmpty = 23;
+  request.minMoves = cluster.maxDist;
+  request.jobs = 2;
+  const EnumerateResult result = LevelEnumerator::Run(request);
+  ASSERT_TRUE(result.error.empty()) << result.error;
+  const std::string key = SetKeyOf(*level);
+  int listed = 0;
+  for (const EnumeratedSet& set : result.found) {
+    if (SetKeyOf(set.level) != key) continue;
+    ++listed;
+    EXPECT_EQ(set.moves, cluster.maxDist) << set.board;
+  }
+  EXPECT_EQ(listed, 1);
 }
 
 TEST(LevelEnumeratorTest, SetsPastTheStateLimitAreCountedAsGivenUpAndNotListed) {
