@@ -211,8 +211,9 @@ class Enumeration {
     for (int row = 0, digit = 0; row < side_; ++row) {
       if (row == exitRow_) continue;
       const int option = rowDigits[static_cast<std::size_t>(digit++)];
-      if (option != 0)
+      if (option != 0) {
         lines.push_back({&rowPlaces_[static_cast<std::size_t>(row)][static_cast<std::size_t>(option)], true, row});
+      }
     }
     if (piece.exitOption != 0) {
       lines.push_back({&exitPlaces_[static_cast<std::size_t>(piece.exitOption)], true, exitRow_});
