@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,16 +56,26 @@ TEST(LevelsEnumerateTest, ListsTheHardSetsOfASmallBoardHardestFirst) {
   ASSERT_FALSE(expected.found.empty());
   ASSERT_EQ(run.out.size(), expected.found.size()) << run.err;
 
-  const std::regex line(R"(^(\d+) moves: ([A-Z.]{5}(/[A-Z.]{5}){4})$)");
   for (std::size_t i = 0; i < run.out.size(); ++i) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(run.out[i], m, line)) << run.out[i];
-    const int moves = std::stoi(m[1]);
+    // "N moves: BOARD", the board as five rows of five cells.
+    const std::string& text = run.out[i];
+    const std::size_t words = text.find(" moves: ");
+    ASSERT_NE(words, std::string::npos) << text;
+    const std::string count = text.substr(0, words);
+    const std::string board = text.substr(words + 8);
+    ASSERT_FALSE(count.empty()) << text;
+    ASSERT_EQ(count.find_first_not_of("0123456789"), std::string::npos) << text;
+    ASSERT_EQ(board.size(), 29u) << text;
+    for (std::size_t k = 0; k < board.size(); ++k) {
+      const char ch = board[k];
+      ASSERT_TRUE(k % 6 == 5 ? ch == '/' : (ch == '.' || (ch >= 'A' && ch <= 'Z'))) << text;
+    }
+    const int moves = std::stoi(count);
     EXPECT_EQ(moves, expected.found[i].moves);
-    EXPECT_EQ(m[2].str(), expected.found[i].board);
-    const std::optional<CarDataList> level = BoardText::Parse(m[2].str(), nullptr);
-    ASSERT_TRUE(level) << run.out[i];
-    EXPECT_EQ(LevelSolver::Solve(*level).moves, moves) << run.out[i];
+    EXPECT_EQ(board, expected.found[i].board);
+    const std::optional<CarDataList> level = BoardText::Parse(board, nullptr);
+    ASSERT_TRUE(level) << text;
+    EXPECT_EQ(LevelSolver::Solve(*level).moves, moves) << text;
   }
   // The counts go to standard error, beside the output rather than in it.
   EXPECT_NE(run.err.find(std::to_string(expected.tried) + " sets tried, " + std::to_string(expected.placed) +
