@@ -47,12 +47,7 @@ TEST(LevelsEnumerateTest, ListsTheHardSetsOfASmallBoardHardestFirst) {
   const Split run = Enumerate({"--side", "5", "--empty", "0-8", "--min-moves", "16", "--jobs", "2"});
   ASSERT_EQ(run.code, 0) << run.err;
 
-  EnumerateRequest request;
-  request.side = 5;
-  request.minEmpty = 0;
-  request.maxEmpty = 8;
-  request.minMoves = 16;
-  const EnumerateResult expected = LevelEnumerator::Run(request);
+  const EnumerateResult expected = LevelEnumerator::Run({.side = 5, .minEmpty = 0, .maxEmpty = 8, .minMoves = 16});
   ASSERT_FALSE(expected.found.empty());
   ASSERT_EQ(run.out.size(), expected.found.size()) << run.err;
 
@@ -97,12 +92,8 @@ TEST(LevelsEnumerateTest, ListsTheHardSetsOfASmallBoardHardestFirst) {
 TEST(LevelsEnumerateTest, SetsGivenUpAreReportedNotDropped) {
   const Split run = Enumerate({"--side", "4", "--empty", "0-14", "--min-moves", "0", "--max-states", "40"});
   ASSERT_EQ(run.code, 0) << run.err;
-  EnumerateRequest request;
-  request.side = 4;
-  request.minEmpty = 0;
-  request.maxEmpty = 14;
-  request.maxStates = 40;
-  const EnumerateResult expected = LevelEnumerator::Run(request);
+  const EnumerateResult expected =
+      LevelEnumerator::Run({.side = 4, .minEmpty = 0, .maxEmpty = 14, .minMoves = 0, .maxStates = 40});
   ASSERT_GT(expected.givenUp, 0);
   EXPECT_NE(run.err.find(" " + std::to_string(expected.givenUp) + " given up"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("given up: " + expected.givenUpBoards.front()), std::string::npos) << run.err;
