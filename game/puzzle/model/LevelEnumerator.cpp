@@ -1,6 +1,7 @@
 #include "game/puzzle/model/LevelEnumerator.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -100,8 +101,10 @@ LinePlaces Places(const Lengths& lengths, int side, int room, bool horizontal, i
 }
 
 // The choices of option, one per line, as a number: line i's option is digit i in base `base`.
-std::vector<int> Digits(long long number, int base, int lines) {
-  std::vector<int> digits(static_cast<std::size_t>(lines));
+// Written into a board's worth of lines, so the search over every set allocates nothing per set.
+using Digits = std::array<int, LevelRules::kMaxSide>;
+Digits DigitsOf(long long number, int base, int lines) {
+  Digits digits{};
   for (int i = 0; i < lines; ++i) {
     digits[static_cast<std::size_t>(i)] = static_cast<int>(number % base);
     number /= base;
@@ -136,16 +139,6 @@ struct Piece {
   long long rows = 0;  // the options of the rows other than the exit row, as digits
   int leastColumnCells = 0;
   int mostColumnCells = 0;
-};
-
-struct PieceResult {
-  std::vector<EnumeratedSet> found;
-  std::vector<long long> histogram;
-  long long tried = 0;
-  long long placed = 0;
-  long long givenUp = 0;
-  std::vector<std::string> givenUpBoards;
-  std::string error;
 };
 
 class Enumeration {
@@ -202,11 +195,11 @@ class Enumeration {
   std::size_t pieceCount() const { return pieces_.size(); }
   long long setCount() const { return sets_; }
 
-  PieceResult Run(std::size_t p) const {
+  EnumerateResult Run(std::size_t p) const {
     const Piece& piece = pieces_[p];
-    PieceResult out;
+    EnumerateResult out;
     const int base = static_cast<int>(options_.size());
-    const std::vector<int> rowDigits = Digits(piece.rows, base, side_ - 1);
+    const Digits rowDigits = DigitsOf(piece.rows, base, side_ - 1);
     std::vector<Line> lines;
     for (int row = 0, digit = 0; row < side_; ++row) {
       if (row == exitRow_) continue;
@@ -225,7 +218,7 @@ class Enumeration {
     for (int columnCells = piece.leastColumnCells; columnCells <= piece.mostColumnCells; ++columnCells) {
       for (long long c : columnsByCells_[static_cast<std::size_t>(columnCells)]) {
         lines.resize(rowLines);
-        const std::vector<int> columnDigits = Digits(c, base, side_);
+        const Digits columnDigits = DigitsOf(c, base, side_);
         for (int column = 0; column < side_; ++column) {
           const int option = columnDigits[static_cast<std::size_t>(column)];
           if (option != 0) {
@@ -255,9 +248,9 @@ class Enumeration {
   // The cells the choices of `lines` lines, packed as digits, take.
   int Cells(long long choices, int lines) const {
     int cells = 0;
-    for (int option : Digits(choices, static_cast<int>(options_.size()), lines)) {
-      cells += CellsOf(options_[static_cast<std::size_t>(option)]);
-    }
+    const Digits digits = DigitsOf(choices, static_cast<int>(options_.size()), lines);
+    for (int i = 0; i < lines; ++i)
+      cells += CellsOf(options_[static_cast<std::size_t>(digits[static_cast<std::size_t>(i)])]);
     return cells;
   }
 
@@ -289,7 +282,7 @@ class Enumeration {
   }
 
   // The hardest board of the set that the won board `text` holds.
-  void Measure(const std::string& text, PieceResult& out) const {
+  void Measure(const std::string& text, EnumerateResult& out) const {
     std::string why;
     const std::optional<CarDataList> level = BoardText::Parse(text, &why);
     std::optional<LevelBoard> board;
@@ -358,7 +351,7 @@ EnumerateResult LevelEnumerator::Run(const EnumerateRequest& request,
   if (!Valid(request, &result.error)) return result;
   const Enumeration enumeration(request);
   const std::size_t count = enumeration.pieceCount();
-  std::vector<PieceResult> pieces(count);
+  std::vector<EnumerateResult> pieces(count);
   std::atomic<std::size_t> done{0};
   std::atomic<long long> tried{0};
   std::atomic<long long> placed{0};
@@ -383,7 +376,7 @@ EnumerateResult LevelEnumerator::Run(const EnumerateRequest& request,
          << " s";
     progress(line.str());
   });
-  for (PieceResult& piece : pieces) {
+  for (EnumerateResult& piece : pieces) {
     if (!piece.error.empty() && result.error.empty()) result.error = piece.error;
     result.tried += piece.tried;
     result.placed += piece.placed;
