@@ -156,10 +156,6 @@ TEST_F(TexturePixelsTest, AnImageThatDoesNotDecodeIsRefusedOutsideABatchAndBlank
   Draw(*r_, blank.get());  // draws nothing, and does not read past what it has
 }
 
-}  // namespace
-
-namespace {
-
 // Over its budget the renderer gives up the textures drawn longest ago, never one still being
 // drawn, and draws a given-up texture as before: an image file's decoded again, one made in memory
 // from the pixels it keeps.
