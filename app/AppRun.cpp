@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -17,6 +18,9 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/render/SdlRenderer.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/WebBackend.h"
+#endif
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -51,9 +55,61 @@ bool SaveScreenshot(eng::Renderer* r, const std::string& file) {
   return true;
 }
 
+// One session of play: the devices, the engine, the script and recording, and the frame loop.
+struct Session {
+  explicit Session(const AppOptions& options)
+      : opt(options), lazyDraw(options.headless && options.drawOnlyShots), loop([this] { return Frame(); }) {}
+
+  // Draws the scene as it stands, for a screenshot when frames are not drawn as they run.
+  void DrawNow() {
+    eng::Renderer* r = backend->renderer();
+    if (r == nullptr) return;
+    r->BeginFrame(kClearColor);
+    eng::UIRenderer::Render(*r);
+    r->EndFrame();
+  }
+
+  // One frame; false when the session is over.
+  bool Frame() {
+    if (frames >= 0 && frame >= frames) return false;
+    ++frame;
+    double dt = backend->NextFrameDelta();
+    // A script counts in frames of 1/60 s; a window plays it on that clock too, so a scripted
+    // window run shows what the same script shows headless.
+    if (script) dt = eng::ScriptPlayer::kFrameSeconds;
+    if (recorder.recording()) recorder.BeginFrame(dt);
+    if (!backend->PumpEvents() || engine->quitRequested()) return false;
+    engine->Frame(dt);
+    backend->EndFrame(engine->targetFrameRate);
+    if (script && script->failed()) {
+      std::fprintf(stderr, "zemlo: %s\n", script->error().c_str());
+      exitCode = 1;
+      return false;
+    }
+    if (script && script->finished() && opt.frames < 0) {
+      if (opt.headless || script->quitRequested()) return false;
+    }
+    return !engine->quitRequested();
+  }
+
+  const AppOptions opt;
+  const bool lazyDraw;
+  std::optional<eng::ScriptPlayer> script;
+  std::unique_ptr<eng::Backend> backend;
+  std::optional<eng::Engine> engine;
+  eng::ScriptRecorder recorder;
+  int exitCode = 0;
+  int frames = -1;
+  int frame = 0;
+  const std::function<bool()> loop;
+};
+
 }  // namespace
 
 std::filesystem::path DefaultDataDir() {
+#ifdef __EMSCRIPTEN__
+  return eng::WebDataDir();
+#endif
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
     return std::filesystem::path(xdg) / "zemlo";
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
@@ -89,117 +145,101 @@ int RunApp(const AppOptions& opt) {
     return RunDevCommand(opt.dev, std::cout);
   }
 
+  // What the frame loop uses lives here, on the heap: a browser calls the loop back after this
+  // function has been left (see Backend::RunLoop), and there it is never freed.
+  auto owned = std::make_unique<Session>(opt);
+  Session& s = *owned;
+
   // The script is read whole before anything starts, so a bad line costs nothing.
-  std::optional<eng::ScriptPlayer> script;
   if (!opt.script.empty()) {
-    script.emplace();
-    if (!script->Load(opt.script)) {
-      std::fprintf(stderr, "zemlo: %s\n", script->error().c_str());
+    s.script.emplace();
+    if (!s.script->Load(opt.script)) {
+      std::fprintf(stderr, "zemlo: %s\n", s.script->error().c_str());
       return 2;
     }
   }
 
-  std::unique_ptr<eng::Backend> backend = opt.headless ? eng::MakeHeadlessBackend() : eng::MakeSdlBackend();
+#ifdef __EMSCRIPTEN__
+  // A page: the canvas takes the size the page gives it (see WebBackend).
+  s.backend = eng::MakeWebBackend();
+#else
+  s.backend = opt.headless ? eng::MakeHeadlessBackend() : eng::MakeSdlBackend();
+#endif
   eng::BackendOptions bo;
   bo.width = opt.width;
   bo.height = opt.height;
-  if (!backend->Init(bo)) {
+  if (!s.backend->Init(bo)) {
     std::fprintf(stderr, "zemlo: the %s backend could not start\n", opt.headless ? "headless" : "window");
     return 1;
   }
 
-  eng::Engine engine;
-  engine.SetDataDir(dataDir);
+  s.engine.emplace();
+  s.engine->SetDataDir(dataDir);
   if (!opt.promoServer.empty()) InterpolateNewWrap::SetServerOverride(opt.promoServer);
 
   // A window's frame is gone once presented; keep a copy when something will ask for screenshots.
-  if (!opt.headless && (!opt.screenshot.empty() || script))
-    if (auto* sdl = dynamic_cast<eng::SdlRenderer*>(backend->renderer())) sdl->SetCaptureFrames(true);
+  if (!opt.headless && (!opt.screenshot.empty() || s.script))
+    if (auto* sdl = dynamic_cast<eng::SdlRenderer*>(s.backend->renderer())) sdl->SetCaptureFrames(true);
 
-  eng::ScriptRecorder recorder;
-  if (!opt.record.empty() && !recorder.Start(opt.record)) return 1;
+  if (!s.opt.record.empty() && !s.recorder.Start(s.opt.record)) return 1;
 
-  int exitCode = 0;
-  const bool lazyDraw = opt.headless && opt.drawOnlyShots;
-  // Draws the scene as it stands, for a screenshot when frames are not drawn as they run.
-  auto drawNow = [&] {
-    eng::Renderer* r = backend->renderer();
-    if (r == nullptr) return;
-    r->BeginFrame(kClearColor);
-    eng::UIRenderer::Render(*r);
-    r->EndFrame();
-  };
-  if (script) {
-    script->onShot = [&](const std::string& file) {
-      if (lazyDraw) drawNow();
-      if (!SaveScreenshot(backend->renderer(), file)) exitCode = 1;
+  if (s.script) {
+    eng::ScriptPlayer& script = *s.script;
+    script.onShot = [&s](const std::string& file) {
+      if (s.lazyDraw) s.DrawNow();
+      if (!SaveScreenshot(s.backend->renderer(), file)) s.exitCode = 1;
     };
-    script->onDump = [&](const std::string& file) {
-      if (!eng::WriteStateDump(file)) exitCode = 1;
+    script.onDump = [&s](const std::string& file) {
+      if (!eng::WriteStateDump(file)) s.exitCode = 1;
     };
-    script->onDumpGame = [&](const std::string& file) {
+    script.onDumpGame = [&s](const std::string& file) {
       nlohmann::json game = nlohmann::json::object();
       ZemloDumpGame(game);
       std::ofstream out(file, std::ios::binary | std::ios::app);
       out << game.dump() << '\n';
       if (!out) {
         eng::Log::Error("cannot append to the state file " + file);
-        exitCode = 1;
+        s.exitCode = 1;
       }
     };
-    script->onQuit = [&] { engine.Quit(); };
-    script->onDragCar = ZemloDragCarPath;
-    script->onShowWindow = ZemloShowWindow;
+    script.onQuit = [&s] { s.engine->Quit(); };
+    script.onDragCar = ZemloDragCarPath;
+    script.onShowWindow = ZemloShowWindow;
     // A window gets the script's pointer as SDL mouse events, so its own mapping is what plays.
-    script->onPointer = [&](const eng::PointerInput& p) { backend->InjectPointer(p); };
-    script->onResize = [&](int w, int h) {
-      if (!backend->Resize(w, h)) eng::Log::Error("the screen cannot be resized here");
+    script.onPointer = [&s](const eng::PointerInput& p) { s.backend->InjectPointer(p); };
+    script.onResize = [&s](int w, int h) {
+      if (!s.backend->Resize(w, h)) eng::Log::Error("the screen cannot be resized here");
     };
-    script->onFindUi = eng::UiObjectCentre;
-    script->onWaitNet = [] { return eng::HttpRequest::WaitAllDone(10.0); };
+    script.onFindUi = eng::UiObjectCentre;
+    script.onWaitNet = [] { return eng::HttpRequest::WaitAllDone(10.0); };
   }
-  engine.SetInputHook([&] {
+  s.engine->SetInputHook([&s] {
     // Script input first, then this frame's keys (the window's and the script's) become visible.
-    if (script && !script->finished()) {
-      script->Step();
+    if (s.script && !s.script->finished()) {
+      s.script->Step();
       // What the script posted to the window's queue arrives in this frame, as it would headless.
-      if (!opt.headless && !backend->PumpEvents()) engine.Quit();
+      if (!s.opt.headless && !s.backend->PumpEvents()) s.engine->Quit();
     }
     eng::Input::BeginFrame();
     eng::EventSystem::ProcessCurrent();
   });
-  engine.SetRenderHook([&] {
-    if (!lazyDraw) drawNow();
+  s.engine->SetRenderHook([&s] {
+    if (!s.lazyDraw) s.DrawNow();
   });
   eng::AddStateWriter([](nlohmann::json& dump) { ZemloDumpGame(dump["game"]); });
 
   if (!ZemloStart()) return 1;
 
   // Headless runs end with their script, after --frames, or after two seconds of start-up.
-  int frames = opt.frames;
-  if (frames < 0 && opt.headless && !script) frames = 120;
-  for (int i = 0; frames < 0 || i < frames; ++i) {
-    double dt = backend->NextFrameDelta();
-    // A script counts in frames of 1/60 s; a window plays it on that clock too, so a scripted
-    // window run shows what the same script shows headless.
-    if (script) dt = eng::ScriptPlayer::kFrameSeconds;
-    if (recorder.recording()) recorder.BeginFrame(dt);
-    if (!backend->PumpEvents() || engine.quitRequested()) break;
-    engine.Frame(dt);
-    backend->EndFrame(engine.targetFrameRate);
-    if (script && script->failed()) {
-      std::fprintf(stderr, "zemlo: %s\n", script->error().c_str());
-      exitCode = 1;
-      break;
-    }
-    if (script && script->finished() && opt.frames < 0) {
-      if (opt.headless || script->quitRequested()) break;
-    }
-    if (engine.quitRequested()) break;
-  }
-  if (recorder.recording()) recorder.Finish();
-  if (!opt.screenshot.empty() && lazyDraw) drawNow();
-  if (!opt.screenshot.empty() && !SaveScreenshot(backend->renderer(), opt.screenshot)) exitCode = 1;
-  if (!opt.dumpState.empty() && !eng::WriteStateDump(opt.dumpState)) exitCode = 1;
-  return exitCode;
+  s.frames = opt.frames;
+  if (s.frames < 0 && opt.headless && !s.script) s.frames = 120;
+#ifdef __EMSCRIPTEN__
+  owned.release();
+#endif
+  s.backend->RunLoop(s.loop);
+  if (s.recorder.recording()) s.recorder.Finish();
+  if (!opt.screenshot.empty() && s.lazyDraw) s.DrawNow();
+  if (!opt.screenshot.empty() && !SaveScreenshot(s.backend->renderer(), opt.screenshot)) s.exitCode = 1;
+  if (!opt.dumpState.empty() && !eng::WriteStateDump(opt.dumpState)) s.exitCode = 1;
+  return s.exitCode;
 }

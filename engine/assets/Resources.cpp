@@ -17,6 +17,7 @@
 #include "engine/assets/Sprite.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
+#include "engine/core/Compat.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -247,7 +248,8 @@ void Resources::EndDecodeBatch() {
   };
   // Decoding is most of a screen's load; a few threads pay once there are a few images.
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t helpers = batch.size() < 4 ? 0 : std::min<std::size_t>({cores, 4, batch.size()}) - 1;
+  const std::size_t helpers =
+      !kThreads || batch.size() < 4 ? 0 : std::min<std::size_t>({cores, 4, batch.size()}) - 1;
   if (!batch.empty() && !batch[next++]->DecodeDeferred(errors[0]) && errors[0].empty())
     errors[0] = "image: could not decode";
   std::vector<std::thread> threads;

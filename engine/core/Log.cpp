@@ -1,7 +1,10 @@
 #include "engine/core/Log.h"
 
 #include <cxxabi.h>
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
+#define ENG_HAVE_BACKTRACE 1
+#endif
 
 #include <atomic>
 #include <cstdio>
@@ -28,7 +31,7 @@ LogState& State() {
 }
 
 // "module(mangled+0x12) [0x..]" -> demangled function name when there is one.
-std::string Demangle(const char* symbol) {
+[[maybe_unused]] std::string Demangle(const char* symbol) {
   std::string s(symbol);
   auto open = s.find('(');
   auto plus = s.find('+', open == std::string::npos ? 0 : open);
@@ -60,6 +63,10 @@ const char* Log::TypeName(LogType type) {
 }
 
 std::string Log::CaptureStackTrace(int skipFrames) {
+#ifndef ENG_HAVE_BACKTRACE
+  // A browser page has no symbolised stack to give; its console shows one.
+  return {};
+#else
   void* frames[48];
   int n = backtrace(frames, 48);
   char** symbols = backtrace_symbols(frames, n);
@@ -71,6 +78,7 @@ std::string Log::CaptureStackTrace(int skipFrames) {
   }
   std::free(symbols);
   return out;
+#endif
 }
 
 void Log::Write(LogType type, std::string_view message) {

@@ -3,9 +3,10 @@
 //   eng::Routine Blink() { while (true) { Toggle(); co_await eng::WaitForSeconds{0.5f}; } }
 //   StartCoroutine(Blink());
 // A routine stops (its frame is destroyed) when its host is destroyed or its object deactivated.
-#include <coroutine>
 #include <functional>
 #include <memory>
+
+#include "engine/core/Compat.h"
 
 namespace eng {
 

@@ -1,5 +1,6 @@
 #include "engine/net/ImageDecoder.h"
 
+
 // libjpeg's header uses FILE without including stdio.h itself.
 #include <stdio.h>
 
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include "engine/assets/Texture.h"
+#include "engine/core/Compat.h"
 
 namespace eng {
 
@@ -394,7 +396,11 @@ std::shared_ptr<ImageDecodeJob> ImageDecodeJob::Start(std::vector<std::uint8_t> 
   auto job = std::make_shared<ImageDecodeJob>();
   job->bytes_ = std::move(bytes);
   job->limits_ = limits;
-  DecodeWorker::Get().Submit(job);
+  if constexpr (kThreads) {
+    DecodeWorker::Get().Submit(job);
+  } else {
+    Internal::Run(*job);
+  }
   return job;
 }
 

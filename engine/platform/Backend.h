@@ -7,6 +7,7 @@
 // back. PumpEvents turns window events into Input pushes (pointers with y up, the back key) and
 // background/foreground changes into Input::SetApplicationPaused, which tells the engine.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,13 @@ class Backend {
   // Makes the screen width x height pixels, as a player resizing the window would; false when the
   // backend cannot. A window waits (briefly) for the window system to apply it.
   virtual bool Resize(int width, int height) { return false; }
+
+  // Runs frame() until it returns false. A browser runs it once a display frame instead and this
+  // never returns: what follows the loop in the caller does not run there.
+  virtual void RunLoop(const std::function<bool()>& frame) {
+    while (frame()) {
+    }
+  }
 };
 
 }  // namespace eng

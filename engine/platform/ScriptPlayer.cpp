@@ -7,17 +7,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Compat.h"
 #include "engine/platform/Input.h"
 
 namespace eng {
 
 namespace {
 
-bool ParseNumber(const std::string& s, double& out) {
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end && std::isfinite(out);
-}
+bool ParseNumber(const std::string& s, double& out) { return ParseDouble(s, out) && std::isfinite(out); }
 
 bool ParseInt(const std::string& s, int& out) {
   const char* end = s.data() + s.size();

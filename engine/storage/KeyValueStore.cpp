@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -118,6 +119,8 @@ struct KeyValueStore::Impl {
   // file then cannot be written either.
   bool Lock(const std::filesystem::path& path) {
     Unlock();
+    // The host (a browser page whose site another tab holds) can say no before the file does.
+    if (!DataFolderOurs()) return false;
     const std::string name = path.string() + ".lock";
     int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return true;
@@ -409,7 +412,10 @@ struct KeyValueStore::Impl {
         return false;
       }
       rc = Step(stmt, what);
-      if (rc == SQLITE_OK) return true;
+      if (rc == SQLITE_OK) {
+        if (persistent) DataFolderWritten();
+        return true;
+      }
       if (!IsDamage(rc)) return false;
     }
     return false;
@@ -563,7 +569,10 @@ bool KeyValueStore::DeleteAll() {
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (s->delAll == nullptr) return false;
     int rc = s->Step(s->delAll, "deleting all keys");
-    if (rc == SQLITE_OK) return true;
+    if (rc == SQLITE_OK) {
+      if (s->persistent) DataFolderWritten();
+      return true;
+    }
     if (!IsDamage(rc)) return false;
   }
   return false;

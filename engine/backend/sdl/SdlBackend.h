@@ -39,9 +39,11 @@ class SdlBackend : public Backend {
   // Turns one SDL event into engine input; false for a quit request. Public for tests.
   bool Handle(const SDL_Event& e);
 
- private:
+ protected:
   void RefreshSize();
   void SetPaused(bool paused);
+
+ private:
   int FingerPointer(long long fingerId, bool allocate);
 
   SDL_Window* window_ = nullptr;

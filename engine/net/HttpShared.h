@@ -1,0 +1,19 @@
+#pragma once
+// What both HTTP clients share (libcurl natively, the browser's fetch in a page): the reason
+// phrases of error statuses, the memory of bodies that went over their cap, small text helpers.
+#include <cstddef>
+#include <string>
+
+namespace eng::http {
+
+std::string Lower(std::string s);
+std::string Trim(const std::string& s);
+// "Not Found" for 404, ...; a generic phrase for a code without one of its own.
+const char* ReasonPhrase(long code);
+// Bodies that went over their cap in this run, by URL, with the cap: they are not fetched again
+// with a cap as small.
+void RememberOversized(const std::string& url, std::size_t cap);
+bool KnownOversized(const std::string& url, std::size_t cap);
+long Millis(double seconds);
+
+}  // namespace eng::http
