@@ -14,7 +14,7 @@ packages=(
   clang libclang-rt-14-dev  # the fuzz targets (libFuzzer) and their sanitizer runtimes
 )
 if [[ "${1:-}" == "--tools" ]]; then
-  packages+=(librsvg2-bin python3-fonttools fonts-noto-cjk vorbis-tools python3-numpy clang-format)
+  packages+=(librsvg2-bin optipng python3-fonttools fonts-noto-cjk vorbis-tools python3-numpy clang-format)
 fi
 
 missing=()

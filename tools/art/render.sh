@@ -14,6 +14,7 @@ manifest="$art/manifest.txt"
 zoom=2
 
 command -v rsvg-convert >/dev/null || { echo "rsvg-convert missing: apt-get install librsvg2-bin" >&2; exit 1; }
+command -v optipng >/dev/null || { echo "optipng missing: apt-get install optipng" >&2; exit 1; }
 
 check=0
 if [[ "${1:-}" == "--check" ]]; then
@@ -62,6 +63,9 @@ render_one() {
   local px py bl bb br bt ppu z
   read -r px py bl bb br bt ppu z <<< "$(settings_for "$name")"
   rsvg-convert --zoom="$z" --format=png --output="$png" "$svg"
+  # The same pixels in fewer bytes (the browser build downloads every sprite): colour type and
+  # depth stay as rendered, only the compression and the metadata chunks change.
+  optipng -quiet -o5 -nc -nb -np -strip all "$png"
   printf '{"pixelsPerUnit": %s, "pivot": [%s, %s], "border": [%d, %d, %d, %d]}\n' \
     "$ppu" "$px" "$py" "$bl" "$bb" "$br" "$bt" > "$json"
 }
