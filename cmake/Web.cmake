@@ -32,3 +32,7 @@ zemlo_web_interface(CURL::libcurl)
 # exception handling rather than emulated in JavaScript.
 add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions)
+
+# Resources the page does not package: the two wide-coverage fonts for outside text (7 MB, only
+# names from the more-games server need them). The page fetches one when a text first wants it.
+set(ZEMLO_WEB_LATER Fonts/zemlo-outside.otf Fonts/zemlo-bold-outside.otf)

@@ -89,10 +89,16 @@ bool Font::HasGlyph(char32_t codepoint) const {
 std::shared_ptr<Font> Font::Default() { return Resources::Load<Font>("Fonts/zemlo"); }
 
 const Font* Font::Outside() const {
-  if (!outsideLooked_) {
+  // Looked up once; again only when a face that was on its way may have come.
+  if (!outsideLooked_ || (outsideComing_ && outsideArrivals_ != Resources::arrivals())) {
     outsideLooked_ = true;
+    outsideArrivals_ = Resources::arrivals();
     const std::string wide = path() + "-outside";
-    if (!path().empty() && Resources::Locate(AssetKind::Font, wide)) outside_ = Resources::Load<Font>(wide);
+    outsideComing_ = false;
+    if (!path().empty() && Resources::Locate(AssetKind::Font, wide))
+      outside_ = Resources::Load<Font>(wide);
+    else if (!path().empty())
+      outsideComing_ = Resources::FetchLater(AssetKind::Font, wide);
   }
   return outside_.get();
 }

@@ -34,7 +34,8 @@ class Font : public Asset {
   // The game's font, "Fonts/zemlo" under the resources root, loaded on first use.
   static std::shared_ptr<Font> Default();
   // The same face with a wider character set for text from outside the game: the font
-  // "<path>-outside" beside this one, loaded on first use; null when there is none.
+  // "<path>-outside" beside this one, loaded on first use; null when there is none (or while the
+  // host still fetches it: see Resources::FetchLater).
   const Font* Outside() const;
   // True when every character of the text (spaces and controls aside) has a glyph.
   bool Covers(std::string_view utf8) const;
@@ -45,6 +46,8 @@ class Font : public Asset {
   mutable std::map<int, void*> faces_;
   mutable std::shared_ptr<Font> outside_;
   mutable bool outsideLooked_ = false;
+  mutable bool outsideComing_ = false;  // asked for; not here at the last look
+  mutable int outsideArrivals_ = 0;
 };
 
 }  // namespace eng

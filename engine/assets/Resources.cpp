@@ -228,6 +228,24 @@ bool Resources::ReadFile(const std::filesystem::path& file, std::string& out) {
 
 void Resources::ClearCache() { S().cache.clear(); }
 
+namespace {
+struct Later {
+  std::function<bool(AssetKind, const std::string&)> fetch;
+  int arrivals = 0;
+};
+Later& L() {
+  static Later later;
+  return later;
+}
+}  // namespace
+
+void Resources::SetFetchLater(std::function<bool(AssetKind, const std::string&)> fetch) { L().fetch = std::move(fetch); }
+bool Resources::FetchLater(AssetKind kind, const std::string& path) {
+  return L().fetch && IsSafePath(path) && L().fetch(kind, path);
+}
+void Resources::FilesArrived() { ++L().arrivals; }
+int Resources::arrivals() { return L().arrivals; }
+
 void Resources::BeginDecodeBatch() { ++S().batchDepth; }
 
 void Resources::EndDecodeBatch() {

@@ -6,6 +6,7 @@
 // Roots are searched in order (the shipped resources, then any added roots such as a downloaded
 // bundle). Loaded assets are cached by path; a missing path gives null and logs nothing.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,15 @@ class Resources {
 
   // A path is a relative, forward-slash name without "..": anything else is refused.
   static bool IsSafePath(const std::string& path);
+
+  // Files that come later. A host that keeps some seldom-used files elsewhere (a page fetches its
+  // large fonts for outside text only when a text first needs them) is asked for a path no root
+  // holds; FetchLater is true when that file is on its way. When files arrive the host calls
+  // FilesArrived, and whatever found nothing may look again once arrivals() has changed.
+  static void SetFetchLater(std::function<bool(AssetKind kind, const std::string& path)> fetch);
+  static bool FetchLater(AssetKind kind, const std::string& path);
+  static void FilesArrived();
+  static int arrivals();
 };
 
 template <> std::shared_ptr<Sprite> Resources::Load<Sprite>(const std::string& path);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/Font.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/ProcessState.h"
@@ -58,9 +59,10 @@ const Font* DefaultFont() {
 const Font* Text::usedFont() const {
   const Font* base = font ? font.get() : DefaultFont();
   if (base == nullptr) return nullptr;
-  if (base == coverBase_ && text == coverText_) return coverUsed_;
+  if (base == coverBase_ && text == coverText_ && coverArrivals_ == Resources::arrivals()) return coverUsed_;
   coverBase_ = base;
   coverText_ = text;
+  coverArrivals_ = Resources::arrivals();
   coverUsed_ = base;
   if (!base->Covers(text))
     if (const Font* wide = base->Outside(); wide != nullptr && wide->Covers(text)) coverUsed_ = wide;

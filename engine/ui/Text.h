@@ -93,6 +93,7 @@ class Text : public Graphic, public ILayoutElement {
   mutable std::string coverText_;
   mutable const Font* coverBase_ = nullptr;
   mutable const Font* coverUsed_ = nullptr;
+  mutable int coverArrivals_ = 0;  // Resources::arrivals() at the choice: a face may have come since
 
   Key key_;
   bool laidOut_ = false;

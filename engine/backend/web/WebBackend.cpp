@@ -3,6 +3,11 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "engine/assets/Resources.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
@@ -17,6 +22,42 @@ int zemlo_web_data_ours();
 
 namespace eng {
 
+namespace {
+
+// The files the page left out of its package, as "Fonts/zemlo-outside.otf,..."; each comes from
+// resources/<file> beside the page, once, when first wanted.
+std::set<std::string>& Failed() {
+  static std::set<std::string> failed;
+  return failed;
+}
+
+bool FetchLater(AssetKind, const std::string& path) {
+  // Asked for already: on its way, unless it could not be had.
+  static std::set<std::string> asked;
+  const std::string list = ZEMLO_WEB_LATER;
+  for (std::size_t start = 0; start <= list.size();) {
+    std::size_t end = std::min(list.find(',', start), list.size());
+    const std::string file = list.substr(start, end - start);
+    start = end + 1;
+    const std::size_t dot = file.rfind('.');
+    if (file.substr(0, dot) != path) continue;
+    if (!asked.insert(file).second) return Failed().count(file) == 0;
+    const std::string target = std::string(WebResourcesDir()) + "/" + file;
+    Log::Info("fetching " + file + " for a text that needs it");
+    emscripten_async_wget(
+        ("resources/" + file).c_str(), target.c_str(), [](const char*) { Resources::FilesArrived(); },
+        [](const char* f) {
+          Failed().insert(std::string(f).substr(std::string(WebResourcesDir()).size() + 1));
+          Log::Warning(std::string("could not fetch ") + f + ": outside text it was for shows as boxes");
+          Resources::FilesArrived();
+        });
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 const char* WebDataDir() { return "/data"; }
 const char* WebResourcesDir() { return "/resources"; }
 
@@ -26,6 +67,7 @@ bool WebBackend::Init(const BackendOptions& options) {
   o.fitToDisplay = false;
   if (!SdlBackend::Init(o)) return false;
   zemlo_web_install();
+  Resources::SetFetchLater(FetchLater);
   SetDataFolderWrittenHook([] { zemlo_web_persist(); });
   SetDataFolderOursHook([] { return zemlo_web_data_ours() != 0; });
   return true;
