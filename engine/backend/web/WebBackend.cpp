@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/assets/Resources.h"
+#include "engine/assets/StateDump.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
@@ -120,3 +121,7 @@ void WebBackend::RunLoop(const std::function<bool()>& frame) {
 std::unique_ptr<Backend> MakeWebBackend() { return std::make_unique<WebBackend>(); }
 
 }  // namespace eng
+
+// The state dump of a running page (what --dump-state writes), into a file of the page's memory:
+// the browser tests read the screen's texts and buttons, the level and its cars through it.
+extern "C" EMSCRIPTEN_KEEPALIVE int zemlo_web_dump_state(const char* file) { return eng::WriteStateDump(file) ? 1 : 0; }

@@ -1,0 +1,185 @@
+// The browser build as a player meets it: served from a plain static server, played in Debian's
+// Chromium by touch at phone sizes. Run by scripts/web.sh --test (and so by .ci/run).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import {
+  centre, dump, launch, openLevelOne, openMenu, phone, redCar, root, startSite, touch, ui, waitFor, watchErrors,
+  MENU_START, WIN_YES,
+} from './page.mjs';
+
+let browser, site;
+before(async () => {
+  site = await startSite();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  site?.server.close();
+});
+
+test('a phone plays level 1 from the menu to the win by a touch drag, and a reload keeps the win', async () => {
+  const ctx = await phone(browser);
+  const page = await ctx.newPage();
+  const errors = watchErrors(page);
+  const finger = await touch(page);
+
+  const menu = await openMenu(page, site.url);
+  assert.equal(menu.game.passedLevels, 0, 'a first visit starts with nothing passed');
+  let s = await openLevelOne(page, finger);
+  const { car, x, y, cell } = redCar(s);
+  assert.equal(s.game.moves, 0);
+
+  // A second finger landing during the drag changes nothing: the first one drives the car.
+  await finger.dragWithSecondFinger(x, y, x + 2 * cell, y, 270, 850);
+  s = await waitFor(page, 'the win', (st) => st.game.puzzleScreen.phase === 'dialog' && st);
+  const moved = s.game.cars.find((c) => c.index === 0);
+  assert.equal(moved.x, car.x + 2, 'the red car went two cells towards the exit');
+  assert.equal(s.game.moves, 1);
+
+  // The dialog asks to go on; going on records the level as passed.
+  await finger.tap(...centre(ui(s, WIN_YES).rect));
+  await waitFor(page, 'level 1 recorded as passed', (st) => st.game.passedLevels === 1);
+  // The store's write reaches IndexedDB by itself, with no timer and nothing left to flush.
+  await page.waitForFunction(() => Module.zemloSaves > 0);
+
+  await page.reload();
+  s = await waitFor(page, 'the menu after a reload', (st) => ui(st, MENU_START) && st);
+  assert.equal(s.game.passedLevels, 1, 'the win is still there after a reload');
+  assert.deepEqual(errors, []);
+  await ctx.close();
+});
+
+test('on a 3x phone the canvas draws every device pixel and a short drag snaps the car to the next cell', async () => {
+  const ctx = await phone(browser, { width: 412, height: 915, ratio: 3 });
+  const page = await ctx.newPage();
+  const finger = await touch(page, 3);
+  await openMenu(page, site.url);
+  // Sharp on a 3x phone: the canvas draws every device pixel.
+  const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  assert.deepEqual(size, [412 * 3, 915 * 3]);
+  const s = await openLevelOne(page, finger);
+  const { x, y, cell } = redCar(s);
+  // Half a cell and a bit: the car follows and snaps to the next cell.
+  await finger.drag(x, y, x + 0.6 * cell, y);
+  const after = await waitFor(page, 'the car to settle', (st) => st.game.moves === 1 && st);
+  assert.equal(after.game.cars.find((c) => c.index === 0).x, s.game.cars.find((c) => c.index === 0).x + 1);
+  await ctx.close();
+});
+
+test('the page speaks the browser language', async () => {
+  for (const [locale, start] of [['zh-CN', '开始游戏'], ['zh-TW', '開始遊戲'], ['en-GB', 'Start']]) {
+    const ctx = await phone(browser, { locale });
+    const page = await ctx.newPage();
+    const s = await openMenu(page, site.url);
+    const label = ui(s, `${MENU_START}/label`);
+    assert.equal(label.text, start, locale);
+    assert.equal(label.missingGlyph, false, locale);
+    await ctx.close();
+  }
+});
+
+test('the canvas follows a rotation, and the back key closes the level select', async () => {
+  const ctx = await phone(browser);
+  const page = await ctx.newPage();
+  const finger = await touch(page);
+  let s = await openMenu(page, site.url);
+  await page.setViewportSize({ width: 960, height: 540 });
+  s = await waitFor(page, 'the landscape layout', (st) => st.game && (() => {
+    const b = ui(st, MENU_START);
+    return b && b.rect[0] + b.rect[2] / 2 > 300 && st;
+  })());
+  assert.deepEqual(await page.evaluate(() => [Module.canvas.width, Module.canvas.height]), [960, 540]);
+  await page.setViewportSize({ width: 540, height: 960 });
+  s = await waitFor(page, 'the portrait layout again', (st) => ui(st, MENU_START) && Math.abs(centre(ui(st, MENU_START).rect)[0] - 270) < 2 && st);
+  await finger.tap(...centre(ui(s, MENU_START).rect));
+  await waitFor(page, 'the level select', (st) => st.ui.some((u) => u.path.startsWith('UIEngine/windows/zemlo_cpwindow/')));
+  // The browser's back (a phone's back gesture) is the game's back key.
+  await page.goBack();
+  await waitFor(page, 'the level select to close', (st) => !st.ui.some((u) => u.path.startsWith('UIEngine/windows/zemlo_cpwindow/')));
+  assert.ok(page.url().startsWith(site.url), 'the page stays');
+  await ctx.close();
+});
+
+test('a second tab of the site is told its progress cannot be saved', async () => {
+  const ctx = await phone(browser);
+  const first = await ctx.newPage();
+  await openMenu(first, site.url);
+  const second = await ctx.newPage();
+  const s = await openMenu(second, site.url);
+  const toast = await waitFor(second, 'the cannot-be-saved toast',
+    (st) => st.ui.find((u) => u.kind === 'text' && u.text === "Progress can't be saved this session"));
+  assert.ok(toast && s);
+  const mine = await dump(first);
+  assert.ok(!mine.ui.some((u) => u.text === "Progress can't be saved this session"), 'the first tab saves as usual');
+  await ctx.close();
+});
+
+test('after the first visit the game opens offline', async () => {
+  const ctx = await phone(browser);
+  const page = await ctx.newPage();
+  await openMenu(page, site.url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null || (location.reload(), false), null,
+    { timeout: 20000 }).catch(() => {});
+  await ctx.setOffline(true);
+  await page.reload();
+  const s = await waitFor(page, 'the menu offline', (st) => ui(st, MENU_START) && st);
+  assert.ok(s);
+  const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+  assert.equal(manifest.display, 'standalone');
+  assert.ok(manifest.icons.some((i) => i.sizes === '512x512'));
+  await ctx.close();
+});
+
+// The same screen drawn by the page and by the native game headless: a layout or renderer that
+// drifts between the two fails here. Font edges may differ by anti-aliasing, nothing more.
+test('the page at 540x960 shows what the native game shows', async () => {
+  const zemlo = process.env.ZEMLO_NATIVE || join(root, 'build', 'zemlo');
+  const dir = mkdtempSync(join(tmpdir(), 'zemlo-web-'));
+  const script = join(dir, 'select.txt');
+  // The level select, with the menu's tap on Start; then time for the list to settle.
+  const native = join(dir, 'native.png');
+  execFileSync('bash', ['-c', `printf 'wait 1\\ntap 270 727\\nwait 3\\n' > ${script}`]);
+  execFileSync(zemlo, ['--headless', '--size', '540x960', '--lang', 'en', '--script', script, '--screenshot', native,
+    '--data-dir', join(dir, 'data')], { stdio: 'ignore' });
+
+  const ctx = await phone(browser);
+  const page = await ctx.newPage();
+  const finger = await touch(page);
+  const s = await openMenu(page, site.url);
+  await finger.tap(...centre(ui(s, MENU_START).rect));
+  await waitFor(page, 'the level select', (st) => st.ui.some((u) => u.path.startsWith('UIEngine/windows/zemlo_cpwindow/')));
+  await page.waitForTimeout(3000);
+  const shot = await page.screenshot();
+  const diff = await page.evaluate(async ([a, b]) => {
+    const load = async (b64) => {
+      const img = new Image();
+      img.src = 'data:image/png;base64,' + b64;
+      await img.decode();
+      const c = new OffscreenCanvas(img.width, img.height);
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, img.width, img.height);
+    };
+    const [x, y] = [await load(a), await load(b)];
+    if (x.width !== y.width || x.height !== y.height) return { size: [x.width, x.height, y.width, y.height] };
+    let far = 0, sum = 0;
+    for (let i = 0; i < x.data.length; i += 4) {
+      let d = 0;
+      for (let k = 0; k < 3; k++) d = Math.max(d, Math.abs(x.data[i + k] - y.data[i + k]));
+      sum += d;
+      if (d > 64) far++;
+    }
+    const n = x.data.length / 4;
+    return { far: far / n, mean: sum / n };
+  }, [shot.toString('base64'), readFileSync(native).toString('base64')]);
+  assert.equal(diff.size, undefined, `sizes differ: ${diff.size}`);
+  // Measured: about 0.3 % of pixels past the threshold, all on glyph and sprite edges.
+  assert.ok(diff.far < 0.02, `${(diff.far * 100).toFixed(2)} % of the pixels differ (mean ${diff.mean.toFixed(2)})`);
+  assert.ok(diff.mean < 4, `mean difference ${diff.mean.toFixed(2)}`);
+  await ctx.close();
+});
