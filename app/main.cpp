@@ -7,6 +7,7 @@
 #include "app/AppRun.h"
 #include "app/Options.h"
 #include "app/Version.h"
+#include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
   // Image-sized blocks (decoded pixels, uploaded textures, the software renderer's scratch) get
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
   AppOptions opt;
   std::string error;
   if (!ParseOptions(argc, argv, opt, error)) {
-    std::fprintf(stderr, "zemlo: %s\n%s", error.c_str(), UsageText());
+    std::fprintf(stderr, "zemlo: %s\n%s", eng::Log::OneLine(error).c_str(), UsageText());
     return 2;
   }
   if (opt.help) {
