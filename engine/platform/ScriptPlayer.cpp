@@ -4,9 +4,10 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "engine/core/FileRead.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 
 namespace eng {
@@ -40,14 +41,13 @@ bool ScriptPlayer::Fail(const std::string& name, int line, const std::string& me
 int ScriptPlayer::Frames(double seconds) { return static_cast<int>(std::lround(seconds / kFrameSeconds)); }
 
 bool ScriptPlayer::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error_ = file.string() + ": cannot read the script";
+  std::string text, problem;
+  if (!ReadLocalFile(file, kMaxFileBytes, text, problem)) {
+    commands_.clear();
+    error_ = file.string() + ": cannot read the script: it " + problem;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), file.string());
+  return Parse(text, file.string());
 }
 
 bool ScriptPlayer::Parse(const std::string& text, const std::string& name) {

@@ -26,6 +26,7 @@
 // another in the same frame; tap, drag and drag-car end the frame they finish in, so the next
 // command runs on the frame after the release; wait N resumes N frames later. The script is
 // finished on the frame its last command ran (after a final wait, on the frame that wait ends).
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -43,6 +44,9 @@ class ScriptPlayer {
   static constexpr double kFrameSeconds = 1.0 / 60.0;
   static constexpr float kDefaultDragSeconds = 0.25f;
   static constexpr int kMaxFinger = 9;
+  // A script is a few kilobytes, a long recorded session a few megabytes; anything past this is
+  // not a script.
+  static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{64} << 20;
 
   // A drag the game works out for drag-car, in the engine's screen pixels (origin bottom-left).
   struct DragPath {

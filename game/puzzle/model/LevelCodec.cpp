@@ -1,5 +1,7 @@
 #include "game/puzzle/model/LevelCodec.h"
 
+#include "engine/core/FileRead.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -475,15 +477,13 @@ std::string LevelCodec::Write(const ModelList& models, Layout layout) {
 }
 
 CatalogueRead LevelCodec::ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text, problem;
+  if (!eng::ReadLocalFile(path, kMaxFileBytes, text, problem)) {
     CatalogueRead out;
-    out.error = "cannot read " + path.string();
+    out.error = "cannot read " + path.string() + ": it " + problem;
     return out;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  CatalogueRead out = Read(text.str());
+  CatalogueRead out = Read(text);
   if (!out.error.empty()) out.error = path.string() + ": " + out.error;
   return out;
 }

@@ -1,6 +1,7 @@
 #include "engine/platform/ScriptPlayer.h"
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
