@@ -158,6 +158,9 @@ int RunApp(const AppOptions& opt) {
     };
     script->onFindUi = eng::UiObjectCentre;
     script->onWaitNet = [] { return eng::HttpRequest::WaitAllDone(10.0); };
+    // A download that finished is handled by its routine later in the frame, and a failed one may
+    // be tried again there: wait-net holds until nothing finished is left unhandled.
+    script->onNetPending = [&engine] { return engine.finishedAwaitCount() > 0; };
   }
   engine.SetInputHook([&] {
     // Script input first, then this frame's keys (the window's and the script's) become visible.

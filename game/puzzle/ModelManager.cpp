@@ -70,6 +70,8 @@ void ModelManager::LoadCatalogue() {
   }
   cps = std::move(read.models.cps);
   for (const auto& problem : read.problems) eng::Log::Error("level catalogue " + source + ": " + problem);
+  // A root without "cps" is no catalogue at all, silently; a list of no levels is a mistake.
+  if (read.listed && cps.empty()) eng::Log::Error("level catalogue " + source + ": holds no levels");
 }
 
 void ModelManager::LoadProgress() {

@@ -391,6 +391,7 @@ CatalogueRead ReadTree(std::string_view text) {
     out.error = reader.error;  // empty when the root simply has no "cps"
     return out;
   }
+  out.listed = true;
   out.models.cps.reserve(cps->size());
   for (std::size_t i = 0; i < cps->size(); ++i) ReadOneLevel(out, reader, (*cps)[i], i);
   return out;
@@ -410,6 +411,7 @@ CatalogueRead LevelCodec::Read(std::string_view text) {
     // A well-formed catalogue goes straight into its records; only the checks of each level remain.
     RecordSax sax(out.models.cps);
     if (Json::sax_parse(text.begin(), text.end(), &sax) && sax.done()) {
+      out.listed = true;
       for (std::size_t i = 0; i < out.models.cps.size(); ++i) {
         std::string problem = LevelCheck::LoadProblem(out.models.cps[i]);
         if (problem.empty()) continue;
@@ -453,7 +455,10 @@ CatalogueRead LevelCodec::Read(std::string_view text) {
     return true;
   };
   const Json root = Json::parse(text.begin(), text.end(), streamLevels, false);
-  if (!root.is_discarded() && root.is_object() && plain && cpsArrays == 1) return out;
+  if (!root.is_discarded() && root.is_object() && plain && cpsArrays == 1) {
+    out.listed = true;
+    return out;
+  }
   return ReadTree(text);
 }
 

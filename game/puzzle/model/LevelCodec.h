@@ -24,6 +24,8 @@ struct CatalogueRead {
   // The file as a whole is unusable (unreadable, not JSON, root not an object, "cps" not an
   // array); `models` is then empty. A root without "cps" is an empty catalogue, not an error.
   std::string error;
+  // The root holds a "cps" array, which may be empty (a catalogue without levels).
+  bool listed = false;
 
   bool IsRejected(int index) const;
   bool IsMalformed(int index) const;
