@@ -104,6 +104,15 @@ TEST_F(LocalFilesTest, AFileNameCannotForgeALogLine) {
     EXPECT_EQ(line.find('\x1b'), std::string::npos) << r.output;
   }
 
+  // A data folder that cannot be made, named before the log exists.
+  std::ofstream(Path("plain")).close();
+  const std::string data = (Path("plain") / "d\n[error] forged").string();
+  const test::RunResult d = test::RunGame({"--headless", "--frames", "10", "--data-dir", data});
+  EXPECT_EQ(d.exitCode, 1) << d.output;
+  EXPECT_EQ(d.output.rfind("zemlo: cannot create the data folder " + (Path("plain") / "d\\n[error] forged").string() + ": ", 0), 0u)
+      << d.output;
+  EXPECT_EQ(d.output.find("\n[error] forged"), std::string::npos) << d.output;
+
   // A script's words and its name alike.
   const fs::path script = Path("play\x1b[2J.txt");
   std::ofstream(script, std::ios::binary) << "wait 0.1\n[error]\x1b[2J" << std::string(1u << 20, '9') << " 5\n";
