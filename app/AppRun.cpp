@@ -66,15 +66,14 @@ int RunApp(const AppOptions& opt) {
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
-    std::fprintf(stderr, "zemlo: cannot create the data folder %s: %s\n",
-                 eng::Log::OneLine(dataDir.string()).c_str(), ec.message().c_str());
+    std::fprintf(stderr, "zemlo: cannot create the data folder %s: %s\n", eng::Log::OneLine(dataDir.string()).c_str(),
+                 ec.message().c_str());
     return 1;
   }
   const ResourceSearch resources = FindResources(opt.resources, ProgramDir(), ZEMLO_BINARY_DIR, ZEMLO_SOURCE_DIR);
   if (!resources.found) {
     std::fprintf(stderr, "zemlo: no resources folder found; looked in:\n");
-    for (const std::string& place : resources.looked)
-      std::fprintf(stderr, "  %s\n", eng::Log::OneLine(place).c_str());
+    for (const std::string& place : resources.looked) std::fprintf(stderr, "  %s\n", eng::Log::OneLine(place).c_str());
     std::fprintf(stderr, "pass --resources DIR to name one\n");
     return 1;
   }

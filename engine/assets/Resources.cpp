@@ -75,12 +75,15 @@ const std::vector<const char*>& Extensions(AssetKind kind) {
 // megabytes, the largest font a few), so only a wrong file meets them.
 std::uint64_t MaxBytes(AssetKind kind) {
   switch (kind) {
-    case AssetKind::Text: return Resources::kMaxTextBytes;
-    case AssetKind::Prefab: return 16 * kMegabyte;
+    case AssetKind::Text:
+      return Resources::kMaxTextBytes;
+    case AssetKind::Prefab:
+      return 16 * kMegabyte;
     case AssetKind::Sprite:
     case AssetKind::Texture:
     case AssetKind::AudioClip:
-    case AssetKind::Font: return 64 * kMegabyte;
+    case AssetKind::Font:
+      return 64 * kMegabyte;
   }
   return Resources::kMaxTextBytes;
 }

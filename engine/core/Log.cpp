@@ -47,13 +47,20 @@ std::string Demangle(const char* symbol) {
 void AppendEscaped(std::string& out, std::string_view text, bool backslashes) {
   for (unsigned char c : text) {
     switch (c) {
-      case '\r': out += "\\r"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\t': out += "\\t"; continue;
+      case '\r':
+        out += "\\r";
+        continue;
+      case '\n':
+        out += "\\n";
+        continue;
+      case '\t':
+        out += "\\t";
+        continue;
       case '\\':
         out += backslashes ? "\\\\" : "\\";
         continue;
-      default: break;
+      default:
+        break;
     }
     if (c < 0x20 || c == 0x7f) {
       static const char kHex[] = "0123456789abcdef";

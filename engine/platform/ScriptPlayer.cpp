@@ -147,7 +147,8 @@ bool ScriptPlayer::ParseLines(const std::string& text, const std::string& name) 
     } else if (op == "drag-car") {
       if (args != 3) return Fail(name, lineNo, "drag-car needs INDEX CELLX CELLY");
       c.op = Op::DragCar;
-      if (!ParseInt(w[1], c.index) || c.index < 0) return Fail(name, lineNo, "drag-car: bad car index '" + Word(w[1]) + "'");
+      if (!ParseInt(w[1], c.index) || c.index < 0)
+        return Fail(name, lineNo, "drag-car: bad car index '" + Word(w[1]) + "'");
       if (!ParseInt(w[2], c.cellX) || !ParseInt(w[3], c.cellY))
         return Fail(name, lineNo, "drag-car: cells are whole numbers");
     } else if (op == "wait-net") {

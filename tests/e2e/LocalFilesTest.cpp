@@ -69,7 +69,8 @@ TEST_F(LocalFilesTest, AScriptThatIsNoFileIsRefusedBeforeAnythingPlays) {
                         Case{"cat /dev/zero | ", "/dev/stdin",
                              "cannot read the script: it holds more than the 64 MB such a file may hold"}}) {
     const test::RunResult r = test::RunShell(
-        c.before + test::CommandLine({test::GameBinary().string(), "--headless", "--data-dir", Data(), "--script", c.file}) +
+        c.before +
+        test::CommandLine({test::GameBinary().string(), "--headless", "--data-dir", Data(), "--script", c.file}) +
         " 2>&1");
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_NE(r.output.find("zemlo: " + c.file + ": " + c.line), std::string::npos) << r.output;
@@ -94,9 +95,11 @@ TEST_F(LocalFilesTest, SettingsThatAreAFolderStopTheStartWithOneLine) {
 // A name is outside text: whatever it holds, every line written is one the game wrote.
 TEST_F(LocalFilesTest, AFileNameCannotForgeALogLine) {
   const std::string forged = Path("x").string() + "\n[error] forged\x1b[2J";
-  const test::RunResult r = test::RunGame({"--headless", "--frames", "10", "--data-dir", Data(), "--catalogue", forged});
+  const test::RunResult r =
+      test::RunGame({"--headless", "--frames", "10", "--data-dir", Data(), "--catalogue", forged});
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("[error] level catalogue " + Path("x").string() + "\\n[error] forged\\x1b[2J: cannot be read: it is missing"),
+  EXPECT_NE(r.output.find("[error] level catalogue " + Path("x").string() +
+                          "\\n[error] forged\\x1b[2J: cannot be read: it is missing"),
             std::string::npos)
       << r.output;
   for (const std::string& line : Lines(r.output)) {
@@ -109,7 +112,9 @@ TEST_F(LocalFilesTest, AFileNameCannotForgeALogLine) {
   const std::string data = (Path("plain") / "d\n[error] forged").string();
   const test::RunResult d = test::RunGame({"--headless", "--frames", "10", "--data-dir", data});
   EXPECT_EQ(d.exitCode, 1) << d.output;
-  EXPECT_EQ(d.output.rfind("zemlo: cannot create the data folder " + (Path("plain") / "d\\n[error] forged").string() + ": ", 0), 0u)
+  EXPECT_EQ(d.output.rfind(
+                "zemlo: cannot create the data folder " + (Path("plain") / "d\\n[error] forged").string() + ": ", 0),
+            0u)
       << d.output;
   EXPECT_EQ(d.output.find("\n[error] forged"), std::string::npos) << d.output;
 

@@ -26,14 +26,15 @@ class WaitNetTest : public test::GameBinaryTest {
 };
 
 TEST_F(WaitNetTest, HoldsUntilTheCatalogueRetriesAreOver) {
-  server_.http.Get(R"(/table/Android/Google/InterpolateNew.txt)", [this](const httplib::Request&, httplib::Response& res) {
-    ++tries_;
-    res.status = 500;
-  });
+  server_.http.Get(R"(/table/Android/Google/InterpolateNew.txt)",
+                   [this](const httplib::Request&, httplib::Response& res) {
+                     ++tries_;
+                     res.status = 500;
+                   });
   server_.Start();
-  const test::RunResult r = test::PlayScript(Path("script.txt"), {"wait 0.1", "wait-net", Dump("dump.json")},
-                                             {"--headless", "--promo-server", server_.Url("/"), "--data-dir",
-                                              Path("data").string()});
+  const test::RunResult r =
+      test::PlayScript(Path("script.txt"), {"wait 0.1", "wait-net", Dump("dump.json")},
+                       {"--headless", "--promo-server", server_.Url("/"), "--data-dir", Path("data").string()});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(tries_.load(), 6) << "the first try and five more";
   const nlohmann::json promotion = Game("dump.json")["promotion"];

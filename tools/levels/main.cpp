@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FileRead.h"
 #include "Recipe.h"
+#include "engine/core/FileRead.h"
 #include "game/puzzle/model/BoardText.h"
 #include "game/puzzle/model/LevelCheck.h"
 #include "game/puzzle/model/LevelCodec.h"

@@ -42,12 +42,13 @@ TEST_F(ResourcesFileTest, AFileFarLargerThanItsKindIsRefusedByName) {
   EXPECT_EQ(eng::Resources::Load<eng::TextAsset>("huge"), nullptr);
   EXPECT_EQ(eng::Resources::Load<eng::Prefab>("huge"), nullptr);
   EXPECT_EQ(eng::Resources::Load<eng::AudioClip>("huge"), nullptr);
-  EXPECT_EQ(log_->Errors(),
-            (std::vector<std::string>{
-                "resource " + (root_ / "huge.txt").string() + ": is 3072 MB, more than the 256 MB such a file may hold",
-                "resource " + (root_ / "huge.prefab.json").string() +
-                    ": is 1024 MB, more than the 16 MB such a file may hold",
-                "resource " + (root_ / "huge.ogg").string() + ": is 1024 MB, more than the 64 MB such a file may hold"}));
+  EXPECT_EQ(
+      log_->Errors(),
+      (std::vector<std::string>{
+          "resource " + (root_ / "huge.txt").string() + ": is 3072 MB, more than the 256 MB such a file may hold",
+          "resource " + (root_ / "huge.prefab.json").string() +
+              ": is 1024 MB, more than the 16 MB such a file may hold",
+          "resource " + (root_ / "huge.ogg").string() + ": is 1024 MB, more than the 64 MB such a file may hold"}));
 }
 
 }  // namespace

@@ -32,10 +32,12 @@ class FileReadTest : public ::testing::Test {
 };
 
 TEST_F(FileReadTest, ReadsAPlainFileWholeUpToItsCap) {
-  const fs::path file = Write("ten.txt", std::string("0123\0" "56789", 10));
+  std::string ten = "0123456789";
+  ten[4] = '\0';  // read as bytes, NUL and all
+  const fs::path file = Write("ten.txt", ten);
   std::string text, error = "stale";
   ASSERT_TRUE(eng::ReadLocalFile(file, 10, text, error)) << error;
-  EXPECT_EQ(text, std::string("0123\0" "56789", 10));
+  EXPECT_EQ(text, ten);
   EXPECT_TRUE(error.empty());
   std::vector<std::uint8_t> bytes;
   ASSERT_TRUE(eng::ReadLocalFile(Write("empty.bin", ""), 10, bytes, error)) << error;

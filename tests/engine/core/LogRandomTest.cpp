@@ -52,7 +52,8 @@ TEST_F(LogTest, AMessageIsOneLineWhateverItHolds) {
     std::string message, written;
   };
   const Case cases[] = {
-      {"level catalogue /tmp/a\n[error] forged: cannot be read", "level catalogue /tmp/a\\n[error] forged: cannot be read"},
+      {"level catalogue /tmp/a\n[error] forged: cannot be read",
+       "level catalogue /tmp/a\\n[error] forged: cannot be read"},
       {"path \r\x1b[31mred\x1b[0m\t\x7f", "path \\r\\x1b[31mred\\x1b[0m\\t\\x7f"},
       {std::string("before\0after", 12), "before\\x00after"},
       // Ours, and outside text escaped on its way in, are written as they are: nothing is escaped twice.

@@ -262,8 +262,7 @@ TEST_P(ScriptParseErrors, NameTheFileAndLine) {
 INSTANTIATE_TEST_SUITE_P(
     Script, ScriptParseErrors,
     ::testing::Values(BadLine{"tap 1 2\n# fine\n\nfrobnicate 3", "play.txt:4: unknown command 'frobnicate'"},
-                      BadLine{"tap 1", "play.txt:1: tap needs X Y"},
-                      BadLine{"tap 1 2 1", "play.txt:1: tap needs X Y"},
+                      BadLine{"tap 1", "play.txt:1: tap needs X Y"}, BadLine{"tap 1 2 1", "play.txt:1: tap needs X Y"},
                       BadLine{"wait 1\ntap 1 x", "play.txt:2: tap: 'x' is not a number"},
                       BadLine{"move 1 2 3 4", "play.txt:1: move needs X Y [FINGER]"},
                       BadLine{"down 1 2 10", "play.txt:1: down: finger must be 0 to 9"},
@@ -289,8 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"tap " + std::string(10u << 20, '7') + "x 1",
                               "play.txt:1: tap: '" + std::string(60, '7') + "...' is not a number"},
                       BadLine{std::string("tap 1\0\x1b[2J 2", 12), "play.txt:1: tap: '1\\x00\\x1b[2J' is not a number"},
-                      BadLine{"frob\\" + std::string(100, 'b'), "play.txt:1: unknown command 'frob\\\\" +
-                                                                   std::string(55, 'b') + "...'"}));
+                      BadLine{"frob\\" + std::string(100, 'b'),
+                              "play.txt:1: unknown command 'frob\\\\" + std::string(55, 'b') + "...'"}));
 
 TEST_F(ScriptPlayerTest, MissingFileIsAnError) {
   EXPECT_FALSE(player_.Load(dataDir() / "absent.txt"));
@@ -304,8 +303,8 @@ TEST_F(ScriptPlayerTest, AFolderOrADeviceIsNoScript) {
     std::filesystem::path file;
     std::string error;
   };
-  for (const Case& c : {Case{dataDir() / "scripts", (dataDir() / "scripts").string() +
-                                                        ": cannot read the script: it is a folder, not a file"},
+  for (const Case& c : {Case{dataDir() / "scripts",
+                             (dataDir() / "scripts").string() + ": cannot read the script: it is a folder, not a file"},
                         Case{"/dev/zero", "/dev/zero: cannot read the script: it is a device, not a file"}}) {
     ScriptPlayer p;
     EXPECT_FALSE(p.Load(c.file));

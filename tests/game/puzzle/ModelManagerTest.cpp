@@ -75,8 +75,7 @@ TEST_F(ModelManagerTest, BadCatalogueLeavesItEmptyAndStartUpGoesOn) {
     const char* text;
     bool logs;
   } cases[] = {
-      {"not json at all", true},
-      {R"({"cps":{"wh":4}})", true},
+      {"not json at all", true},   {R"({"cps":{"wh":4}})", true},
       {R"({"levels":[]})", false},  // a root without "cps" is simply empty
       {R"({"cps":[]})", true},      // a list of no levels is a mistake worth a line
       {R"([1,2,3])", true},

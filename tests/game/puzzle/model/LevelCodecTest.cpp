@@ -82,10 +82,11 @@ TEST(LevelCodecTest, ReadFileRefusesAFolderADeviceAndAFileOverTheCap) {
     std::filesystem::path file;
     std::string error;
   };
-  for (const Case& c : {Case{dir / "folder.txt", "cannot read " + (dir / "folder.txt").string() +
-                                                     ": it is a folder, not a file"},
-                        Case{"/dev/zero", "cannot read /dev/zero: it is a device, not a file"},
-                        Case{huge, "cannot read " + huge.string() + ": it is 268435457 bytes, more than the 256 MB such a file may hold"}}) {
+  for (const Case& c :
+       {Case{dir / "folder.txt", "cannot read " + (dir / "folder.txt").string() + ": it is a folder, not a file"},
+        Case{"/dev/zero", "cannot read /dev/zero: it is a device, not a file"},
+        Case{huge,
+             "cannot read " + huge.string() + ": it is 268435457 bytes, more than the 256 MB such a file may hold"}}) {
     const CatalogueRead read = LevelCodec::ReadFile(c.file);
     EXPECT_EQ(read.error, c.error);
     EXPECT_TRUE(read.models.cps.empty());
@@ -101,8 +102,7 @@ TEST(LevelCodecTest, TellsAnEmptyListFromNoList) {
     bool listed;
   };
   for (const Case& c : {Case{R"({"cps":[]})", true}, Case{R"({"levels":[]})", false},
-                        Case{R"({"cps":[{"list":5,"wh":4}]})", true},
-                        Case{R"({"cps":{}})", false}}) {
+                        Case{R"({"cps":[{"list":5,"wh":4}]})", true}, Case{R"({"cps":{}})", false}}) {
     EXPECT_EQ(LevelCodec::Read(c.text).listed, c.listed) << c.text;
     EXPECT_EQ(LevelCodec::ReadAsTree(c.text).listed, c.listed) << c.text;
   }
