@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "tests/engine/net/LoopbackServer.h"
 #include "tests/support/EngineFixture.h"
@@ -29,6 +31,8 @@ TEST_F(WaitNetTest, HoldsUntilTheCatalogueRetriesAreOver) {
   server_.http.Get(R"(/table/Android/Google/InterpolateNew.txt)",
                    [this](const httplib::Request&, httplib::Response& res) {
                      ++tries_;
+                     // Slow enough that the script reaches wait-net while the first try is still out.
+                     std::this_thread::sleep_for(std::chrono::milliseconds(60));
                      res.status = 500;
                    });
   server_.Start();
