@@ -82,7 +82,7 @@ struct Session {
     engine->Frame(dt);
     backend->EndFrame(engine->targetFrameRate);
     if (script && script->failed()) {
-      std::fprintf(stderr, "zemlo: %s\n", script->error().c_str());
+      std::fprintf(stderr, "zemlo: %s\n", eng::Log::OneLine(script->error()).c_str());
       exitCode = 1;
       return false;
     }
@@ -122,14 +122,14 @@ int RunApp(const AppOptions& opt) {
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) {
-    std::fprintf(stderr, "zemlo: cannot create the data folder %s: %s\n", dataDir.string().c_str(),
+    std::fprintf(stderr, "zemlo: cannot create the data folder %s: %s\n", eng::Log::OneLine(dataDir.string()).c_str(),
                  ec.message().c_str());
     return 1;
   }
   const ResourceSearch resources = FindResources(opt.resources, ProgramDir(), ZEMLO_BINARY_DIR, ZEMLO_SOURCE_DIR);
   if (!resources.found) {
     std::fprintf(stderr, "zemlo: no resources folder found; looked in:\n");
-    for (const std::string& place : resources.looked) std::fprintf(stderr, "  %s\n", place.c_str());
+    for (const std::string& place : resources.looked) std::fprintf(stderr, "  %s\n", eng::Log::OneLine(place).c_str());
     std::fprintf(stderr, "pass --resources DIR to name one\n");
     return 1;
   }
@@ -154,7 +154,7 @@ int RunApp(const AppOptions& opt) {
   if (!opt.script.empty()) {
     s.script.emplace();
     if (!s.script->Load(opt.script)) {
-      std::fprintf(stderr, "zemlo: %s\n", s.script->error().c_str());
+      std::fprintf(stderr, "zemlo: %s\n", eng::Log::OneLine(s.script->error()).c_str());
       return 2;
     }
   }
@@ -212,6 +212,9 @@ int RunApp(const AppOptions& opt) {
     };
     script.onFindUi = eng::UiObjectCentre;
     script.onWaitNet = [] { return eng::HttpRequest::WaitAllDone(10.0); };
+    // A download that finished is handled by its routine later in the frame, and a failed one may
+    // be tried again there: wait-net holds until nothing finished is left unhandled.
+    script.onNetPending = [&s] { return s.engine->finishedAwaitCount() > 0; };
   }
   s.engine->SetInputHook([&s] {
     // Script input first, then this frame's keys (the window's and the script's) become visible.

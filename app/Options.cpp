@@ -104,7 +104,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
     else if (a == "--dev") {
       if (!value(out.dev)) return false;
     } else {
-      error = "unknown option " + a;
+      error = "unknown option " + eng::EscapeForLog(a, 60);
       return false;
     }
   }

@@ -12,6 +12,7 @@
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/WebBackend.h"
 #endif
+#include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
 #ifndef __EMSCRIPTEN__
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
   AppOptions opt;
   std::string error;
   if (!ParseOptions(argc, argv, opt, error)) {
-    std::fprintf(stderr, "zemlo: %s\n%s", error.c_str(), UsageText());
+    std::fprintf(stderr, "zemlo: %s\n%s", eng::Log::OneLine(error).c_str(), UsageText());
     return 2;
   }
 #ifdef __EMSCRIPTEN__

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -18,6 +16,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Compat.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -73,19 +72,40 @@ const std::vector<const char*>& Extensions(AssetKind kind) {
   return text;
 }
 
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file, bool& ok) {
-  std::ifstream in(file, std::ios::binary);
-  ok = static_cast<bool>(in);
-  if (!ok) return {};
-  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// Far above what any shipped file of each kind weighs (the largest text is a level catalogue of tens of
+// megabytes, the largest font a few), so only a wrong file meets them.
+std::uint64_t MaxBytes(AssetKind kind) {
+  switch (kind) {
+    case AssetKind::Text:
+      return Resources::kMaxTextBytes;
+    case AssetKind::Prefab:
+      return 16 * kMegabyte;
+    case AssetKind::Sprite:
+    case AssetKind::Texture:
+    case AssetKind::AudioClip:
+    case AssetKind::Font:
+      return 64 * kMegabyte;
+  }
+  return Resources::kMaxTextBytes;
+}
+
+// A file the resources hold, read whole; one error line naming it when it cannot be.
+template <class Buffer>
+bool ReadResourceFile(const std::filesystem::path& file, std::uint64_t maxBytes, Buffer& out) {
+  std::string error;
+  if (ReadLocalFile(file, maxBytes, out, error)) return true;
+  Log::Error("resource " + file.string() + ": " + error);
+  return false;
 }
 
 // name.sprite.json beside name.png: pivot, nine-slice border, pixels per unit.
 void ReadSpriteSettings(const std::filesystem::path& image, glm::vec2& pivot, glm::vec4& border, float& ppu) {
   auto settings = image;
   settings.replace_extension(".sprite.json");
+  std::error_code ec;
+  if (!std::filesystem::exists(settings, ec)) return;  // the defaults hold
   std::string text;
-  if (!Resources::ReadFile(settings, text)) return;
+  if (!ReadResourceFile(settings, kMegabyte, text)) return;
   auto j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     Log::Error("sprite settings " + settings.string() + ": not a JSON object");
@@ -104,7 +124,6 @@ void ReadSpriteSettings(const std::filesystem::path& image, glm::vec2& pivot, gl
 }
 
 std::shared_ptr<Asset> LoadFromFile(AssetKind kind, const std::string& path, const std::filesystem::path& file) {
-  bool ok = false;
   switch (kind) {
     case AssetKind::Texture: {
       auto tex = Texture::LoadFileDeferred(file);
@@ -132,23 +151,23 @@ std::shared_ptr<Asset> LoadFromFile(AssetKind kind, const std::string& path, con
                             pivot, ppu, border);
     }
     case AssetKind::AudioClip: {
-      auto bytes = ReadBytes(file, ok);
-      if (!ok) return nullptr;
+      std::vector<std::uint8_t> bytes;
+      if (!ReadResourceFile(file, MaxBytes(kind), bytes)) return nullptr;
       return std::make_shared<AudioClip>(std::move(bytes));
     }
     case AssetKind::Font: {
-      auto bytes = ReadBytes(file, ok);
-      if (!ok) return nullptr;
+      std::vector<std::uint8_t> bytes;
+      if (!ReadResourceFile(file, MaxBytes(kind), bytes)) return nullptr;
       return std::make_shared<Font>(std::move(bytes));
     }
     case AssetKind::Text: {
       std::string text;
-      if (!Resources::ReadFile(file, text)) return nullptr;
+      if (!ReadResourceFile(file, MaxBytes(kind), text)) return nullptr;
       return std::make_shared<TextAsset>(std::move(text));
     }
     case AssetKind::Prefab: {
       std::string text;
-      if (!Resources::ReadFile(file, text)) return nullptr;
+      if (!ReadResourceFile(file, MaxBytes(kind), text)) return nullptr;
       auto& loading = S().loading;
       for (const auto& p : loading)
         if (p == path) {
@@ -220,10 +239,8 @@ std::optional<std::filesystem::path> Resources::Locate(AssetKind kind, const std
 }
 
 bool Resources::ReadFile(const std::filesystem::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  out.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return true;
+  std::string error;
+  return ReadLocalFile(file, kMaxTextBytes, out, error);
 }
 
 void Resources::ClearCache() { S().cache.clear(); }

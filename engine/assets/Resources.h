@@ -5,6 +5,7 @@
 //   AudioClip .ogg .wav   Font .otf .ttf
 // Roots are searched in order (the shipped resources, then any added roots such as a downloaded
 // bundle). Loaded assets are cached by path; a missing path gives null and logs nothing.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -37,7 +38,9 @@ class Resources {
   static std::shared_ptr<Asset> LoadKind(AssetKind kind, const std::string& path);
   // The file a path resolves to for a kind, if any.
   static std::optional<std::filesystem::path> Locate(AssetKind kind, const std::string& path);
-  // Reads a whole file; false when it cannot be read.
+  // A text resource may weigh this much at most (a level catalogue is the largest).
+  static constexpr std::uint64_t kMaxTextBytes = std::uint64_t{256} << 20;
+  // Reads a whole text file of at most kMaxTextBytes; false when it cannot be read.
   static bool ReadFile(const std::filesystem::path& file, std::string& out);
   static void ClearCache();
 

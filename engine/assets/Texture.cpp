@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -105,11 +106,13 @@ std::shared_ptr<Texture> DecodeQuiet(const std::vector<std::uint8_t>& bytes, con
   return t;
 }
 
-bool ReadAll(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  bytes.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return true;
+// Far above any image the game draws (a 4096 x 4096 PNG of noise is about 64 MB).
+constexpr std::uint64_t kMaxImageFileBytes = 64 * kMegabyte;
+
+bool ReadAll(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes, std::string& error) {
+  if (ReadLocalFile(file, kMaxImageFileBytes, bytes, error)) return true;
+  error = "image " + file.string() + ": " + error;
+  return false;
 }
 }  // namespace
 
@@ -121,12 +124,12 @@ std::shared_ptr<Texture> Texture::Decode(const std::vector<std::uint8_t>& bytes,
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Error("image " + file.string() + ": cannot be read");
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (!ReadAll(file, bytes, error)) {
+    Log::Error(error);
     return nullptr;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return Decode(bytes, file.string());
 }
 
@@ -165,10 +168,7 @@ std::shared_ptr<Texture> Texture::LoadFileDeferred(const std::filesystem::path& 
 bool Texture::DecodeDeferred(std::string& error) {
   if (!pixelsPending()) return true;
   std::vector<std::uint8_t> bytes;
-  if (!ReadAll(source_, bytes)) {
-    error = "image " + source_.string() + ": cannot be read";
-    return false;
-  }
+  if (!ReadAll(source_, bytes, error)) return false;
   std::shared_ptr<Texture> decoded = DecodeQuiet(bytes, source_.string(), error);
   if (!decoded) return false;
   if (decoded->width_ != width_ || decoded->height_ != height_) {

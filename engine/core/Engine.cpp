@@ -308,6 +308,16 @@ void Engine::StepRoutines(bool endOfFrame) {
   std::erase_if(routines_, [](auto& s) { return s->finished; });
 }
 
+std::size_t Engine::finishedAwaitCount() const {
+  std::size_t n = 0;
+  for (const auto& s : routines_) {
+    if (s->finished || !s->handle) continue;
+    const auto& p = s->handle.promise();
+    if (p.wait == WaitKind::Awaitable && p.awaitable != nullptr && p.awaitable->IsDone()) ++n;
+  }
+  return n;
+}
+
 void Engine::StopRoutine(const RoutineHandle& h) {
   if (h.state() && !h.state()->finished) Finish(*h.state());
 }

@@ -89,6 +89,9 @@ class Engine {
   // Starts a routine that belongs to another routine (co_await of a nested routine).
   std::shared_ptr<RoutineState> StartChildRoutine(Component* host, Routine::Handle h);
   Component* currentRoutineHost() const { return currentRoutineHost_; }
+  // Routines whose awaited work (a download) has finished and that resume at this frame's routine
+  // step: what they do with it (use the result, or try again) has not happened yet.
+  std::size_t finishedAwaitCount() const;
 
   // Number of components taking part in the loop (for diagnostics and tests).
   std::size_t liveComponentCount() const;

@@ -6,6 +6,7 @@
 #define ENG_HAVE_BACKTRACE 1
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +46,68 @@ LogState& State() {
   return out;
 }
 
+// Appends text with control characters and DEL escaped (and backslashes, when asked).
+void AppendEscaped(std::string& out, std::string_view text, bool backslashes) {
+  for (unsigned char c : text) {
+    switch (c) {
+      case '\r':
+        out += "\\r";
+        continue;
+      case '\n':
+        out += "\\n";
+        continue;
+      case '\t':
+        out += "\\t";
+        continue;
+      case '\\':
+        out += backslashes ? "\\\\" : "\\";
+        continue;
+      default:
+        break;
+    }
+    if (c < 0x20 || c == 0x7f) {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+}
+
+bool NeedsEscape(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c < 0x20 || c == 0x7f;
+  });
+}
+
 }  // namespace
+
+std::string EscapeForLog(std::string_view text, std::size_t maxChars) {
+  bool cut = false;
+  if (text.size() > maxChars) {
+    // Cut on a character's first byte, so no half of a UTF-8 sequence is left behind.
+    std::size_t end = maxChars;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) --end;
+    text = text.substr(0, end);
+    cut = true;
+  }
+  std::string out;
+  out.reserve(text.size() + 8);
+  AppendEscaped(out, text, true);
+  if (cut) out += "...";
+  return out;
+}
+
+std::string Log::OneLine(std::string_view message) {
+  if (!NeedsEscape(message)) return std::string(message);
+  std::string out;
+  out.reserve(message.size() + 16);
+  AppendEscaped(out, message, false);
+  return out;
+}
 
 void Log::Info(std::string_view m) { Write(LogType::Info, m); }
 void Log::Warning(std::string_view m) { Write(LogType::Warning, m); }
@@ -83,13 +145,14 @@ std::string Log::CaptureStackTrace(int skipFrames) {
 
 void Log::Write(LogType type, std::string_view message) {
   LogState& st = State();
+  // Escaped here, where every line is written, so that no caller has to remember to.
+  LogEntry entry{type, OneLine(message), {}};
   // A subscriber that logs would recurse forever; its lines go to the default sink only.
   if (LogState::depth > 0) {
-    std::fprintf(stderr, "[%s] %.*s\n", TypeName(type), static_cast<int>(message.size()), message.data());
+    std::fprintf(stderr, "[%s] %s\n", TypeName(type), entry.message.c_str());
     return;
   }
   std::lock_guard lock(st.mutex);
-  LogEntry entry{type, std::string(message), {}};
   bool wantTrace = type != LogType::Info && !st.subscribers.empty();
   if (wantTrace) entry.stackTrace = CaptureStackTrace(1);
   if (st.defaultSink && (type != LogType::Info || st.verbose)) {

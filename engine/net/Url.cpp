@@ -86,39 +86,4 @@ std::string UrlHost(const std::string& url) {
   return host;
 }
 
-std::string EscapeForLog(std::string_view text, std::size_t maxChars) {
-  std::string out;
-  out.reserve(std::min(text.size(), maxChars) + 8);
-  std::size_t kept = 0;
-  for (unsigned char c : text) {
-    if (kept++ == maxChars) {
-      out += "...";
-      break;
-    }
-    switch (c) {
-      case '\r':
-        out += "\\r";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          char buf[5];
-          std::snprintf(buf, sizeof buf, "\\x%02x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out;
-}
-
 }  // namespace eng

@@ -4,10 +4,11 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/Compat.h"
+#include "engine/core/FileRead.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 
 namespace eng {
@@ -26,6 +27,8 @@ bool ParseInt(const std::string& s, int& out) {
 constexpr double kCoordinateLimit = 1e6;
 // About eleven days of frames: enough for any script, far from overflowing a frame counter.
 constexpr double kWaitLimit = 1e6;
+// A word of the script in an error: escaped, and cut, since a line may hold megabytes.
+std::string Word(const std::string& word) { return EscapeForLog(word, 60); }
 
 }  // namespace
 
@@ -37,14 +40,13 @@ bool ScriptPlayer::Fail(const std::string& name, int line, const std::string& me
 int ScriptPlayer::Frames(double seconds) { return static_cast<int>(std::lround(seconds / kFrameSeconds)); }
 
 bool ScriptPlayer::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error_ = file.string() + ": cannot read the script";
+  std::string text, problem;
+  if (!ReadLocalFile(file, kMaxFileBytes, text, problem)) {
+    commands_.clear();
+    error_ = file.string() + ": cannot read the script: it " + problem;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), file.string());
+  return Parse(text, file.string());
 }
 
 bool ScriptPlayer::Parse(const std::string& text, const std::string& name) {
@@ -61,6 +63,7 @@ bool ScriptPlayer::ParseLines(const std::string& text, const std::string& name) 
   frame_ = resumeFrame_ = 0;
   gesture_ = Gesture{};
   finished_ = quit_ = false;
+  netHeld_ = 0;
 
   std::istringstream lines(text);
   std::string raw;
@@ -80,7 +83,7 @@ bool ScriptPlayer::ParseLines(const std::string& text, const std::string& name) 
     auto numbers = [&](std::size_t from, std::size_t count, double* out) {
       for (std::size_t i = 0; i < count; ++i) {
         if (!ParseNumber(w[from + i], out[i]))
-          return Fail(name, lineNo, op + ": '" + w[from + i] + "' is not a number");
+          return Fail(name, lineNo, op + ": '" + Word(w[from + i]) + "' is not a number");
       }
       return true;
     };
@@ -141,7 +144,8 @@ bool ScriptPlayer::ParseLines(const std::string& text, const std::string& name) 
     } else if (op == "drag-car") {
       if (args != 3) return Fail(name, lineNo, "drag-car needs INDEX CELLX CELLY");
       c.op = Op::DragCar;
-      if (!ParseInt(w[1], c.index) || c.index < 0) return Fail(name, lineNo, "drag-car: bad car index '" + w[1] + "'");
+      if (!ParseInt(w[1], c.index) || c.index < 0)
+        return Fail(name, lineNo, "drag-car: bad car index '" + Word(w[1]) + "'");
       if (!ParseInt(w[2], c.cellX) || !ParseInt(w[3], c.cellY))
         return Fail(name, lineNo, "drag-car: cells are whole numbers");
     } else if (op == "wait-net") {
@@ -152,7 +156,7 @@ bool ScriptPlayer::ParseLines(const std::string& text, const std::string& name) 
       c.op = Op::TapUi;
       c.file = w[1];
     } else {
-      return Fail(name, lineNo, "unknown command '" + op + "'");
+      return Fail(name, lineNo, "unknown command '" + Word(op) + "'");
     }
     commands_.push_back(std::move(c));
   }
@@ -262,7 +266,7 @@ void ScriptPlayer::Step() {
         std::optional<glm::vec2> at;
         if (onFindUi) at = onFindUi(c.file);
         if (!at) {
-          Fail(name_, c.line, "tap-ui: no visible " + c.file);
+          Fail(name_, c.line, "tap-ui: no visible " + Word(c.file));
           finished_ = true;
           return;
         }
@@ -271,11 +275,18 @@ void ScriptPlayer::Step() {
         return;
       }
       case Op::WaitNet:
-        if (onWaitNet && !onWaitNet()) {
+        if ((onWaitNet && !onWaitNet()) || netHeld_ >= kMaxNetHoldFrames) {
           Fail(name_, c.line, "wait-net: downloads still running");
           finished_ = true;
           return;
         }
+        if (onNetPending && onNetPending()) {
+          // Handled in this frame; whatever that starts is waited for on the next.
+          ++netHeld_;
+          --next_;
+          return;
+        }
+        netHeld_ = 0;
         break;
       case Op::KeyBack:
         Input::PushKey(KeyInput::Back);
@@ -294,7 +305,7 @@ void ScriptPlayer::Step() {
         break;
       case Op::ShowWindow:
         if (!onShowWindow || !onShowWindow(c.file)) {
-          Fail(name_, c.line, "show-window: no window " + c.file);
+          Fail(name_, c.line, "show-window: no window " + Word(c.file));
           finished_ = true;
           return;
         }

@@ -15,7 +15,9 @@
 //   tap-ui PATH             a tap on the centre of the UI object at PATH (names from its root
 //                           canvas joined by '/', as in the state dump's "ui" list; the app finds it)
 //   wait-net                holds the frame until the app's downloads have finished (at most 10 s
-//                           of real time), so a run does not race its network
+//                           of real time), and then the following frames while what finished is
+//                           still to be handled (a failed download may be tried again), so a run
+//                           does not race its network, retries included
 //   quit                    ends the run
 // Coordinates are screen pixels from the top-left corner, as in a screenshot; the player turns them
 // into the engine's bottom-left pixels with the screen height of the moment. Pointer events go to
@@ -26,6 +28,7 @@
 // another in the same frame; tap, drag and drag-car end the frame they finish in, so the next
 // command runs on the frame after the release; wait N resumes N frames later. The script is
 // finished on the frame its last command ran (after a final wait, on the frame that wait ends).
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -43,6 +46,11 @@ class ScriptPlayer {
   static constexpr double kFrameSeconds = 1.0 / 60.0;
   static constexpr float kDefaultDragSeconds = 0.25f;
   static constexpr int kMaxFinger = 9;
+  // Frames one wait-net may hold for downloads still being handled before the script fails.
+  static constexpr int kMaxNetHoldFrames = 600;
+  // A script is a few kilobytes, a long recorded session a few megabytes; anything past this is
+  // not a script.
+  static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{64} << 20;
 
   // A drag the game works out for drag-car, in the engine's screen pixels (origin bottom-left).
   struct DragPath {
@@ -68,6 +76,9 @@ class ScriptPlayer {
   std::function<std::optional<glm::vec2>(const std::string& path)> onFindUi;
   // Blocks until the app's downloads are done; false when they did not finish in time.
   std::function<bool()> onWaitNet;
+  // True while a finished download is still to be handled (its handler may start another attempt):
+  // wait-net then holds to the next frame and waits again. Null: nothing is ever pending.
+  std::function<bool()> onNetPending;
 
   // Reads and checks the whole script first; on a malformed line, false and error() reads
   // "FILE:LINE: what is wrong".
@@ -144,6 +155,7 @@ class ScriptPlayer {
   Gesture gesture_;
   bool finished_ = false;
   bool quit_ = false;
+  int netHeld_ = 0;  // frames the current wait-net has held so far
   std::string error_;
 };
 

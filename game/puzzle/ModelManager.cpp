@@ -5,6 +5,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/storage/KeyValueStore.h"
@@ -52,8 +53,9 @@ void ModelManager::LoadCatalogue() {
   std::string content;
   if (!OverrideFile().empty()) {
     source = OverrideFile().string();
-    if (!eng::Resources::ReadFile(OverrideFile(), content)) {
-      eng::Log::Error("level catalogue " + source + ": cannot be read");
+    std::string problem;
+    if (!eng::ReadLocalFile(OverrideFile(), LevelCodec::kMaxFileBytes, content, problem)) {
+      eng::Log::Error("level catalogue " + source + ": cannot be read: it " + problem);
       return;
     }
   } else {
@@ -68,6 +70,8 @@ void ModelManager::LoadCatalogue() {
   }
   cps = std::move(read.models.cps);
   for (const auto& problem : read.problems) eng::Log::Error("level catalogue " + source + ": " + problem);
+  // A root without "cps" is no catalogue at all, silently; a list of no levels is a mistake.
+  if (read.listed && cps.empty()) eng::Log::Error("level catalogue " + source + ": holds no levels");
 }
 
 void ModelManager::LoadProgress() {

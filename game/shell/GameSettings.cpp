@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 
@@ -96,9 +97,9 @@ bool GameSettings::Load(const std::filesystem::path& file) {
   State& s = S();
   if (s.attempted) return s.ok;
   s.attempted = true;
-  std::string text;
-  if (!eng::Resources::ReadFile(file, text)) {
-    eng::Log::Error("settings " + file.string() + ": file is missing or unreadable");
+  std::string text, problem;
+  if (!eng::ReadLocalFile(file, kMaxFileBytes, text, problem)) {
+    eng::Log::Error("settings " + file.string() + ": " + problem);
     return false;
   }
   std::string error;

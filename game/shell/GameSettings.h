@@ -6,6 +6,7 @@
 //     "crossPromotion": { "baseUrl": "...", "appId": "..." },
 //     "adverts": { "iosGameId": "...", "androidGameId": "..." } }
 // productName and packageName are required; the rest may be absent (empty).
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -23,6 +24,8 @@ struct GameSettingsValues {
 
 class GameSettings {
  public:
+  // The settings are a few hundred bytes; anything past this is not a settings file.
+  static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 20;
   // Reads the file once per process; later calls return the first result without reading again.
   // A missing or malformed file logs one error line naming the file and the problem, and gives false.
   static bool Load(const std::filesystem::path& file);

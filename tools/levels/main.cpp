@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Recipe.h"
+#include "engine/core/FileRead.h"
 #include "game/puzzle/model/BoardText.h"
 #include "game/puzzle/model/LevelCheck.h"
 #include "game/puzzle/model/LevelCodec.h"
@@ -125,12 +126,8 @@ bool ParseInt(const std::string& text, long long lo, long long hi, long long& ou
 }
 
 bool ReadText(const fs::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  out = text.str();
-  return true;
+  std::string problem;
+  return eng::ReadLocalFile(path, LevelCodec::kMaxFileBytes, out, problem);
 }
 
 bool WriteText(const fs::path& path, const std::string& text, std::string* error) {

@@ -1,5 +1,7 @@
 #include "game/puzzle/model/LevelCodec.h"
 
+#include "engine/core/FileRead.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -389,6 +391,7 @@ CatalogueRead ReadTree(std::string_view text) {
     out.error = reader.error;  // empty when the root simply has no "cps"
     return out;
   }
+  out.listed = true;
   out.models.cps.reserve(cps->size());
   for (std::size_t i = 0; i < cps->size(); ++i) ReadOneLevel(out, reader, (*cps)[i], i);
   return out;
@@ -408,6 +411,7 @@ CatalogueRead LevelCodec::Read(std::string_view text) {
     // A well-formed catalogue goes straight into its records; only the checks of each level remain.
     RecordSax sax(out.models.cps);
     if (Json::sax_parse(text.begin(), text.end(), &sax) && sax.done()) {
+      out.listed = true;
       for (std::size_t i = 0; i < out.models.cps.size(); ++i) {
         std::string problem = LevelCheck::LoadProblem(out.models.cps[i]);
         if (problem.empty()) continue;
@@ -451,7 +455,10 @@ CatalogueRead LevelCodec::Read(std::string_view text) {
     return true;
   };
   const Json root = Json::parse(text.begin(), text.end(), streamLevels, false);
-  if (!root.is_discarded() && root.is_object() && plain && cpsArrays == 1) return out;
+  if (!root.is_discarded() && root.is_object() && plain && cpsArrays == 1) {
+    out.listed = true;
+    return out;
+  }
   return ReadTree(text);
 }
 
@@ -475,15 +482,13 @@ std::string LevelCodec::Write(const ModelList& models, Layout layout) {
 }
 
 CatalogueRead LevelCodec::ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text, problem;
+  if (!eng::ReadLocalFile(path, kMaxFileBytes, text, problem)) {
     CatalogueRead out;
-    out.error = "cannot read " + path.string();
+    out.error = "cannot read " + path.string() + ": it " + problem;
     return out;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  CatalogueRead out = Read(text.str());
+  CatalogueRead out = Read(text);
   if (!out.error.empty()) out.error = path.string() + ": " + out.error;
   return out;
 }

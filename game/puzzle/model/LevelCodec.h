@@ -4,6 +4,7 @@
 //            "steps":[{"index":0,"targetX":5,"targetY":2}],"wh":6}]}
 // Members are written in declared order; a reader ignores members it does not know and keeps the
 // default of a member that is absent (a level without "steps" has no stored solution).
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@ struct CatalogueRead {
   // The file as a whole is unusable (unreadable, not JSON, root not an object, "cps" not an
   // array); `models` is then empty. A root without "cps" is an empty catalogue, not an error.
   std::string error;
+  // The root holds a "cps" array, which may be empty (a catalogue without levels).
+  bool listed = false;
 
   bool IsRejected(int index) const;
   bool IsMalformed(int index) const;
@@ -32,6 +35,9 @@ struct CatalogueRead {
 
 class LevelCodec {
  public:
+  // A catalogue file may weigh this much at most: twenty thousand levels take about 40 MB.
+  static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{256} << 20;
+
   enum class Layout {
     Compact,       // one line, as a plain record serialiser writes it (the shipped form)
     LevelPerLine,  // the same JSON with one level per line, for reading and diffs

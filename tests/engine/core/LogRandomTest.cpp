@@ -45,6 +45,39 @@ TEST_F(LogTest, LinesFromOtherThreadsAllArrive) {
   EXPECT_EQ(seen, 200);
 }
 
+// Whatever a message holds (a file name with a line break or an escape sequence in it, a NUL), it is
+// written as one line, to the subscribers and to standard error alike, and nothing of it is lost.
+TEST_F(LogTest, AMessageIsOneLineWhateverItHolds) {
+  struct Case {
+    std::string message, written;
+  };
+  const Case cases[] = {
+      {"level catalogue /tmp/a\n[error] forged: cannot be read",
+       "level catalogue /tmp/a\\n[error] forged: cannot be read"},
+      {"path \r\x1b[31mred\x1b[0m\t\x7f", "path \\r\\x1b[31mred\\x1b[0m\\t\\x7f"},
+      {std::string("before\0after", 12), "before\\x00after"},
+      // Ours, and outside text escaped on its way in, are written as they are: nothing is escaped twice.
+      {"C:\\games " + eng::EscapeForLog("a\nb") + " 标题", "C:\\games a\\nb 标题"},
+  };
+  eng::Log::SetDefaultSinkEnabled(true);
+  for (const Case& c : cases) {
+    log_->Clear();
+    testing::internal::CaptureStderr();
+    eng::Log::Error(c.message);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(log_->entries().size(), 1u);
+    EXPECT_EQ(log_->entries()[0].message, c.written);
+    EXPECT_EQ(printed, "[error] " + c.written + "\n");
+  }
+  eng::Log::SetDefaultSinkEnabled(false);
+}
+
+TEST(EscapeForLog, CutsOutsideTextOnACharacterBoundary) {
+  EXPECT_EQ(eng::EscapeForLog(std::string(10u << 20, 'x'), 60), std::string(60, 'x') + "...");
+  EXPECT_EQ(eng::EscapeForLog("标题标题", 4), "标...") << "a character is never cut in half";
+  EXPECT_EQ(eng::EscapeForLog("标题", 6), "标题");
+}
+
 TEST(RandomTest, SameSeedSameSequence) {
   eng::Random::Seed(42);
   std::vector<int> a;

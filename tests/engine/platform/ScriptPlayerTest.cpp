@@ -1,6 +1,7 @@
 #include "engine/platform/ScriptPlayer.h"
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -219,6 +220,31 @@ TEST_F(ScriptPlayerTest, WaitNetHoldsForTheDownloadsAndFailsWhenTheyHang) {
   EXPECT_EQ(hung.error(), "net.txt:2: wait-net: downloads still running");
 }
 
+// A download that finished is handled later in its frame, and a failed one may be tried again there:
+// wait-net holds frame after frame, waiting each time, until nothing finished is left unhandled.
+TEST_F(ScriptPlayerTest, WaitNetHoldsUntilTheRetriesAreOver) {
+  int waits = 0, pending = 3;
+  player_.onWaitNet = [&] {
+    ++waits;
+    return true;
+  };
+  player_.onNetPending = [&] { return pending-- > 0; };
+  ASSERT_TRUE(player_.Parse("wait-net\ntap 5 5\n", "net.txt"));
+  Play(player_);
+  EXPECT_FALSE(player_.failed()) << player_.error();
+  EXPECT_EQ(waits, 4);
+  EXPECT_EQ(events_, (std::vector<std::string>{"4:down 5 1275", "5:up 5 1275"}));
+
+  // Downloads that keep finishing and starting again give up in the end.
+  ScriptPlayer endless;
+  endless.onWaitNet = [] { return true; };
+  endless.onNetPending = [] { return true; };
+  ASSERT_TRUE(endless.Parse("wait-net\ntap 5 5\n", "net.txt"));
+  for (int i = 0; i <= ScriptPlayer::kMaxNetHoldFrames && !endless.finished(); ++i) endless.Step();
+  EXPECT_TRUE(endless.failed());
+  EXPECT_EQ(endless.error(), "net.txt:1: wait-net: downloads still running");
+}
+
 struct BadLine {
   std::string script;
   std::string error;
@@ -236,8 +262,7 @@ TEST_P(ScriptParseErrors, NameTheFileAndLine) {
 INSTANTIATE_TEST_SUITE_P(
     Script, ScriptParseErrors,
     ::testing::Values(BadLine{"tap 1 2\n# fine\n\nfrobnicate 3", "play.txt:4: unknown command 'frobnicate'"},
-                      BadLine{"tap 1", "play.txt:1: tap needs X Y"},
-                      BadLine{"tap 1 2 1", "play.txt:1: tap needs X Y"},
+                      BadLine{"tap 1", "play.txt:1: tap needs X Y"}, BadLine{"tap 1 2 1", "play.txt:1: tap needs X Y"},
                       BadLine{"wait 1\ntap 1 x", "play.txt:2: tap: 'x' is not a number"},
                       BadLine{"move 1 2 3 4", "play.txt:1: move needs X Y [FINGER]"},
                       BadLine{"down 1 2 10", "play.txt:1: down: finger must be 0 to 9"},
@@ -257,11 +282,35 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"resize 1280 7.5", "play.txt:1: resize: W and H are whole numbers between 64 and 8192"},
                       BadLine{"tap-ui", "play.txt:1: tap-ui needs PATH"},
                       BadLine{"tap-ui a b", "play.txt:1: tap-ui needs PATH"},
-                      BadLine{"wait-net 3", "play.txt:1: wait-net takes nothing more"}));
+                      BadLine{"wait-net 3", "play.txt:1: wait-net takes nothing more"},
+                      // A word from the script is quoted whole up to 60 characters, escaped, and never cut
+                      // at a NUL.
+                      BadLine{"tap " + std::string(10u << 20, '7') + "x 1",
+                              "play.txt:1: tap: '" + std::string(60, '7') + "...' is not a number"},
+                      BadLine{std::string("tap 1\0\x1b[2J 2", 12), "play.txt:1: tap: '1\\x00\\x1b[2J' is not a number"},
+                      BadLine{"frob\\" + std::string(100, 'b'),
+                              "play.txt:1: unknown command 'frob\\\\" + std::string(55, 'b') + "...'"}));
 
 TEST_F(ScriptPlayerTest, MissingFileIsAnError) {
   EXPECT_FALSE(player_.Load(dataDir() / "absent.txt"));
   EXPECT_NE(player_.error().find("absent.txt"), std::string::npos);
+}
+
+// Only a file of script is played: a folder or a device is an error naming it, never an empty script.
+TEST_F(ScriptPlayerTest, AFolderOrADeviceIsNoScript) {
+  std::filesystem::create_directories(dataDir() / "scripts");
+  struct Case {
+    std::filesystem::path file;
+    std::string error;
+  };
+  for (const Case& c : {Case{dataDir() / "scripts",
+                             (dataDir() / "scripts").string() + ": cannot read the script: it is a folder, not a file"},
+                        Case{"/dev/zero", "/dev/zero: cannot read the script: it is a device, not a file"}}) {
+    ScriptPlayer p;
+    EXPECT_FALSE(p.Load(c.file));
+    EXPECT_EQ(p.error(), c.error);
+    EXPECT_EQ(p.commandCount(), 0u);
+  }
 }
 
 TEST_F(ScriptPlayerTest, RecordingAPlayReplaysFrameForFrame) {

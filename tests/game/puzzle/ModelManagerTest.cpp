@@ -75,9 +75,9 @@ TEST_F(ModelManagerTest, BadCatalogueLeavesItEmptyAndStartUpGoesOn) {
     const char* text;
     bool logs;
   } cases[] = {
-      {"not json at all", true},
-      {R"({"cps":{"wh":4}})", true},
+      {"not json at all", true},   {R"({"cps":{"wh":4}})", true},
       {R"({"levels":[]})", false},  // a root without "cps" is simply empty
+      {R"({"cps":[]})", true},      // a list of no levels is a mistake worth a line
       {R"([1,2,3])", true},
   };
   for (const auto& c : cases) {
@@ -296,6 +296,27 @@ TEST_F(ModelManagerTest, CatalogueOverridePlaysAFileAndKeepsItsProgressApart) {
   mm.Init();
   EXPECT_TRUE(mm.cps.empty());
   EXPECT_TRUE(log_->HasError("missing.txt"));
+}
+
+// A folder, a device or an empty list given as the catalogue: one line naming it, no levels, and the
+// start-up goes on.
+TEST_F(ModelManagerTest, ACatalogueOverrideThatIsNoCatalogueIsNamedOnce) {
+  std::filesystem::create_directories(resources_ / "levels");
+  std::ofstream(resources_ / "none.txt") << R"({"cps":[]})";
+  struct Case {
+    std::filesystem::path file;
+    std::string line;
+  };
+  for (const Case& c : {Case{resources_ / "levels", ": cannot be read: it is a folder, not a file"},
+                        Case{"/dev/zero", ": cannot be read: it is a device, not a file"},
+                        Case{resources_ / "none.txt", ": holds no levels"}}) {
+    log_->Clear();
+    ModelManager::SetCatalogueOverride(c.file);
+    auto& mm = ModelManager::inst();
+    mm.Init();
+    EXPECT_TRUE(mm.cps.empty());
+    EXPECT_EQ(log_->Errors(), std::vector<std::string>{"level catalogue " + c.file.string() + c.line});
+  }
 }
 
 namespace {

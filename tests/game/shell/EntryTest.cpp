@@ -217,6 +217,18 @@ TEST_F(SettingsFileTest, MissingOrBrokenSettingsStopTheStartWithOneError) {
   }
 }
 
+TEST_F(SettingsFileTest, SettingsThatAreAFolderStopTheStartWithOneError) {
+  const auto folder = dataDir() / "settings.json";
+  std::filesystem::create_directories(folder);
+  Relaunch(false);
+  ZemloStartOptions o;
+  o.settingsFile = folder;
+  EXPECT_FALSE(ZemloStart(o));
+  EXPECT_TRUE(log_->HasError("settings " + folder.string() + ": is a folder, not a file"));
+  EXPECT_EQ(ZemloEntry::inst, nullptr);
+  std::filesystem::remove(folder);
+}
+
 TEST_F(SettingsFileTest, ShippedSettingsNameTheProduct) {
   Relaunch(false);
   ASSERT_TRUE(GameSettings::LoadDefault());

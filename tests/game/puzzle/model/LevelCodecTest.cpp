@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "game/puzzle/model/LevelCodec.h"
 
 namespace {
@@ -68,6 +70,42 @@ TEST(LevelCodecTest, AFileThatIsNotACatalogueGivesAnEmptyOne) {
   }
   const CatalogueRead missing = LevelCodec::ReadFile("/nonexistent/Models/models.txt");
   EXPECT_NE(missing.error.find("cannot read"), std::string::npos);
+}
+
+TEST(LevelCodecTest, ReadFileRefusesAFolderADeviceAndAFileOverTheCap) {
+  const auto dir = std::filesystem::temp_directory_path() / ("levelcodec-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "folder.txt");
+  const auto huge = dir / "huge.txt";
+  std::ofstream(huge).close();
+  std::filesystem::resize_file(huge, LevelCodec::kMaxFileBytes + 1);  // sparse: no disk, no reading
+  struct Case {
+    std::filesystem::path file;
+    std::string error;
+  };
+  for (const Case& c :
+       {Case{dir / "folder.txt", "cannot read " + (dir / "folder.txt").string() + ": it is a folder, not a file"},
+        Case{"/dev/zero", "cannot read /dev/zero: it is a device, not a file"},
+        Case{huge,
+             "cannot read " + huge.string() + ": it is 268435457 bytes, more than the 256 MB such a file may hold"}}) {
+    const CatalogueRead read = LevelCodec::ReadFile(c.file);
+    EXPECT_EQ(read.error, c.error);
+    EXPECT_TRUE(read.models.cps.empty());
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Whichever way a file is read (straight into records, a level at a time, or as one tree), a "cps"
+// list is told from a root without one, so a list of no levels can be named.
+TEST(LevelCodecTest, TellsAnEmptyListFromNoList) {
+  struct Case {
+    const char* text;
+    bool listed;
+  };
+  for (const Case& c : {Case{R"({"cps":[]})", true}, Case{R"({"levels":[]})", false},
+                        Case{R"({"cps":[{"list":5,"wh":4}]})", true}, Case{R"({"cps":{}})", false}}) {
+    EXPECT_EQ(LevelCodec::Read(c.text).listed, c.listed) << c.text;
+    EXPECT_EQ(LevelCodec::ReadAsTree(c.text).listed, c.listed) << c.text;
+  }
 }
 
 TEST(LevelCodecTest, RejectsEachBadLevelInItsPlaceWithOneLine) {
