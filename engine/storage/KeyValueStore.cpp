@@ -7,7 +7,9 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <ctime>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <system_error>
@@ -35,6 +37,76 @@ bool IsDamage(int rc) {
 enum class OpenResult { Ok, Damaged, Failed };
 
 std::string Quote(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
+
+bool StartsWithNoCase(const unsigned char* text, const char* prefix) {
+  return text != nullptr &&
+         sqlite3_strnicmp(reinterpret_cast<const char*>(text), prefix, static_cast<int>(std::strlen(prefix))) == 0;
+}
+
+// Whether `db` is this store: its schema holds nothing yet (a new file), or exactly the one table
+// kSchema makes, with the columns key, type and value and the key as its primary key. Anything
+// else is another program's database, and `foreign` says what gave it away (never the names it
+// holds: they are the file's text). Returns an SQLite error code when the schema cannot be read.
+int CheckSchema(sqlite3* db, std::string& foreign) {
+  foreign.clear();
+  sqlite3_stmt* stmt = nullptr;
+  // SQLite's own objects (sqlite_autoindex_*, sqlite_stat1, sqlite_sequence) belong to no program.
+  int rc = sqlite3_prepare_v2(
+      db, "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  bool hasEntries = false;
+  int others = 0;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const unsigned char* type = sqlite3_column_text(stmt, 0);
+    const unsigned char* name = sqlite3_column_text(stmt, 1);
+    const bool entries = type != nullptr && name != nullptr &&
+                         std::strcmp(reinterpret_cast<const char*>(type), "table") == 0 &&
+                         sqlite3_stricmp(reinterpret_cast<const char*>(name), "entries") == 0 &&
+                         StartsWithNoCase(sqlite3_column_text(stmt, 2), "CREATE TABLE");
+    if (entries) {
+      hasEntries = true;
+    } else {
+      ++others;
+    }
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return rc;
+  if (others > 0) {
+    foreign = "it holds " + std::to_string(others) +
+              (others == 1 ? " table or other object" : " tables or other objects") + " besides this store's";
+    return SQLITE_OK;
+  }
+  if (!hasEntries) return SQLITE_OK;
+
+  struct Column {
+    const char* name;
+    int pk;
+  };
+  static constexpr Column kColumns[] = {{"key", 1}, {"type", 0}, {"value", 0}};
+  rc = sqlite3_prepare_v2(db, "PRAGMA table_info(entries)", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  std::size_t count = 0;
+  bool sameColumns = true, sameKey = true;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const unsigned char* name = sqlite3_column_text(stmt, 1);
+    const int pk = sqlite3_column_int(stmt, 5);
+    if (count < std::size(kColumns) && name != nullptr &&
+        sqlite3_stricmp(reinterpret_cast<const char*>(name), kColumns[count].name) == 0) {
+      sameKey = sameKey && pk == kColumns[count].pk;
+    } else {
+      sameColumns = false;
+    }
+    ++count;
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return rc;
+  if (!sameColumns || count != std::size(kColumns)) {
+    foreign = "its \"entries\" table has other columns than key, type and value";
+  } else if (!sameKey) {
+    foreign = "its \"entries\" table does not have the key as its primary key";
+  }
+  return SQLITE_OK;
+}
 
 // "store.db" -> "store.db.corrupt-20240131-235959", with "-2", "-3"... when that name is taken.
 std::filesystem::path AsideName(const std::filesystem::path& file) {
@@ -71,6 +143,8 @@ struct KeyValueStore::Impl {
   bool persistent = false;
   // Why the store is not saving (empty while backed by the file).
   std::string problem;
+  // Where a damaged or foreign file went since the last Open (empty when none was).
+  std::filesystem::path movedAside;
   // "<file>.lock", held with flock for as long as the file is open, so that a second process on
   // the same data folder cannot interleave its whole-entry rewrites with ours. The kernel drops
   // the lock with the process, so a killed game never leaves the folder locked.
@@ -197,15 +271,8 @@ struct KeyValueStore::Impl {
       return OpenResult::Failed;
     }
 
-    // The first statements read the header; a file that is not a database fails here.
-    std::string mode;
-    rc = Exec("PRAGMA journal_mode=WAL", &mode);
-    if (rc != SQLITE_OK) return fail(rc, IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed);
-    // Where WAL cannot be used (no shared memory on the file system) the rollback journal with
-    // full syncs is just as durable, only slower, so any mode SQLite settles on is accepted.
-    rc = Exec("PRAGMA synchronous=FULL");
-    if (rc != SQLITE_OK) return fail(rc, IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed);
-
+    // The first statements read the header; a file that is not a database fails here. Nothing is
+    // written before the file is known to be this store, so a file set aside is kept as it was.
     std::string check;
     rc = Exec("PRAGMA quick_check", &check);
     if (rc != SQLITE_OK) return fail(rc, IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed);
@@ -214,6 +281,22 @@ struct KeyValueStore::Impl {
       reason = "integrity check: " + check;
       return OpenResult::Damaged;
     }
+    std::string foreign;
+    rc = CheckSchema(db, foreign);
+    if (rc != SQLITE_OK) return fail(rc, IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed);
+    if (!foreign.empty()) {
+      CloseDb();
+      reason = "not a store of this game: " + foreign;
+      return OpenResult::Damaged;
+    }
+
+    std::string mode;
+    rc = Exec("PRAGMA journal_mode=WAL", &mode);
+    if (rc != SQLITE_OK) return fail(rc, IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed);
+    // Where WAL cannot be used (no shared memory on the file system) the rollback journal with
+    // full syncs is just as durable, only slower, so any mode SQLite settles on is accepted.
+    rc = Exec("PRAGMA synchronous=FULL");
+    if (rc != SQLITE_OK) return fail(rc, IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed);
 
     rc = Exec(kSchema);
     if (rc == SQLITE_OK) rc = Prepare();
@@ -238,8 +321,9 @@ struct KeyValueStore::Impl {
   }
 
   // Reads what `path` holds into a fresh in-memory store, for a file that can be read but not
-  // written. Returns the number of entries copied, or -1 when the file could not be read.
-  int OpenSnapshot(const std::filesystem::path& path) {
+  // written. Returns the number of entries copied, or -1 when the file could not be read or is not
+  // this store (`foreign` then says why).
+  int OpenSnapshot(const std::filesystem::path& path, std::string& foreign) {
     OpenMemory();
     if (db == nullptr || set == nullptr) return -1;
     sqlite3* src = nullptr;
@@ -250,6 +334,10 @@ struct KeyValueStore::Impl {
       // '?' and '#' in a folder name would be read as URI syntax; such a path is left unread.
       if (path.string().find_first_of("?#%") != std::string::npos) break;
       if (sqlite3_open_v2(uri.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        if (CheckSchema(src, foreign) == SQLITE_OK && !foreign.empty()) {
+          sqlite3_close_v2(src);
+          break;
+        }
         sqlite3_stmt* rows = nullptr;
         if (sqlite3_prepare_v2(src, "SELECT key, type, value FROM entries", -1, &rows, nullptr) == SQLITE_OK) {
           int n = 0, rc;
@@ -279,11 +367,13 @@ struct KeyValueStore::Impl {
 
   // The file cannot be written: carry on in memory with whatever it holds, and say so.
   void FallBackToSnapshot(const std::filesystem::path& path, const std::string& why) {
-    int copied = std::filesystem::exists(path) ? OpenSnapshot(path) : -1;
+    std::string foreign;
+    int copied = std::filesystem::exists(path) ? OpenSnapshot(path, foreign) : -1;
     if (copied < 0) OpenMemory();
     problem = why;
     Error("KeyValueStore: " + Quote(path) + ": " + why + "; " +
           (copied >= 0 ? "read its " + std::to_string(copied) + " entries; " : std::string()) +
+          (foreign.empty() ? std::string() : "not a store of this game (" + foreign + "), so none of it is read; ") +
           "working in memory, nothing will be saved");
   }
 
@@ -322,6 +412,7 @@ struct KeyValueStore::Impl {
       problem = "damaged and could not be moved aside (" + why + ")";
       return;
     }
+    movedAside = aside;
     std::string freshReason;
     if (OpenFile(file, freshReason) == OpenResult::Ok) {
       Error("KeyValueStore: " + Quote(file) + " is not a usable store (" + reason + "); moved it to " +
@@ -340,6 +431,7 @@ struct KeyValueStore::Impl {
     Unlock();
     file = path;
     problem.clear();
+    movedAside.clear();
     if (path.empty()) {
       Error("KeyValueStore: no file given; working in memory");
       problem = "no file given";
@@ -459,6 +551,7 @@ bool KeyValueStore::Open(const std::filesystem::path& file) {
 void KeyValueStore::Close() {
   Impl::Locked s(*impl_);
   s->file.clear();
+  s->movedAside.clear();
   s->OpenMemory();
   s->Unlock();
   s->problem.clear();
@@ -477,6 +570,11 @@ std::string KeyValueStore::Problem() const {
 std::filesystem::path KeyValueStore::File() const {
   Impl::Locked s(*impl_);
   return s->file;
+}
+
+std::filesystem::path KeyValueStore::MovedAside() const {
+  Impl::Locked s(*impl_);
+  return s->movedAside;
 }
 
 bool KeyValueStore::SetInt(std::string_view key, int value) {

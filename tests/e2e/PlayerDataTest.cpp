@@ -17,6 +17,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GameRun.h"
+#include "tests/support/SqlFile.h"
 
 namespace {
 
@@ -165,6 +166,49 @@ TEST_F(PlayerDataTest, DamagedStoreIsSetAsideAndTheGameStartsFresh) {
     EXPECT_EQ(aside, 1) << "the damaged file is kept";
     EXPECT_TRUE(Saved(AddMoney()));
     EXPECT_EQ(Launch("again").value("coins", -1), 101);
+  }
+}
+
+// A healthy database that is not this game's store: its rows are never taken for the player's.
+TEST_F(PlayerDataTest, DatabaseThatIsNotOurStoreIsSetAsideAndCoinsAddUp) {
+  const struct {
+    const char* label;
+    std::string sql;
+  } cases[] = {
+      {"entries without a key",
+       "CREATE TABLE entries(key BLOB, type INTEGER, value);"
+       "INSERT INTO entries VALUES(CAST('Zemlo_Moneys' AS BLOB), 3, CAST('0,777|' AS BLOB));"
+       "INSERT INTO entries VALUES(CAST('Zemlo_Moneys' AS BLOB), 3, CAST('0,777|' AS BLOB));"
+       "INSERT INTO entries VALUES(CAST('Zemlo_Moneys' AS BLOB), 3, CAST('0,777|' AS BLOB));"},
+      {"another program's", "CREATE TABLE people(name TEXT, age INTEGER); INSERT INTO people VALUES('Ada', 36);"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::error_code ec;
+    fs::remove_all(data_, ec);
+    fs::create_directories(data_);
+    const fs::path store = data_ / "store.db";
+    ASSERT_EQ(test::ExecSql(store, c.sql), "");
+    const std::string bytes = ReadText(store);
+
+    std::string output;
+    const nlohmann::json game = Launch(std::string("foreign-") + c.label, &output);
+    EXPECT_TRUE(game.value("saving", false)) << output;
+    EXPECT_EQ(game.value("coins", -1), 1) << "a fresh store: the first launch";
+    EXPECT_NE(output.find("not a store of this game"), std::string::npos) << output;
+    std::vector<fs::path> aside;
+    for (const auto& e : fs::directory_iterator(data_))
+      if (e.path().filename().string().starts_with("store.db.corrupt-")) aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u) << "the other database is kept";
+    EXPECT_EQ(ReadText(aside.front()), bytes) << "and kept as it was";
+
+    const RunResult first = AddMoney();
+    EXPECT_TRUE(Saved(first)) << first.output;
+    EXPECT_NE(first.output.find("Money1 1 -> 101"), std::string::npos) << first.output;
+    const RunResult second = AddMoney();
+    EXPECT_NE(second.output.find("Money1 101 -> 201"), std::string::npos) << second.output;
+    EXPECT_EQ(second.output.find("not a store of this game"), std::string::npos) << second.output;
+    EXPECT_EQ(Launch(std::string("after-") + c.label).value("coins", -1), 201);
   }
 }
 
