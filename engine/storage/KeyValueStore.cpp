@@ -12,6 +12,7 @@
 #include <iterator>
 #include <limits>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -29,6 +30,15 @@ constexpr const char* kSchema =
 
 enum class ValueType : int { Int = 1, Float = 2, String = 3 };
 
+KeyValueStore::Kind KindOfTag(sqlite3_int64 tag) {
+  switch (tag) {
+    case static_cast<int>(ValueType::Int): return KeyValueStore::Kind::Int;
+    case static_cast<int>(ValueType::Float): return KeyValueStore::Kind::Float;
+    case static_cast<int>(ValueType::String): return KeyValueStore::Kind::String;
+    default: return KeyValueStore::Kind::Unknown;
+  }
+}
+
 bool IsDamage(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -37,6 +47,27 @@ bool IsDamage(int rc) {
 enum class OpenResult { Ok, Damaged, Failed };
 
 std::string Quote(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
+
+// A key for an error line: keys are any bytes, so control bytes, quotes and backslashes are written
+// as \xNN, and a long key is cut.
+std::string QuoteKey(std::string_view key) {
+  constexpr std::size_t kShown = 80;
+  std::string out = "\"";
+  for (std::size_t i = 0; i < key.size() && i < kShown; ++i) {
+    const unsigned char c = static_cast<unsigned char>(key[i]);
+    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xf];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += "\"";
+  if (key.size() > kShown) out += " (cut, " + std::to_string(key.size()) + " bytes)";
+  return out;
+}
 
 bool StartsWithNoCase(const unsigned char* text, const char* prefix) {
   return text != nullptr &&
@@ -145,6 +176,8 @@ struct KeyValueStore::Impl {
   std::string problem;
   // Where a damaged or foreign file went since the last Open (empty when none was).
   std::filesystem::path movedAside;
+  // Keys whose unreadable entry has been reported since the last Open: one line a key.
+  std::set<std::string, std::less<>> reported;
   // "<file>.lock", held with flock for as long as the file is open, so that a second process on
   // the same data folder cannot interleave its whole-entry rewrites with ours. The kernel drops
   // the lock with the process, so a killed game never leaves the folder locked.
@@ -154,6 +187,7 @@ struct KeyValueStore::Impl {
   sqlite3_stmt* has = nullptr;
   sqlite3_stmt* del = nullptr;
   sqlite3_stmt* delAll = nullptr;
+  sqlite3_stmt* any = nullptr;
   // Error lines wait here until the lock is released (see Locked).
   std::vector<std::string> errors;
 
@@ -205,10 +239,17 @@ struct KeyValueStore::Impl {
 
   void Error(std::string line) { errors.push_back(std::move(line)); }
 
+  // An entry that cannot be read as what it says it is: one error line for its key.
+  void Unreadable(std::string_view key, const std::string& what) {
+    if (!reported.emplace(key).second) return;
+    Error("KeyValueStore: the entry " + QuoteKey(key) + " in " +
+          (file.empty() ? std::string("the in-memory store") : Quote(file)) + " " + what);
+  }
+
   std::string Message() const { return db != nullptr ? sqlite3_errmsg(db) : "out of memory"; }
 
   void CloseDb() {
-    for (sqlite3_stmt** s : {&get, &set, &has, &del, &delAll}) {
+    for (sqlite3_stmt** s : {&get, &set, &has, &del, &delAll, &any}) {
       sqlite3_finalize(*s);
       *s = nullptr;
     }
@@ -244,6 +285,7 @@ struct KeyValueStore::Impl {
         {&has, "SELECT 1 FROM entries WHERE key = ?1"},
         {&del, "DELETE FROM entries WHERE key = ?1"},
         {&delAll, "DELETE FROM entries"},
+        {&any, "SELECT 1 FROM entries LIMIT 1"},
     };
     for (const auto& s : statements) {
       int rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
@@ -413,6 +455,7 @@ struct KeyValueStore::Impl {
       return;
     }
     movedAside = aside;
+    reported.clear();
     std::string freshReason;
     if (OpenFile(file, freshReason) == OpenResult::Ok) {
       Error("KeyValueStore: " + Quote(file) + " is not a usable store (" + reason + "); moved it to " +
@@ -432,6 +475,7 @@ struct KeyValueStore::Impl {
     file = path;
     problem.clear();
     movedAside.clear();
+    reported.clear();
     if (path.empty()) {
       Error("KeyValueStore: no file given; working in memory");
       problem = "no file given";
@@ -517,7 +561,8 @@ struct KeyValueStore::Impl {
         &Impl::set);
   }
 
-  // Calls onValue(stmt) with the row of `key` when it is there and holds `type`.
+  // Calls onValue(stmt) with the row of `key` when it is there and holds `type`. An entry of a type
+  // this store never writes cannot be read as anything: it is reported.
   template <typename OnValue>
   void Read(std::string_view key, ValueType type, OnValue&& onValue) {
     if (get == nullptr) return;
@@ -525,9 +570,27 @@ struct KeyValueStore::Impl {
       sqlite3_clear_bindings(get);
       return;
     }
+    bool unknown = false;
     Step(get, "reading a key", [&](sqlite3_stmt* stmt) {
-      if (sqlite3_column_int(stmt, 0) == static_cast<int>(type)) onValue(stmt);
+      const sqlite3_int64 tag = sqlite3_column_int64(stmt, 0);
+      if (tag == static_cast<int>(type)) {
+        onValue(stmt);
+      } else {
+        unknown = KindOfTag(tag) == Kind::Unknown;
+      }
     });
+    if (unknown) Unreadable(key, "has a type this store does not know and cannot be read; it reads as the default");
+  }
+
+  Kind KindOf(std::string_view key) {
+    if (get == nullptr) return Kind::None;
+    if (BindBytes(get, 1, key) != SQLITE_OK) {
+      sqlite3_clear_bindings(get);
+      return Kind::None;
+    }
+    Kind kind = Kind::None;
+    Step(get, "reading a key", [&](sqlite3_stmt* stmt) { kind = KindOfTag(sqlite3_column_int64(stmt, 0)); });
+    return kind;
   }
 };
 
@@ -552,6 +615,7 @@ void KeyValueStore::Close() {
   Impl::Locked s(*impl_);
   s->file.clear();
   s->movedAside.clear();
+  s->reported.clear();
   s->OpenMemory();
   s->Unlock();
   s->problem.clear();
@@ -577,6 +641,19 @@ std::filesystem::path KeyValueStore::MovedAside() const {
   return s->movedAside;
 }
 
+KeyValueStore::Kind KeyValueStore::KindOf(std::string_view key) const {
+  Impl::Locked s(*impl_);
+  return s->KindOf(key);
+}
+
+bool KeyValueStore::IsEmpty() const {
+  Impl::Locked s(*impl_);
+  if (s->any == nullptr) return true;
+  bool found = false;
+  s->Step(s->any, "looking for any entry", [&](sqlite3_stmt*) { found = true; });
+  return !found;
+}
+
 bool KeyValueStore::SetInt(std::string_view key, int value) {
   Impl::Locked s(*impl_);
   return s->Set(key, ValueType::Int, [value](sqlite3_stmt* stmt) { return sqlite3_bind_int(stmt, 3, value); });
@@ -599,10 +676,19 @@ int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
   Impl::Locked s(*impl_);
   int result = defaultValue;
   s->Read(key, ValueType::Int, [&](sqlite3_stmt* stmt) {
-    // The file is outside input: anything but an integer in range reads as absent.
-    if (sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) return;
-    sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
-    if (v >= INT_MIN && v <= INT_MAX) result = static_cast<int>(v);
+    // The file is outside input: an int entry may hold anything.
+    if (sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) {
+      s->Unreadable(key, "is an int that holds no integer and cannot be read; it reads as the default");
+      return;
+    }
+    const sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
+    if (v >= INT_MIN && v <= INT_MAX) {
+      result = static_cast<int>(v);
+      return;
+    }
+    result = v < INT_MIN ? INT_MIN : INT_MAX;
+    s->Unreadable(key, "holds " + std::to_string(v) + ", beyond the range of an int; it reads as " +
+                           std::to_string(result));
   });
   return result;
 }
@@ -620,6 +706,7 @@ float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
         result = std::numeric_limits<float>::quiet_NaN();
         break;
       default:
+        s->Unreadable(key, "is a float that holds no number and cannot be read; it reads as the default");
         break;
     }
   });
@@ -631,7 +718,10 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
   std::string result(defaultValue);
   s->Read(key, ValueType::String, [&](sqlite3_stmt* stmt) {
     int kind = sqlite3_column_type(stmt, 1);
-    if (kind != SQLITE_BLOB && kind != SQLITE_TEXT) return;
+    if (kind != SQLITE_BLOB && kind != SQLITE_TEXT) {
+      s->Unreadable(key, "is a string that holds no bytes and cannot be read; it reads as the default");
+      return;
+    }
     const void* bytes = sqlite3_column_blob(stmt, 1);
     int size = sqlite3_column_bytes(stmt, 1);
     result.assign(bytes != nullptr ? static_cast<const char*>(bytes) : "", bytes != nullptr ? size : 0);

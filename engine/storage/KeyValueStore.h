@@ -14,7 +14,10 @@
 // one error line, and Problem() says why nothing is saved.
 //
 // Keys and string values are byte strings (UTF-8 by convention; any bytes, empty included, are kept
-// exactly). Reading a key that holds another type, or none, gives the caller's default.
+// exactly). Reading a key that holds another type, or none, gives the caller's default. An entry
+// that cannot be read as what it says it is (a type no version of the store writes, an int entry
+// holding text) also gives the default, with an error line naming the key; an int beyond the range
+// of an int reads as the nearest end, with an error line too. Each key is reported once per Open.
 //
 // Calls are serialised by an internal lock, so two threads may share a store. Error lines are
 // written after the lock is released, so a log subscriber may itself use the store.
@@ -51,6 +54,12 @@ class KeyValueStore {
   // Where a damaged or foreign file was moved since the last Open (empty when none was), so the
   // player can be told that what it held was kept.
   std::filesystem::path MovedAside() const;
+
+  // What an entry holds, for callers that tell an absent entry from one of another type.
+  enum class Kind { None, Int, Float, String, Unknown };
+  Kind KindOf(std::string_view key) const;
+  // True when the store holds no entry at all (entries it cannot read count as entries).
+  bool IsEmpty() const;
 
   // Writes return true when the entry is stored (durably, when backed by a file).
   bool SetInt(std::string_view key, int value);

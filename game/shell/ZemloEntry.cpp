@@ -52,10 +52,11 @@ void ZemloEntry::DoInit() {
 
   auto& store = eng::Engine::Get().store();
   const std::string firstEntry = GameSettings::Key("_IsFirstEntry");
-  // A store file that is there but could not be read is not a first launch: no second gift.
+  // Only an empty store is a first launch: one that holds entries (even ones that cannot be read) is
+  // a player's, and so is a store file that is there but could not be opened. No second gift.
   std::error_code ec;
   const bool unreadable = !store.IsPersistent() && !store.File().empty() && std::filesystem::exists(store.File(), ec);
-  if (store.GetInt(firstEntry, 0) == 0 && !unreadable) {
+  if (store.GetInt(firstEntry, 0) == 0 && store.IsEmpty() && !unreadable) {
     store.SetInt(firstEntry, 1);
     MoneyManager::inst().AddMoney(1, MoneyManager::MoneyType::Money1);
     MoneyManager::inst().Save();

@@ -212,6 +212,44 @@ TEST_F(PlayerDataTest, DatabaseThatIsNotOurStoreIsSetAsideAndCoinsAddUp) {
   }
 }
 
+// Stored coins the game cannot read: the menu shows what could be read, an error line names the
+// key, and a store that holds entries (even ones of a type no version writes) is no first launch.
+TEST_F(PlayerDataTest, UnreadableCoinsAreNamedAndNeverAFirstLaunch) {
+  const std::string firstEntry = "INSERT INTO entries VALUES(CAST('Zemlo_IsFirstEntry' AS BLOB), 1, 1);";
+  auto coins = [](const std::string& typeAndValue) {
+    return "INSERT INTO entries VALUES(CAST('Zemlo_Moneys' AS BLOB), " + typeAndValue + ");";
+  };
+  const struct {
+    const char* label;
+    std::string rows;
+    int coins;
+    const char* said;
+  } cases[] = {
+      {"coins stored as an int", firstEntry + coins("1, 12"), 0, "are an int"},
+      {"coins past the top", firstEntry + coins("3, CAST('0,99999999999999|' AS BLOB)"), 2147483647,
+       "stops at 2147483647"},
+      {"a 10 MB blob", firstEntry + coins("3, randomblob(10485760)"), 0, "10485760 bytes"},
+      {"every entry of an unknown type",
+       coins("9, CAST('0,5|' AS BLOB)") + "INSERT INTO entries VALUES(CAST('Zemlo_IsFirstEntry' AS BLOB), 9, 1);", 0,
+       "type the store does not know"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::error_code ec;
+    fs::remove_all(data_, ec);
+    fs::create_directories(data_);
+    ASSERT_EQ(test::ExecSql(data_ / "store.db", std::string(test::kStoreTableSql) + c.rows), "");
+    std::string output;
+    const nlohmann::json game = Launch(std::string("unreadable-") + c.label, &output);
+    EXPECT_EQ(game.value("coins", -1), c.coins) << output;
+    EXPECT_TRUE(game.value("saving", false));
+    EXPECT_NE(output.find("\"Zemlo_Moneys\""), std::string::npos) << output;
+    EXPECT_NE(output.find(c.said), std::string::npos) << output;
+    for (const auto& e : fs::directory_iterator(data_))
+      EXPECT_FALSE(e.path().filename().string().starts_with("store.db.corrupt-")) << "a store of this game is kept";
+  }
+}
+
 // A store that cannot be opened for writing is not a first launch: no second gift, the progress it
 // holds (when it can be read) is shown, and nothing claims to be saved.
 TEST_F(PlayerDataTest, StoreThatIsAFolderPlaysWithoutSavingAndSaysSo) {

@@ -456,6 +456,7 @@ TEST_F(KeyValueStoreTest, StoresOfThisGameOpenAsTheyAre) {
       EXPECT_TRUE(store.IsPersistent());
       EXPECT_TRUE(store.MovedAside().empty());
       EXPECT_EQ(store.GetString("Zemlo_Moneys"), holdsCoins ? "0,777|" : "");
+      EXPECT_EQ(store.IsEmpty(), !holdsCoins);
       EXPECT_TRUE(store.SetInt("Zemlo_IsFirstEntry", 1));
     }
     KeyValueStore reopened(File());
@@ -481,6 +482,77 @@ TEST_F(KeyValueStoreTest, ForeignDatabaseThatCannotBeWrittenIsNotRead) {
   }
   ::close(lock);
   EXPECT_TRUE(AsideFiles().empty());
+}
+
+// Entries of this store's table that no version of it writes: each reads as the caller's default
+// (an int out of range as its nearest end) with one error line naming the key, however often it
+// is read. Reading an entry as another of the known types stays silent (see ExpectValue).
+TEST_F(KeyValueStoreTest, UnreadableEntriesReadAsTheDefaultAndNameTheKeyOnce) {
+  enum class Reader { Int, Float, String };
+  const struct {
+    const char* key;
+    const char* typeAndValue;  // SQL for the type and value columns
+    Reader reader;
+    Value expected;
+    KeyValueStore::Kind kind;
+    const char* said;
+  } cases[] = {
+      {"unknown type", "9, 5", Reader::Int, kIntDefault, KeyValueStore::Kind::Unknown, "does not know"},
+      {"type past 32 bits", "4294967297, 5", Reader::Int, kIntDefault, KeyValueStore::Kind::Unknown, "does not know"},
+      {"unknown type as text", "9, 'x'", Reader::String, kStringDefault, KeyValueStore::Kind::Unknown, "does not know"},
+      {"int holding text", "1, '12'", Reader::Int, kIntDefault, KeyValueStore::Kind::Int, "holds no integer"},
+      {"int past the top", "1, 99999999999999", Reader::Int, std::numeric_limits<int>::max(), KeyValueStore::Kind::Int,
+       "reads as 2147483647"},
+      {"int past the bottom", "1, -99999999999999", Reader::Int, std::numeric_limits<int>::min(),
+       KeyValueStore::Kind::Int, "reads as -2147483648"},
+      {"float holding bytes", "2, x'00ff'", Reader::Float, kFloatDefault, KeyValueStore::Kind::Float,
+       "holds no number"},
+      {"string holding an int", "3, 12", Reader::String, kStringDefault, KeyValueStore::Kind::String, "holds no bytes"},
+  };
+  std::string sql = test::kStoreTableSql;
+  for (const auto& c : cases)
+    sql += "INSERT INTO entries VALUES(CAST('" + std::string(c.key) + "' AS BLOB), " + c.typeAndValue + ");";
+  ASSERT_EQ(test::ExecSql(File(), sql), "");
+
+  KeyValueStore store(File());
+  ASSERT_TRUE(store.IsPersistent());
+  EXPECT_FALSE(store.IsEmpty()) << "entries it cannot read are still entries";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(store.KindOf(c.key), c.kind);
+    const size_t errorsBefore = Errors().size();
+    for (int read = 0; read < 2; ++read) {
+      switch (c.reader) {
+        case Reader::Int: EXPECT_EQ(store.GetInt(c.key, kIntDefault), std::get<int>(c.expected)); break;
+        case Reader::Float: EXPECT_EQ(store.GetFloat(c.key, kFloatDefault), std::get<float>(c.expected)); break;
+        case Reader::String:
+          EXPECT_EQ(store.GetString(c.key, kStringDefault), std::get<std::string>(c.expected));
+          break;
+      }
+    }
+    const std::vector<std::string> errors = Errors();
+    ASSERT_EQ(errors.size(), errorsBefore + 1) << "one line for two reads";
+    EXPECT_NE(errors.back().find("\"" + std::string(c.key) + "\""), std::string::npos) << errors.back();
+    EXPECT_NE(errors.back().find(File().string()), std::string::npos) << errors.back();
+    EXPECT_NE(errors.back().find(c.said), std::string::npos) << errors.back();
+  }
+  EXPECT_EQ(store.KindOf("absent"), KeyValueStore::Kind::None);
+  EXPECT_TRUE(AsideFiles().empty()) << "a readable file with odd entries is still this store";
+}
+
+TEST_F(KeyValueStoreTest, KeysInErrorLinesAreEscapedAndCut) {
+  using std::string_literals::operator""s;
+  KeyValueStore store(File());
+  ASSERT_EQ(test::ExecSql(File(), "INSERT INTO entries VALUES(x'610a1b5b316d22', 9, 0);"
+                                  "INSERT INTO entries VALUES(CAST(printf('%.500c', 'k') AS BLOB), 9, 0);"),
+            "");
+  store.GetInt("a\n\x1b[1m\""s);
+  store.GetInt(std::string(500, 'k'));
+  const std::vector<std::string> errors = Errors();
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("\"a\\x0a\\x1b[1m\\x22\""), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("(cut, 500 bytes)"), std::string::npos) << errors[1];
+  EXPECT_LT(errors[1].size(), 400u) << errors[1];
 }
 
 TEST_F(KeyValueStoreTest, UnopenableLocationFallsBackToMemory) {
