@@ -35,6 +35,7 @@ void RunDev(const char* name) {
 }  // namespace
 
 const char* const ZemloEntry::kNotSavingText = "无法保存进度，本次进度不会保留";
+const char* const ZemloEntry::kSetAsideText = "存档无法读取，已另行保留";
 
 void ZemloEntry::Fields(eng::FieldVisitor& v) {
   ProjectEntry::Fields(v);
@@ -63,9 +64,12 @@ void ZemloEntry::DoInit() {
   }
   isFirstPlayGame(store.GetInt(GameSettings::Key("_IsFirstGame"), 0) == 0);
   // A player whose data folder cannot be written (read-only, full, in use by another copy) still
-  // plays, and is told over the menu that this session's progress will not be kept.
+  // plays, and is told over the menu that this session's progress will not be kept. One whose store
+  // was damaged (or was not this game's) starts afresh, and is told that the old file was kept.
   if (!store.IsPersistent() && !store.File().empty())
     MessageBoxManager::inst().ShowMessageTip(LanguageManager::inst().GetTxt(kNotSavingText), 4);
+  else if (!store.MovedAside().empty())
+    MessageBoxManager::inst().ShowMessageTip(LanguageManager::inst().GetTxt(kSetAsideText), 4);
 
   if (SoundManager* sound = SoundManager::inst()) {
     sound->IsOneToggle = true;

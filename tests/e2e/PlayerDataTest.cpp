@@ -33,6 +33,9 @@ using test::RunResult;
 
 using test::RunGame;
 
+// The toast over the menu when the store was set aside (in English, as Launch runs).
+const char* const kSetAside = "Saved progress couldn't be read and was kept aside";
+
 // The game's command line with its arguments, for copies started side by side.
 std::string Command(std::vector<std::string> args) {
   args.insert(args.begin(), kBinary.string());
@@ -159,6 +162,7 @@ TEST_F(PlayerDataTest, DamagedStoreIsSetAsideAndTheGameStartsFresh) {
     const nlohmann::json game = Launch(std::string("damaged-") + c.label, &output);
     EXPECT_TRUE(game.value("saving", false)) << output;
     EXPECT_FALSE(Shows("Progress can't be saved")) << ui_.dump();
+    EXPECT_TRUE(Shows(kSetAside)) << "the player is told, on screen: " << ui_.dump();
     EXPECT_EQ(game.value("coins", -1), 1) << "a fresh store: the first launch again";
     int aside = 0;
     for (const auto& e : fs::directory_iterator(data_))
@@ -166,6 +170,7 @@ TEST_F(PlayerDataTest, DamagedStoreIsSetAsideAndTheGameStartsFresh) {
     EXPECT_EQ(aside, 1) << "the damaged file is kept";
     EXPECT_TRUE(Saved(AddMoney()));
     EXPECT_EQ(Launch("again").value("coins", -1), 101);
+    EXPECT_FALSE(Shows(kSetAside)) << "told once: " << ui_.dump();
   }
 }
 
@@ -196,6 +201,7 @@ TEST_F(PlayerDataTest, DatabaseThatIsNotOurStoreIsSetAsideAndCoinsAddUp) {
     EXPECT_TRUE(game.value("saving", false)) << output;
     EXPECT_EQ(game.value("coins", -1), 1) << "a fresh store: the first launch";
     EXPECT_NE(output.find("not a store of this game"), std::string::npos) << output;
+    EXPECT_TRUE(Shows(kSetAside)) << ui_.dump();
     std::vector<fs::path> aside;
     for (const auto& e : fs::directory_iterator(data_))
       if (e.path().filename().string().starts_with("store.db.corrupt-")) aside.push_back(e.path());
@@ -245,6 +251,7 @@ TEST_F(PlayerDataTest, UnreadableCoinsAreNamedAndNeverAFirstLaunch) {
     EXPECT_TRUE(game.value("saving", false));
     EXPECT_NE(output.find("\"Zemlo_Moneys\""), std::string::npos) << output;
     EXPECT_NE(output.find(c.said), std::string::npos) << output;
+    EXPECT_FALSE(Shows(kSetAside)) << ui_.dump();
     for (const auto& e : fs::directory_iterator(data_))
       EXPECT_FALSE(e.path().filename().string().starts_with("store.db.corrupt-")) << "a store of this game is kept";
   }
