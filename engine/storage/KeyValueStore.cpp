@@ -7,9 +7,12 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <ctime>
+#include <iterator>
 #include <limits>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -28,6 +31,15 @@ constexpr const char* kSchema =
 
 enum class ValueType : int { Int = 1, Float = 2, String = 3 };
 
+KeyValueStore::Kind KindOfTag(sqlite3_int64 tag) {
+  switch (tag) {
+    case static_cast<int>(ValueType::Int): return KeyValueStore::Kind::Int;
+    case static_cast<int>(ValueType::Float): return KeyValueStore::Kind::Float;
+    case static_cast<int>(ValueType::String): return KeyValueStore::Kind::String;
+    default: return KeyValueStore::Kind::Unknown;
+  }
+}
+
 bool IsDamage(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -36,6 +48,97 @@ bool IsDamage(int rc) {
 enum class OpenResult { Ok, Damaged, Failed };
 
 std::string Quote(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
+
+// A key for an error line: keys are any bytes, so control bytes, quotes and backslashes are written
+// as \xNN, and a long key is cut.
+std::string QuoteKey(std::string_view key) {
+  constexpr std::size_t kShown = 80;
+  std::string out = "\"";
+  for (std::size_t i = 0; i < key.size() && i < kShown; ++i) {
+    const unsigned char c = static_cast<unsigned char>(key[i]);
+    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xf];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += "\"";
+  if (key.size() > kShown) out += " (cut, " + std::to_string(key.size()) + " bytes)";
+  return out;
+}
+
+bool StartsWithNoCase(const unsigned char* text, const char* prefix) {
+  return text != nullptr &&
+         sqlite3_strnicmp(reinterpret_cast<const char*>(text), prefix, static_cast<int>(std::strlen(prefix))) == 0;
+}
+
+// Whether `db` is this store: its schema holds nothing yet (a new file), or exactly the one table
+// kSchema makes, with the columns key, type and value and the key as its primary key. Anything
+// else is another program's database, and `foreign` says what gave it away (never the names it
+// holds: they are the file's text). Returns an SQLite error code when the schema cannot be read.
+int CheckSchema(sqlite3* db, std::string& foreign) {
+  foreign.clear();
+  sqlite3_stmt* stmt = nullptr;
+  // SQLite's own objects (sqlite_autoindex_*, sqlite_stat1, sqlite_sequence) belong to no program.
+  int rc = sqlite3_prepare_v2(
+      db, "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  bool hasEntries = false;
+  int others = 0;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const unsigned char* type = sqlite3_column_text(stmt, 0);
+    const unsigned char* name = sqlite3_column_text(stmt, 1);
+    const bool entries = type != nullptr && name != nullptr &&
+                         std::strcmp(reinterpret_cast<const char*>(type), "table") == 0 &&
+                         sqlite3_stricmp(reinterpret_cast<const char*>(name), "entries") == 0 &&
+                         StartsWithNoCase(sqlite3_column_text(stmt, 2), "CREATE TABLE");
+    if (entries) {
+      hasEntries = true;
+    } else {
+      ++others;
+    }
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return rc;
+  if (others > 0) {
+    foreign = "it holds " + std::to_string(others) +
+              (others == 1 ? " table or other object" : " tables or other objects") + " besides this store's";
+    return SQLITE_OK;
+  }
+  if (!hasEntries) return SQLITE_OK;
+
+  struct Column {
+    const char* name;
+    int pk;
+  };
+  static constexpr Column kColumns[] = {{"key", 1}, {"type", 0}, {"value", 0}};
+  rc = sqlite3_prepare_v2(db, "PRAGMA table_info(entries)", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  std::size_t count = 0;
+  bool sameColumns = true, sameKey = true;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const unsigned char* name = sqlite3_column_text(stmt, 1);
+    const int pk = sqlite3_column_int(stmt, 5);
+    if (count < std::size(kColumns) && name != nullptr &&
+        sqlite3_stricmp(reinterpret_cast<const char*>(name), kColumns[count].name) == 0) {
+      sameKey = sameKey && pk == kColumns[count].pk;
+    } else {
+      sameColumns = false;
+    }
+    ++count;
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return rc;
+  if (!sameColumns || count != std::size(kColumns)) {
+    foreign = "its \"entries\" table has other columns than key, type and value";
+  } else if (!sameKey) {
+    foreign = "its \"entries\" table does not have the key as its primary key";
+  }
+  return SQLITE_OK;
+}
 
 // "store.db" -> "store.db.corrupt-20240131-235959", with "-2", "-3"... when that name is taken.
 std::filesystem::path AsideName(const std::filesystem::path& file) {
@@ -72,6 +175,10 @@ struct KeyValueStore::Impl {
   bool persistent = false;
   // Why the store is not saving (empty while backed by the file).
   std::string problem;
+  // Where a damaged or foreign file went since the last Open (empty when none was).
+  std::filesystem::path movedAside;
+  // Keys whose unreadable entry has been reported since the last Open: one line a key.
+  std::set<std::string, std::less<>> reported;
   // "<file>.lock", held with flock for as long as the file is open, so that a second process on
   // the same data folder cannot interleave its whole-entry rewrites with ours. The kernel drops
   // the lock with the process, so a killed game never leaves the folder locked.
@@ -81,6 +188,7 @@ struct KeyValueStore::Impl {
   sqlite3_stmt* has = nullptr;
   sqlite3_stmt* del = nullptr;
   sqlite3_stmt* delAll = nullptr;
+  sqlite3_stmt* any = nullptr;
   // Error lines wait here until the lock is released (see Locked).
   std::vector<std::string> errors;
 
@@ -134,10 +242,17 @@ struct KeyValueStore::Impl {
 
   void Error(std::string line) { errors.push_back(std::move(line)); }
 
+  // An entry that cannot be read as what it says it is: one error line for its key.
+  void Unreadable(std::string_view key, const std::string& what) {
+    if (!reported.emplace(key).second) return;
+    Error("KeyValueStore: the entry " + QuoteKey(key) + " in " +
+          (file.empty() ? std::string("the in-memory store") : Quote(file)) + " " + what);
+  }
+
   std::string Message() const { return db != nullptr ? sqlite3_errmsg(db) : "out of memory"; }
 
   void CloseDb() {
-    for (sqlite3_stmt** s : {&get, &set, &has, &del, &delAll}) {
+    for (sqlite3_stmt** s : {&get, &set, &has, &del, &delAll, &any}) {
       sqlite3_finalize(*s);
       *s = nullptr;
     }
@@ -173,6 +288,7 @@ struct KeyValueStore::Impl {
         {&has, "SELECT 1 FROM entries WHERE key = ?1"},
         {&del, "DELETE FROM entries WHERE key = ?1"},
         {&delAll, "DELETE FROM entries"},
+        {&any, "SELECT 1 FROM entries LIMIT 1"},
     };
     for (const auto& s : statements) {
       int rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
@@ -200,15 +316,8 @@ struct KeyValueStore::Impl {
       return OpenResult::Failed;
     }
 
-    // The first statements read the header; a file that is not a database fails here.
-    std::string mode;
-    rc = Exec("PRAGMA journal_mode=WAL", &mode);
-    if (rc != SQLITE_OK) return fail(rc, IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed);
-    // Where WAL cannot be used (no shared memory on the file system) the rollback journal with
-    // full syncs is just as durable, only slower, so any mode SQLite settles on is accepted.
-    rc = Exec("PRAGMA synchronous=FULL");
-    if (rc != SQLITE_OK) return fail(rc, IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed);
-
+    // The first statements read the header; a file that is not a database fails here. Nothing is
+    // written before the file is known to be this store, so a file set aside is kept as it was.
     std::string check;
     rc = Exec("PRAGMA quick_check", &check);
     if (rc != SQLITE_OK) return fail(rc, IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed);
@@ -217,6 +326,22 @@ struct KeyValueStore::Impl {
       reason = "integrity check: " + check;
       return OpenResult::Damaged;
     }
+    std::string foreign;
+    rc = CheckSchema(db, foreign);
+    if (rc != SQLITE_OK) return fail(rc, IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed);
+    if (!foreign.empty()) {
+      CloseDb();
+      reason = "not a store of this game: " + foreign;
+      return OpenResult::Damaged;
+    }
+
+    std::string mode;
+    rc = Exec("PRAGMA journal_mode=WAL", &mode);
+    if (rc != SQLITE_OK) return fail(rc, IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed);
+    // Where WAL cannot be used (no shared memory on the file system) the rollback journal with
+    // full syncs is just as durable, only slower, so any mode SQLite settles on is accepted.
+    rc = Exec("PRAGMA synchronous=FULL");
+    if (rc != SQLITE_OK) return fail(rc, IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed);
 
     rc = Exec(kSchema);
     if (rc == SQLITE_OK) rc = Prepare();
@@ -241,8 +366,9 @@ struct KeyValueStore::Impl {
   }
 
   // Reads what `path` holds into a fresh in-memory store, for a file that can be read but not
-  // written. Returns the number of entries copied, or -1 when the file could not be read.
-  int OpenSnapshot(const std::filesystem::path& path) {
+  // written. Returns the number of entries copied, or -1 when the file could not be read or is not
+  // this store (`foreign` then says why).
+  int OpenSnapshot(const std::filesystem::path& path, std::string& foreign) {
     OpenMemory();
     if (db == nullptr || set == nullptr) return -1;
     sqlite3* src = nullptr;
@@ -253,6 +379,10 @@ struct KeyValueStore::Impl {
       // '?' and '#' in a folder name would be read as URI syntax; such a path is left unread.
       if (path.string().find_first_of("?#%") != std::string::npos) break;
       if (sqlite3_open_v2(uri.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        if (CheckSchema(src, foreign) == SQLITE_OK && !foreign.empty()) {
+          sqlite3_close_v2(src);
+          break;
+        }
         sqlite3_stmt* rows = nullptr;
         if (sqlite3_prepare_v2(src, "SELECT key, type, value FROM entries", -1, &rows, nullptr) == SQLITE_OK) {
           int n = 0, rc;
@@ -282,11 +412,13 @@ struct KeyValueStore::Impl {
 
   // The file cannot be written: carry on in memory with whatever it holds, and say so.
   void FallBackToSnapshot(const std::filesystem::path& path, const std::string& why) {
-    int copied = std::filesystem::exists(path) ? OpenSnapshot(path) : -1;
+    std::string foreign;
+    int copied = std::filesystem::exists(path) ? OpenSnapshot(path, foreign) : -1;
     if (copied < 0) OpenMemory();
     problem = why;
     Error("KeyValueStore: " + Quote(path) + ": " + why + "; " +
           (copied >= 0 ? "read its " + std::to_string(copied) + " entries; " : std::string()) +
+          (foreign.empty() ? std::string() : "not a store of this game (" + foreign + "), so none of it is read; ") +
           "working in memory, nothing will be saved");
   }
 
@@ -325,6 +457,8 @@ struct KeyValueStore::Impl {
       problem = "damaged and could not be moved aside (" + why + ")";
       return;
     }
+    movedAside = aside;
+    reported.clear();
     std::string freshReason;
     if (OpenFile(file, freshReason) == OpenResult::Ok) {
       Error("KeyValueStore: " + Quote(file) + " is not a usable store (" + reason + "); moved it to " +
@@ -343,6 +477,8 @@ struct KeyValueStore::Impl {
     Unlock();
     file = path;
     problem.clear();
+    movedAside.clear();
+    reported.clear();
     if (path.empty()) {
       Error("KeyValueStore: no file given; working in memory");
       problem = "no file given";
@@ -431,7 +567,8 @@ struct KeyValueStore::Impl {
         &Impl::set);
   }
 
-  // Calls onValue(stmt) with the row of `key` when it is there and holds `type`.
+  // Calls onValue(stmt) with the row of `key` when it is there and holds `type`. An entry of a type
+  // this store never writes cannot be read as anything: it is reported.
   template <typename OnValue>
   void Read(std::string_view key, ValueType type, OnValue&& onValue) {
     if (get == nullptr) return;
@@ -439,9 +576,27 @@ struct KeyValueStore::Impl {
       sqlite3_clear_bindings(get);
       return;
     }
+    bool unknown = false;
     Step(get, "reading a key", [&](sqlite3_stmt* stmt) {
-      if (sqlite3_column_int(stmt, 0) == static_cast<int>(type)) onValue(stmt);
+      const sqlite3_int64 tag = sqlite3_column_int64(stmt, 0);
+      if (tag == static_cast<int>(type)) {
+        onValue(stmt);
+      } else {
+        unknown = KindOfTag(tag) == Kind::Unknown;
+      }
     });
+    if (unknown) Unreadable(key, "has a type this store does not know and cannot be read; it reads as the default");
+  }
+
+  Kind KindOf(std::string_view key) {
+    if (get == nullptr) return Kind::None;
+    if (BindBytes(get, 1, key) != SQLITE_OK) {
+      sqlite3_clear_bindings(get);
+      return Kind::None;
+    }
+    Kind kind = Kind::None;
+    Step(get, "reading a key", [&](sqlite3_stmt* stmt) { kind = KindOfTag(sqlite3_column_int64(stmt, 0)); });
+    return kind;
   }
 };
 
@@ -465,6 +620,8 @@ bool KeyValueStore::Open(const std::filesystem::path& file) {
 void KeyValueStore::Close() {
   Impl::Locked s(*impl_);
   s->file.clear();
+  s->movedAside.clear();
+  s->reported.clear();
   s->OpenMemory();
   s->Unlock();
   s->problem.clear();
@@ -483,6 +640,24 @@ std::string KeyValueStore::Problem() const {
 std::filesystem::path KeyValueStore::File() const {
   Impl::Locked s(*impl_);
   return s->file;
+}
+
+std::filesystem::path KeyValueStore::MovedAside() const {
+  Impl::Locked s(*impl_);
+  return s->movedAside;
+}
+
+KeyValueStore::Kind KeyValueStore::KindOf(std::string_view key) const {
+  Impl::Locked s(*impl_);
+  return s->KindOf(key);
+}
+
+bool KeyValueStore::IsEmpty() const {
+  Impl::Locked s(*impl_);
+  if (s->any == nullptr) return true;
+  bool found = false;
+  s->Step(s->any, "looking for any entry", [&](sqlite3_stmt*) { found = true; });
+  return !found;
 }
 
 bool KeyValueStore::SetInt(std::string_view key, int value) {
@@ -507,10 +682,19 @@ int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
   Impl::Locked s(*impl_);
   int result = defaultValue;
   s->Read(key, ValueType::Int, [&](sqlite3_stmt* stmt) {
-    // The file is outside input: anything but an integer in range reads as absent.
-    if (sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) return;
-    sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
-    if (v >= INT_MIN && v <= INT_MAX) result = static_cast<int>(v);
+    // The file is outside input: an int entry may hold anything.
+    if (sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) {
+      s->Unreadable(key, "is an int that holds no integer and cannot be read; it reads as the default");
+      return;
+    }
+    const sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
+    if (v >= INT_MIN && v <= INT_MAX) {
+      result = static_cast<int>(v);
+      return;
+    }
+    result = v < INT_MIN ? INT_MIN : INT_MAX;
+    s->Unreadable(key, "holds " + std::to_string(v) + ", beyond the range of an int; it reads as " +
+                           std::to_string(result));
   });
   return result;
 }
@@ -528,6 +712,7 @@ float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
         result = std::numeric_limits<float>::quiet_NaN();
         break;
       default:
+        s->Unreadable(key, "is a float that holds no number and cannot be read; it reads as the default");
         break;
     }
   });
@@ -539,7 +724,10 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
   std::string result(defaultValue);
   s->Read(key, ValueType::String, [&](sqlite3_stmt* stmt) {
     int kind = sqlite3_column_type(stmt, 1);
-    if (kind != SQLITE_BLOB && kind != SQLITE_TEXT) return;
+    if (kind != SQLITE_BLOB && kind != SQLITE_TEXT) {
+      s->Unreadable(key, "is a string that holds no bytes and cannot be read; it reads as the default");
+      return;
+    }
     const void* bytes = sqlite3_column_blob(stmt, 1);
     int size = sqlite3_column_bytes(stmt, 1);
     result.assign(bytes != nullptr ? static_cast<const char*>(bytes) : "", bytes != nullptr ? size : 0);

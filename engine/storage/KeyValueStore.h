@@ -4,15 +4,20 @@
 //
 // Every write is durable when the call returns: the file is in WAL mode with full syncs and each
 // write is its own transaction, so a crash or kill at any moment leaves each write either done or
-// not done, never half done. A file that is not a database or is damaged is renamed aside (kept for
-// inspection, never deleted) and a fresh store starts. A file that cannot be written (read-only, a
+// not done, never half done. A file that is not a database, is damaged, or is a database that is not
+// this store (another program's tables, or an "entries" table of another shape: other columns, no
+// primary key on the key) is renamed aside (kept for inspection, never deleted) and a fresh store
+// starts; MovedAside() names where it went. A file that cannot be written (read-only, a
 // read-only folder) or that another open store holds (a second copy of the game on the same data
 // folder; "<file>.lock" says who has it) is read into memory and the store works there for the
 // rest of the run, saving nothing; with no file to read it starts empty in memory. Each case logs
 // one error line, and Problem() says why nothing is saved.
 //
 // Keys and string values are byte strings (UTF-8 by convention; any bytes, empty included, are kept
-// exactly). Reading a key that holds another type, or none, gives the caller's default.
+// exactly). Reading a key that holds another type, or none, gives the caller's default. An entry
+// that cannot be read as what it says it is (a type no version of the store writes, an int entry
+// holding text) also gives the default, with an error line naming the key; an int beyond the range
+// of an int reads as the nearest end, with an error line too. Each key is reported once per Open.
 //
 // Calls are serialised by an internal lock, so two threads may share a store. Error lines are
 // written after the lock is released, so a log subscriber may itself use the store.
@@ -46,6 +51,15 @@ class KeyValueStore {
   std::string Problem() const;
   // The file given to the last Open (empty when never opened or closed).
   std::filesystem::path File() const;
+  // Where a damaged or foreign file was moved since the last Open (empty when none was), so the
+  // player can be told that what it held was kept.
+  std::filesystem::path MovedAside() const;
+
+  // What an entry holds, for callers that tell an absent entry from one of another type.
+  enum class Kind { None, Int, Float, String, Unknown };
+  Kind KindOf(std::string_view key) const;
+  // True when the store holds no entry at all (entries it cannot read count as entries).
+  bool IsEmpty() const;
 
   // Writes return true when the entry is stored (durably, when backed by a file).
   bool SetInt(std::string_view key, int value);

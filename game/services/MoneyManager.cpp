@@ -4,7 +4,9 @@
 #include <climits>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/storage/KeyValueStore.h"
 
 #include "game/shell/EventDispatcher.h"
 #include "game/shell/EventKey.h"
@@ -12,12 +14,59 @@
 
 MoneyManager::MoneyManager() : CacheName(GameSettings::Key("_Moneys")) {}
 
+namespace {
+
+// The balances text of one money type is a dozen bytes; far longer is not a wallet.
+constexpr std::size_t kMaxBalancesText = 4096;
+
+const char* KindName(eng::KeyValueStore::Kind kind) {
+  switch (kind) {
+    case eng::KeyValueStore::Kind::Int: return "an int";
+    case eng::KeyValueStore::Kind::Float: return "a float";
+    case eng::KeyValueStore::Kind::String: return "a string";
+    case eng::KeyValueStore::Kind::None: return "nothing";
+    case eng::KeyValueStore::Kind::Unknown: break;
+  }
+  return "a value of a type the store does not know";
+}
+
+// The balances stored under `key`, with one error line (naming the key) for whatever of them
+// cannot be read: that part counts as 0, and a balance beyond an int stops at the edge.
+IntIntMap ReadBalances(const std::string& key) {
+  eng::Engine* engine = eng::Engine::Current();
+  if (engine == nullptr || key.empty()) return {};
+  eng::KeyValueStore& store = engine->store();
+  const eng::KeyValueStore::Kind kind = store.KindOf(key);
+  if (kind == eng::KeyValueStore::Kind::None) return {};
+  const std::string where = "MoneyManager: the balances under \"" + key + "\"";
+  if (kind != eng::KeyValueStore::Kind::String) {
+    eng::Log::Error(where + " are " + KindName(kind) + ", not their text; they cannot be read and count as 0");
+    return {};
+  }
+  const std::string text = store.GetString(key);
+  if (text.size() > kMaxBalancesText) {
+    eng::Log::Error(where + " are " + std::to_string(text.size()) +
+                    " bytes, far more than balances take; they cannot be read and count as 0");
+    return {};
+  }
+  std::vector<std::string> problems;
+  IntIntMap balances = UtilsTableData::ReadIntIntDatas(text, problems);
+  if (!problems.empty()) {
+    std::string line = where + " cannot all be read: " + problems.front();
+    if (problems.size() > 1) line += " (and " + std::to_string(problems.size() - 1) + " more)";
+    eng::Log::Error(line + "; what cannot be read counts as 0");
+  }
+  return balances;
+}
+
+}  // namespace
+
 void MoneyManager::Init() {
-  moneys = UtilsTableData::GetIntIntDatasFromCache(CacheName);
+  moneys = ReadBalances(CacheName);
   for (const auto& [type, value] : moneys.entries()) {
     if (value >= 0) continue;
     eng::Log::Error("MoneyManager: stored balance " + std::to_string(value) + " of type " + std::to_string(type) +
-                    " is negative; reading it as 0");
+                    " under \"" + CacheName + "\" is negative; reading it as 0");
     moneys[type] = 0;
   }
 }

@@ -3,7 +3,9 @@
 // int,int map text ("0,12|" for 12 coins). Changes are announced through OnMoneyChange and the
 // event "OnMoneyChange" (payload std::vector<int>{type number, signed change}). AddMoney and UseMoney
 // do not write the store; Save does. A balance never goes below 0 or above the largest int: a stored
-// negative balance reads as 0 and adding past the top stops there, each with an error line.
+// negative balance reads as 0, a stored one past the top and adding past the top stop there, each
+// with an error line. Stored balances that cannot be read (another type, not numbers) count as 0,
+// with an error line naming the key.
 #include <string>
 
 #include "game/services/UtilsTableData.h"

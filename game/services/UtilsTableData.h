@@ -43,4 +43,13 @@ class UtilsTableData {
   // One number as the codecs read it: blanks around it and a sign allowed, 0 when it does not parse
   // as a 32-bit decimal integer.
   static int ParseInt(const std::string& text);
+
+  // The same reading, saying how it went: a decimal number beyond 32 bits gives OutOfRange and
+  // the nearest end in `value`; anything else that is not a number gives NotANumber and 0.
+  enum class IntRead { Ok, OutOfRange, NotANumber };
+  static IntRead ReadInt(const std::string& text, int& value);
+  // An int,int map text read as GetIntIntDatasFromString does, for a caller that reports what it
+  // could not read: every such part is one line in `problems` (naming the piece by its position,
+  // never quoting the text), and a value beyond 32 bits stops at the nearest end instead of 0.
+  static IntIntMap ReadIntIntDatas(const std::string& str, std::vector<std::string>& problems);
 };

@@ -35,6 +35,7 @@ void RunDev(const char* name) {
 }  // namespace
 
 const char* const ZemloEntry::kNotSavingText = "无法保存进度，本次进度不会保留";
+const char* const ZemloEntry::kSetAsideText = "存档无法读取，已另行保留";
 
 void ZemloEntry::Fields(eng::FieldVisitor& v) {
   ProjectEntry::Fields(v);
@@ -52,19 +53,23 @@ void ZemloEntry::DoInit() {
 
   auto& store = eng::Engine::Get().store();
   const std::string firstEntry = GameSettings::Key("_IsFirstEntry");
-  // A store file that is there but could not be read is not a first launch: no second gift.
+  // Only an empty store is a first launch: one that holds entries (even ones that cannot be read) is
+  // a player's, and so is a store file that is there but could not be opened. No second gift.
   std::error_code ec;
   const bool unreadable = !store.IsPersistent() && !store.File().empty() && std::filesystem::exists(store.File(), ec);
-  if (store.GetInt(firstEntry, 0) == 0 && !unreadable) {
+  if (store.GetInt(firstEntry, 0) == 0 && store.IsEmpty() && !unreadable) {
     store.SetInt(firstEntry, 1);
     MoneyManager::inst().AddMoney(1, MoneyManager::MoneyType::Money1);
     MoneyManager::inst().Save();
   }
   isFirstPlayGame(store.GetInt(GameSettings::Key("_IsFirstGame"), 0) == 0);
   // A player whose data folder cannot be written (read-only, full, in use by another copy) still
-  // plays, and is told over the menu that this session's progress will not be kept.
+  // plays, and is told over the menu that this session's progress will not be kept. One whose store
+  // was damaged (or was not this game's) starts afresh, and is told that the old file was kept.
   if (!store.IsPersistent() && !store.File().empty())
     MessageBoxManager::inst().ShowMessageTip(LanguageManager::inst().GetTxt(kNotSavingText), 4);
+  else if (!store.MovedAside().empty())
+    MessageBoxManager::inst().ShowMessageTip(LanguageManager::inst().GetTxt(kSetAsideText), 4);
 
   if (SoundManager* sound = SoundManager::inst()) {
     sound->IsOneToggle = true;

@@ -11,8 +11,10 @@ class ZemloEntry : public ProjectEntry {
 
   int starLvl = 3;
   float starRate = 0.5f;
-  // The toast's language key shown at start-up when the store cannot be written.
+  // The toasts' language keys shown at start-up: the store cannot be written; the stored file could
+  // not be read and was moved aside.
   static const char* const kNotSavingText;
+  static const char* const kSetAsideText;
 
   void Fields(eng::FieldVisitor& v) override;
 

@@ -326,6 +326,43 @@ TEST_P(LayoutTest, EveryScreenAndDialogFitsTheWindow) {
   EXPECT_TRUE(Has("last-level", "StarUI/panel")) << "the rating prompt";
 }
 
+// The toasts a player's data folder can bring up at start-up, over the menu: a damaged store set
+// aside, and a store that cannot be written. Each is shown whole, in the language's own words.
+TEST_P(LayoutTest, StoreToastsFitOverTheMenu) {
+  const std::string lang = GetParam().lang;
+  const nlohmann::json table = nlohmann::json::parse(ReadText(test::SourceResources() / "table" / "Language.json"));
+  auto words = [&](const std::string& key) {
+    for (const auto& row : table["list"])
+      if (row.value("key", "") == key) return lang == "zh-CN" ? key : row.value(lang == "zh-TW" ? "hant" : "en", "");
+    ADD_FAILURE() << "no row for " << key;
+    return std::string();
+  };
+  const struct {
+    const char* tag;
+    const char* key;
+  } cases[] = {
+      {"damaged", "存档无法读取，已另行保留"},
+      {"unwritable", "无法保存进度，本次进度不会保留"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    const fs::path data = dir_ / (std::string("data-") + c.tag);
+    fs::create_directories(data);
+    if (std::string(c.tag) == "damaged") {
+      std::ofstream(data / "store.db", std::ios::binary) << std::string(4096, '\x5a');
+    } else {
+      fs::create_directories(data / "store.db");  // a folder: nothing can be written there
+    }
+    snaps_.clear();
+    std::vector<std::string> lines;
+    Snap(lines, std::string("menu-") + c.tag, 1.0);
+    Run(lines, c.tag, {});
+    if (HasFatalFailure()) return;
+    Check(snaps_.front());
+    EXPECT_TRUE(Has(snaps_.front(), "message/messageTip/txt", words(c.key))) << "the toast says " << words(c.key);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, LayoutTest,
     ::testing::Values(Shape{720, 1280, "en"}, Shape{720, 1280, "zh-CN"}, Shape{720, 1280, "zh-TW"},

@@ -17,6 +17,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GameRun.h"
+#include "tests/support/SqlFile.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ using test::ReadText;
 using test::RunResult;
 
 using test::RunGame;
+
+// The toast over the menu when the store was set aside (in English, as Launch runs).
+const char* const kSetAside = "Saved progress couldn't be read and was kept aside";
 
 // The game's command line with its arguments, for copies started side by side.
 std::string Command(std::vector<std::string> args) {
@@ -158,6 +162,7 @@ TEST_F(PlayerDataTest, DamagedStoreIsSetAsideAndTheGameStartsFresh) {
     const nlohmann::json game = Launch(std::string("damaged-") + c.label, &output);
     EXPECT_TRUE(game.value("saving", false)) << output;
     EXPECT_FALSE(Shows("Progress can't be saved")) << ui_.dump();
+    EXPECT_TRUE(Shows(kSetAside)) << "the player is told, on screen: " << ui_.dump();
     EXPECT_EQ(game.value("coins", -1), 1) << "a fresh store: the first launch again";
     int aside = 0;
     for (const auto& e : fs::directory_iterator(data_))
@@ -165,6 +170,90 @@ TEST_F(PlayerDataTest, DamagedStoreIsSetAsideAndTheGameStartsFresh) {
     EXPECT_EQ(aside, 1) << "the damaged file is kept";
     EXPECT_TRUE(Saved(AddMoney()));
     EXPECT_EQ(Launch("again").value("coins", -1), 101);
+    EXPECT_FALSE(Shows(kSetAside)) << "told once: " << ui_.dump();
+  }
+}
+
+// A healthy database that is not this game's store: its rows are never taken for the player's.
+TEST_F(PlayerDataTest, DatabaseThatIsNotOurStoreIsSetAsideAndCoinsAddUp) {
+  const struct {
+    const char* label;
+    std::string sql;
+  } cases[] = {
+      {"entries without a key",
+       "CREATE TABLE entries(key BLOB, type INTEGER, value);"
+       "INSERT INTO entries VALUES(CAST('Zemlo_Moneys' AS BLOB), 3, CAST('0,777|' AS BLOB));"
+       "INSERT INTO entries VALUES(CAST('Zemlo_Moneys' AS BLOB), 3, CAST('0,777|' AS BLOB));"
+       "INSERT INTO entries VALUES(CAST('Zemlo_Moneys' AS BLOB), 3, CAST('0,777|' AS BLOB));"},
+      {"another program's", "CREATE TABLE people(name TEXT, age INTEGER); INSERT INTO people VALUES('Ada', 36);"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::error_code ec;
+    fs::remove_all(data_, ec);
+    fs::create_directories(data_);
+    const fs::path store = data_ / "store.db";
+    ASSERT_EQ(test::ExecSql(store, c.sql), "");
+    const std::string bytes = ReadText(store);
+
+    std::string output;
+    const nlohmann::json game = Launch(std::string("foreign-") + c.label, &output);
+    EXPECT_TRUE(game.value("saving", false)) << output;
+    EXPECT_EQ(game.value("coins", -1), 1) << "a fresh store: the first launch";
+    EXPECT_NE(output.find("not a store of this game"), std::string::npos) << output;
+    EXPECT_TRUE(Shows(kSetAside)) << ui_.dump();
+    std::vector<fs::path> aside;
+    for (const auto& e : fs::directory_iterator(data_))
+      if (e.path().filename().string().starts_with("store.db.corrupt-")) aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u) << "the other database is kept";
+    EXPECT_EQ(ReadText(aside.front()), bytes) << "and kept as it was";
+
+    const RunResult first = AddMoney();
+    EXPECT_TRUE(Saved(first)) << first.output;
+    EXPECT_NE(first.output.find("Money1 1 -> 101"), std::string::npos) << first.output;
+    const RunResult second = AddMoney();
+    EXPECT_NE(second.output.find("Money1 101 -> 201"), std::string::npos) << second.output;
+    EXPECT_EQ(second.output.find("not a store of this game"), std::string::npos) << second.output;
+    EXPECT_EQ(Launch(std::string("after-") + c.label).value("coins", -1), 201);
+  }
+}
+
+// Stored coins the game cannot read: the menu shows what could be read, an error line names the
+// key, and a store that holds entries (even ones of a type no version writes) is no first launch.
+TEST_F(PlayerDataTest, UnreadableCoinsAreNamedAndNeverAFirstLaunch) {
+  const std::string firstEntry = "INSERT INTO entries VALUES(CAST('Zemlo_IsFirstEntry' AS BLOB), 1, 1);";
+  auto coins = [](const std::string& typeAndValue) {
+    return "INSERT INTO entries VALUES(CAST('Zemlo_Moneys' AS BLOB), " + typeAndValue + ");";
+  };
+  const struct {
+    const char* label;
+    std::string rows;
+    int coins;
+    const char* said;
+  } cases[] = {
+      {"coins stored as an int", firstEntry + coins("1, 12"), 0, "are an int"},
+      {"coins past the top", firstEntry + coins("3, CAST('0,99999999999999|' AS BLOB)"), 2147483647,
+       "stops at 2147483647"},
+      {"a 10 MB blob", firstEntry + coins("3, randomblob(10485760)"), 0, "10485760 bytes"},
+      {"every entry of an unknown type",
+       coins("9, CAST('0,5|' AS BLOB)") + "INSERT INTO entries VALUES(CAST('Zemlo_IsFirstEntry' AS BLOB), 9, 1);", 0,
+       "type the store does not know"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::error_code ec;
+    fs::remove_all(data_, ec);
+    fs::create_directories(data_);
+    ASSERT_EQ(test::ExecSql(data_ / "store.db", std::string(test::kStoreTableSql) + c.rows), "");
+    std::string output;
+    const nlohmann::json game = Launch(std::string("unreadable-") + c.label, &output);
+    EXPECT_EQ(game.value("coins", -1), c.coins) << output;
+    EXPECT_TRUE(game.value("saving", false));
+    EXPECT_NE(output.find("\"Zemlo_Moneys\""), std::string::npos) << output;
+    EXPECT_NE(output.find(c.said), std::string::npos) << output;
+    EXPECT_FALSE(Shows(kSetAside)) << ui_.dump();
+    for (const auto& e : fs::directory_iterator(data_))
+      EXPECT_FALSE(e.path().filename().string().starts_with("store.db.corrupt-")) << "a store of this game is kept";
   }
 }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "tests/support/SqlFile.h"
 
 extern char** environ;
 
@@ -366,6 +368,191 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     reopened.Close();
     fs::remove(File(), ec);
   }
+}
+
+// Rows of the store's own table, made by hand: keys are blobs, as the store binds them.
+std::string Rows(const std::string& table, int copies = 1) {
+  std::string sql;
+  for (int i = 0; i < copies; ++i)
+    sql += "INSERT INTO " + table + " VALUES(CAST('Zemlo_Moneys' AS BLOB), 3, CAST('0,777|' AS BLOB));";
+  return sql;
+}
+
+// Healthy databases that are not this store: each is moved aside exactly as it was, with one
+// error line, and a fresh store starts without reading anything of it.
+TEST_F(KeyValueStoreTest, ForeignDatabaseIsMovedAsideUntouched) {
+  const struct {
+    const char* label;
+    std::string sql;
+  } cases[] = {
+      {"entries without a primary key", "CREATE TABLE entries(key BLOB, type INTEGER, value);" + Rows("entries", 3)},
+      {"another program's table", "CREATE TABLE people(name TEXT PRIMARY KEY, age INTEGER);"
+                                  "INSERT INTO people VALUES('Ada', 36);"},
+      {"the store's table beside another program's", std::string(test::kStoreTableSql) + Rows("entries") +
+                                                          "CREATE TABLE people(name TEXT, age INTEGER);"},
+      {"entries with other columns", "CREATE TABLE entries(key BLOB PRIMARY KEY, value);"},
+      {"entries keyed by another column", "CREATE TABLE entries(key BLOB, type INTEGER PRIMARY KEY, value);"},
+      {"entries keyed by two columns", "CREATE TABLE entries(key BLOB, type INTEGER, value, PRIMARY KEY(key, type));"},
+      {"entries as a view", "CREATE TABLE t(key BLOB PRIMARY KEY, type INTEGER, value);"
+                            "CREATE VIEW entries AS SELECT * FROM t;"},
+      {"the store's table with a trigger",
+       std::string(test::kStoreTableSql) + "CREATE TRIGGER t AFTER INSERT ON entries BEGIN DELETE FROM entries; END;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::error_code ec;
+    for (const fs::path& p : AsideFiles()) fs::remove(p, ec);
+    fs::remove(File(), ec);
+    ASSERT_EQ(test::ExecSql(File(), c.sql), "");
+    const std::string bytes = ReadFile(File());
+    const size_t errorsBefore = Errors().size();
+    {
+      KeyValueStore store(File());
+      EXPECT_TRUE(store.IsPersistent());
+      EXPECT_FALSE(store.HasKey("Zemlo_Moneys"));
+      EXPECT_TRUE(store.SetString("Zemlo_Moneys", "0,100|"));
+      const std::vector<fs::path> aside = AsideFiles();
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_EQ(store.MovedAside(), aside.front());
+      EXPECT_EQ(ReadFile(aside.front()), bytes) << "nothing is written into another program's file";
+      const std::vector<std::string> errors = Errors();
+      ASSERT_EQ(errors.size(), errorsBefore + 1);
+      EXPECT_NE(errors.back().find("not a store of this game"), std::string::npos) << errors.back();
+      EXPECT_NE(errors.back().find(File().string()), std::string::npos) << errors.back();
+      EXPECT_NE(errors.back().find(aside.front().string()), std::string::npos) << errors.back();
+    }
+    KeyValueStore reopened(File());
+    EXPECT_EQ(reopened.GetString("Zemlo_Moneys"), "0,100|");
+    EXPECT_TRUE(reopened.MovedAside().empty());
+    EXPECT_EQ(Errors().size(), errorsBefore + 1) << "the fresh store is this store";
+  }
+}
+
+// Files this store wrote, in any state a player's may be in, open as they are: nothing moved, no
+// error line, every entry read.
+TEST_F(KeyValueStoreTest, StoresOfThisGameOpenAsTheyAre) {
+  const struct {
+    const char* label;
+    std::string sql;
+  } cases[] = {
+      {"an empty file", ""},
+      {"the table with no rows", test::kStoreTableSql},
+      {"the table in the rollback journal", std::string(test::kStoreTableSql) + Rows("entries")},
+      {"the table in WAL mode", "PRAGMA journal_mode=WAL;" + std::string(test::kStoreTableSql) + Rows("entries")},
+      {"the table after ANALYZE", std::string(test::kStoreTableSql) + Rows("entries") + "ANALYZE;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::error_code ec;
+    fs::remove(File(), ec);
+    if (c.sql.empty()) {
+      WriteFile(File(), "");
+    } else {
+      ASSERT_EQ(test::ExecSql(File(), c.sql), "");
+    }
+    const bool holdsCoins = c.sql.find("INSERT") != std::string::npos;
+    {
+      KeyValueStore store(File());
+      EXPECT_TRUE(store.IsPersistent());
+      EXPECT_TRUE(store.MovedAside().empty());
+      EXPECT_EQ(store.GetString("Zemlo_Moneys"), holdsCoins ? "0,777|" : "");
+      EXPECT_EQ(store.IsEmpty(), !holdsCoins);
+      EXPECT_TRUE(store.SetInt("Zemlo_IsFirstEntry", 1));
+    }
+    KeyValueStore reopened(File());
+    EXPECT_EQ(reopened.GetInt("Zemlo_IsFirstEntry"), 1);
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_TRUE(Errors().empty());
+  }
+}
+
+// A foreign file that another copy of the game holds is not read into memory as if it were ours.
+TEST_F(KeyValueStoreTest, ForeignDatabaseThatCannotBeWrittenIsNotRead) {
+  ASSERT_EQ(test::ExecSql(File(), "CREATE TABLE entries(key BLOB, type INTEGER, value);" + Rows("entries", 3)), "");
+  const int lock = ::open((File().string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+  {
+    KeyValueStore store(File());
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_EQ(store.GetString("Zemlo_Moneys", kStringDefault), kStringDefault);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors().back().find("not a store of this game"), std::string::npos) << Errors().back();
+    EXPECT_NE(Errors().back().find("nothing will be saved"), std::string::npos) << Errors().back();
+  }
+  ::close(lock);
+  EXPECT_TRUE(AsideFiles().empty());
+}
+
+// Entries of this store's table that no version of it writes: each reads as the caller's default
+// (an int out of range as its nearest end) with one error line naming the key, however often it
+// is read. Reading an entry as another of the known types stays silent (see ExpectValue).
+TEST_F(KeyValueStoreTest, UnreadableEntriesReadAsTheDefaultAndNameTheKeyOnce) {
+  enum class Reader { Int, Float, String };
+  const struct {
+    const char* key;
+    const char* typeAndValue;  // SQL for the type and value columns
+    Reader reader;
+    Value expected;
+    KeyValueStore::Kind kind;
+    const char* said;
+  } cases[] = {
+      {"unknown type", "9, 5", Reader::Int, kIntDefault, KeyValueStore::Kind::Unknown, "does not know"},
+      {"type past 32 bits", "4294967297, 5", Reader::Int, kIntDefault, KeyValueStore::Kind::Unknown, "does not know"},
+      {"unknown type as text", "9, 'x'", Reader::String, kStringDefault, KeyValueStore::Kind::Unknown, "does not know"},
+      {"int holding text", "1, '12'", Reader::Int, kIntDefault, KeyValueStore::Kind::Int, "holds no integer"},
+      {"int past the top", "1, 99999999999999", Reader::Int, std::numeric_limits<int>::max(), KeyValueStore::Kind::Int,
+       "reads as 2147483647"},
+      {"int past the bottom", "1, -99999999999999", Reader::Int, std::numeric_limits<int>::min(),
+       KeyValueStore::Kind::Int, "reads as -2147483648"},
+      {"float holding bytes", "2, x'00ff'", Reader::Float, kFloatDefault, KeyValueStore::Kind::Float,
+       "holds no number"},
+      {"string holding an int", "3, 12", Reader::String, kStringDefault, KeyValueStore::Kind::String, "holds no bytes"},
+  };
+  std::string sql = test::kStoreTableSql;
+  for (const auto& c : cases)
+    sql += "INSERT INTO entries VALUES(CAST('" + std::string(c.key) + "' AS BLOB), " + c.typeAndValue + ");";
+  ASSERT_EQ(test::ExecSql(File(), sql), "");
+
+  KeyValueStore store(File());
+  ASSERT_TRUE(store.IsPersistent());
+  EXPECT_FALSE(store.IsEmpty()) << "entries it cannot read are still entries";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(store.KindOf(c.key), c.kind);
+    const size_t errorsBefore = Errors().size();
+    for (int read = 0; read < 2; ++read) {
+      switch (c.reader) {
+        case Reader::Int: EXPECT_EQ(store.GetInt(c.key, kIntDefault), std::get<int>(c.expected)); break;
+        case Reader::Float: EXPECT_EQ(store.GetFloat(c.key, kFloatDefault), std::get<float>(c.expected)); break;
+        case Reader::String:
+          EXPECT_EQ(store.GetString(c.key, kStringDefault), std::get<std::string>(c.expected));
+          break;
+      }
+    }
+    const std::vector<std::string> errors = Errors();
+    ASSERT_EQ(errors.size(), errorsBefore + 1) << "one line for two reads";
+    EXPECT_NE(errors.back().find("\"" + std::string(c.key) + "\""), std::string::npos) << errors.back();
+    EXPECT_NE(errors.back().find(File().string()), std::string::npos) << errors.back();
+    EXPECT_NE(errors.back().find(c.said), std::string::npos) << errors.back();
+  }
+  EXPECT_EQ(store.KindOf("absent"), KeyValueStore::Kind::None);
+  EXPECT_TRUE(AsideFiles().empty()) << "a readable file with odd entries is still this store";
+}
+
+TEST_F(KeyValueStoreTest, KeysInErrorLinesAreEscapedAndCut) {
+  using std::string_literals::operator""s;
+  KeyValueStore store(File());
+  ASSERT_EQ(test::ExecSql(File(), "INSERT INTO entries VALUES(x'610a1b5b316d22', 9, 0);"
+                                  "INSERT INTO entries VALUES(CAST(printf('%.500c', 'k') AS BLOB), 9, 0);"),
+            "");
+  store.GetInt("a\n\x1b[1m\""s);
+  store.GetInt(std::string(500, 'k'));
+  const std::vector<std::string> errors = Errors();
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("\"a\\x0a\\x1b[1m\\x22\""), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("(cut, 500 bytes)"), std::string::npos) << errors[1];
+  EXPECT_LT(errors[1].size(), 400u) << errors[1];
 }
 
 TEST_F(KeyValueStoreTest, UnopenableLocationFallsBackToMemory) {

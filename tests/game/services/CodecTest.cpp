@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/storage/KeyValueStore.h"
 #include "game/services/UtilsCollections.h"
 #include "game/services/UtilsNumber.h"
@@ -42,6 +44,60 @@ TEST(UtilsTableDataTest, IntIntMapTexts) {
   m[0] = 12;
   EXPECT_EQ(UtilsTableData::MapToString(m), "5,7|0,12|");  // order of first addition
   EXPECT_EQ(UtilsTableData::GetIntIntDatasFromString(UtilsTableData::MapToString(m)), m);
+}
+
+// The checked reading of a map: the same entries as the plain one (but a value beyond 32 bits stops
+// at its nearest end), and one line for each part that did not read, naming the piece, never
+// quoting the text.
+TEST(UtilsTableDataTest, CheckedMapReadingSaysWhatItCouldNotRead) {
+  const struct {
+    std::string text;
+    std::vector<std::pair<int, int>> entries;
+    std::vector<std::string> said;  // a part of each problem line, in order
+  } cases[] = {
+      {"0,12|5,7|", {{0, 12}, {5, 7}}, {}},
+      {"", {}, {}},
+      {"0,99999999999999|", {{0, INT_MAX}}, {"piece 1 (key 0): the value is beyond 32 bits and stops at 2147483647"}},
+      {"0,-99999999999999|", {{0, INT_MIN}}, {"stops at -2147483648"}},
+      {"0,2147483647|0,-2147483648|", {{0, INT_MIN}}, {}},
+      {"0,abc|", {{0, 0}}, {"piece 1 (key 0): the value is not a number"}},
+      {"x,5|", {{0, 5}}, {"piece 1: the key is not a 32-bit number"}},
+      {"4|0,1|", {{0, 1}}, {"piece 1 has no \",\""}},
+      {"0,1,9|", {{0, 1}}, {"piece 1 has more than one \",\""}},
+      {"0,7", {}, {"3 bytes after the last \"|\""}},
+      {"0,1|\x1b[2J", {{0, 1}}, {"4 bytes after"}},
+      {"0,1|,|", {{0, 0}}, {"piece 2: the key", "piece 2 (key 0): the value"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> problems;
+    EXPECT_EQ(UtilsTableData::ReadIntIntDatas(c.text, problems).entries(), c.entries);
+    ASSERT_EQ(problems.size(), c.said.size()) << (problems.empty() ? "" : problems.front());
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+      EXPECT_NE(problems[i].find(c.said[i]), std::string::npos) << problems[i];
+      EXPECT_EQ(problems[i].find('\x1b'), std::string::npos) << "the text itself is never quoted";
+    }
+  }
+}
+
+TEST(UtilsTableDataTest, ReadIntSaysWhyANumberReadsAsZero) {
+  using R = UtilsTableData::IntRead;
+  const struct {
+    const char* text;
+    R read;
+    int value;
+  } cases[] = {
+      {"12", R::Ok, 12},          {" -7 ", R::Ok, -7},           {"2147483647", R::Ok, INT_MAX},
+      {"-2147483648", R::Ok, INT_MIN}, {"2147483648", R::OutOfRange, INT_MAX}, {"-2147483649", R::OutOfRange, INT_MIN},
+      {"99999999999999999999999", R::OutOfRange, INT_MAX}, {"9999999999999x", R::NotANumber, 0},
+      {"", R::NotANumber, 0},     {"-", R::NotANumber, 0},       {"1.5", R::NotANumber, 0},
+  };
+  for (const auto& c : cases) {
+    int value = -1;
+    EXPECT_EQ(UtilsTableData::ReadInt(c.text, value), c.read) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+    EXPECT_EQ(UtilsTableData::ParseInt(c.text), c.read == R::Ok ? c.value : 0) << c.text;
+  }
 }
 
 using CodecStoreTest = test::EngineTest;

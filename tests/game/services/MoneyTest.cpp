@@ -2,11 +2,13 @@
 
 #include <any>
 #include <climits>
+#include <filesystem>
 
 #include "game/services/MoneyManager.h"
 #include "game/shell/EventDispatcher.h"
 #include "game/shell/EventKey.h"
 #include "tests/game/shell/ShellFixture.h"
+#include "tests/support/SqlFile.h"
 
 namespace {
 
@@ -68,6 +70,52 @@ TEST_F(MoneyTest, UnreadableStoredWalletReadsAsZero) {
   }
 }
 
+// Stored balances that cannot be read count as 0 (or stop at the edge), and each time one error
+// line names the key; what reads cleanly logs nothing.
+TEST_F(MoneyTest, UnreadableStoredBalancesNameTheKey) {
+  const struct {
+    const char* label;
+    std::string typeAndValue;  // SQL for the entry's type and value columns
+    int coins;
+    const char* said;  // part of the error line; empty for none
+  } cases[] = {
+      {"readable", "3, CAST('0,5|' AS BLOB)", 5, ""},
+      {"an int", "1, 12", 0, "are an int, not their text"},
+      {"a float", "2, 12.0", 0, "are a float"},
+      {"a type the store does not know", "9, CAST('0,5|' AS BLOB)", 0, "type the store does not know"},
+      {"past the top", "3, CAST('0,99999999999999|' AS BLOB)", INT_MAX, "stops at 2147483647"},
+      {"past the bottom", "3, CAST('0,-99999999999999|' AS BLOB)", 0, "stops at -2147483648"},
+      {"not a number", "3, CAST('0,abc|' AS BLOB)", 0, "the value is not a number"},
+      {"no bar", "3, CAST('0,7' AS BLOB)", 0, "after the last"},
+      {"a 10 MB blob", "3, zeroblob(10485760)", 0, "10485760 bytes"},
+      {"a 10 MB blob of pieces", "3, CAST(printf('%.10485760c', '|') AS BLOB)", 0, "10485760 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Relaunch();
+    const std::filesystem::path file = dataDir_ / "store.db";
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    const std::string row = "INSERT INTO entries VALUES(CAST('Zemlo_Moneys' AS BLOB), " + c.typeAndValue + ");";
+    ASSERT_EQ(test::ExecSql(file, test::kStoreTableSql + row), "");
+    wallet().Init();
+    EXPECT_EQ(wallet().GetMoney(MT::Money1), c.coins);
+    const std::vector<std::string> errors = log_->Errors();
+    if (std::string(c.said).empty()) {
+      EXPECT_TRUE(errors.empty()) << errors.front();
+      continue;
+    }
+    ASSERT_FALSE(errors.empty());
+    bool named = false;
+    for (const std::string& e : errors) {
+      EXPECT_NE(e.find("\"Zemlo_Moneys\""), std::string::npos) << e;
+      EXPECT_LT(e.size(), 400u) << "never the stored text itself";
+      named = named || e.find(c.said) != std::string::npos;
+    }
+    EXPECT_TRUE(named) << errors.front();
+  }
+}
+
 // Balances stay in [0, INT_MAX]: far past the top it stops there and says so; a stored negative
 // balance, or one past the top, is not trusted.
 TEST_F(MoneyTest, BalanceStaysInRangeAtBothEnds) {
@@ -81,7 +129,7 @@ TEST_F(MoneyTest, BalanceStaysInRangeAtBothEnds) {
       {"0,2147483647|", INT_MAX, INT_MAX, 0},
       {"0,-52|", 0, 0, 0},
       {"0,-2147483596|", 100, 100, 100},
-      {"0,99999999999|", 1, 1, 1},  // not a 32-bit number: reads as 0
+      {"0,99999999999|", 1, INT_MAX, 0},  // beyond 32 bits: stops at the top as adding does
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -99,6 +147,7 @@ TEST_F(MoneyTest, BalanceStaysInRangeAtBothEnds) {
   }
   EXPECT_TRUE(log_->HasError("is negative"));
   EXPECT_TRUE(log_->HasError("leaves the range"));
+  EXPECT_TRUE(log_->HasError("stops at 2147483647"));
   EXPECT_FALSE(wallet().UseMoney(INT_MIN, MT::Money1)) << "a negative price is no way to add coins";
   EXPECT_FALSE(wallet().UseMoney(-1, MT::Money1));
 }
