@@ -6,9 +6,10 @@
 //   req->Send();
 //   co_await req;                     // keeps the request alive while waiting
 //   if (req->error().empty()) Use(req->text());
-// Only http and https are spoken, also across redirects. A body larger than maxBodyBytes is
-// refused (the request fails). Everything but Send/Abort/IsDone is read on the thread that owns
-// the request, after IsDone() turned true.
+// Every URL, the first and each redirect's, passes IsHttpUrl before it is requested (http or
+// https with a real host, never a user name or password), and the limits and the time-out hold for
+// the whole chain. A body larger than maxBodyBytes is refused (the request fails). Everything but Send/Abort/IsDone is
+// read on the thread that owns the request, after IsDone() turned true.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

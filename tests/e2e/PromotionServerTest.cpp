@@ -140,9 +140,39 @@ TEST_F(PromotionServerTest, AServerThatHoldsEveryRequestNeverHoldsTheGame) {
 }
 
 TEST_F(PromotionServerTest, AServerThatIsNotAWebAddressIsRefusedAtTheCommandLine) {
-  const std::string out = Play("file:///etc/");
-  EXPECT_EQ(exitCode_, 2) << out;  // -1 when it did not exit at all
-  EXPECT_NE(out.find("--promo-server takes an http or https URL with a host"), std::string::npos) << out;
+  const std::string port = std::to_string(server_.port() > 0 ? server_.port() : 8765);
+  // A decimal number, or a short form, for 127.0.0.1: the game would not say where it connects.
+  for (const std::string& server : {std::string("file:///etc/"), "http://2130706433:" + port + "/",
+                                    "http://1:" + port + "/", "http://user:secret@127.0.0.1:" + port + "/"}) {
+    const std::string out = Play(server);
+    EXPECT_EQ(exitCode_, 2) << server << "\n" << out;  // -1 when it did not exit at all
+    EXPECT_NE(out.find("--promo-server takes an http or https URL with a host"), std::string::npos) << out;
+  }
+}
+
+// The catalogue server redirects to an address carrying a user name and password: the game
+// refuses the hop with one line, never sends the credentials, and shows its empty list.
+TEST_F(PromotionServerTest, ARedirectThatCarriesCredentialsIsRefused) {
+  std::atomic<int> landed{0};
+  std::string authorization;
+  server_.http.Get(R"(/landing/.*)", [&](const httplib::Request& req, httplib::Response& res) {
+    ++landed;
+    std::lock_guard<std::mutex> lock(mutex_);
+    authorization += req.get_header_value("Authorization");
+    res.set_content(ReadText(kExample / "table/Android/Google/InterpolateNew.txt"), "text/plain");
+  });
+  server_.http.Get(R"(/table/.*)", [&](const httplib::Request& req, httplib::Response& res) {
+    res.set_redirect("http://user:secret@127.0.0.1:" + std::to_string(server_.port()) + "/landing" + req.path);
+  });
+  server_.Start();
+  const std::string out = Play(server_.Url("/"));
+  ASSERT_TRUE(ExitedCleanly()) << out;
+  EXPECT_EQ(landed.load(), 0);
+  EXPECT_EQ(authorization, "");
+  EXPECT_NE(out.find("refused redirect to http://***@127.0.0.1:"), std::string::npos) << out;
+  EXPECT_NE(out.find("a user name or password in a URL is never sent"), std::string::npos) << out;
+  EXPECT_EQ(out.find("secret"), std::string::npos) << out;
+  EXPECT_EQ(Promotion().value("mainPage", -1), 0) << Promotion().dump();
 }
 
 }  // namespace
