@@ -72,6 +72,8 @@ class HttpRequest : public Awaitable {
   const std::string& error() const;
   long responseCode() const;
   const std::vector<std::uint8_t>& data() const;
+  // Moves the body out, so that it is held once (data() is empty afterwards).
+  std::vector<std::uint8_t> TakeData();
   std::string text() const;
   std::string responseHeader(const std::string& name) const;  // case-insensitive; "" when absent
   // The body decoded as a PNG or JPEG image (once, on the calling thread, at most 4096 pixels a
