@@ -33,6 +33,12 @@ struct HttpRequest::State {
   std::size_t maxBodyBytes = 0;
   int maxRedirects = 0;
 
+  // The transfer: the URL of the hop under way, redirects followed so far, when it started.
+  std::string hopUrl;
+  int redirects = 0;
+  std::chrono::steady_clock::time_point started;
+  bool inHeaders = true;  // the response's header block has not ended yet
+
   // Results.
   std::string error;
   long code = 0;
@@ -85,6 +91,11 @@ size_t OnHeader(char* ptr, size_t size, size_t nmemb, void* user) {
   std::string line(ptr, n);
   if (line.rfind("HTTP/", 0) == 0) {
     s->headers.clear();  // a new response (after a redirect or 100-continue)
+    s->inHeaders = true;
+    return n;
+  }
+  if (line == "\r\n" || line == "\n") {
+    s->inHeaders = false;
     return n;
   }
   const auto colon = line.find(':');
@@ -96,6 +107,52 @@ size_t OnHeader(char* ptr, size_t size, size_t nmemb, void* user) {
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* s = static_cast<HttpRequest::State*>(user);
   return s->aborted.load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+bool HeaderTooLong(CURLcode rc) {
+#if LIBCURL_VERSION_NUM >= 0x080600
+  if (rc == CURLE_TOO_LARGE) return true;
+#endif
+  return rc == CURLE_OUT_OF_MEMORY;
+}
+
+std::string TimedOut(long timeoutMs) {
+  char secs[32];
+  std::snprintf(secs, sizeof secs, "%g", timeoutMs / 1000.0);
+  return std::string("timed out after ") + secs + " s";
+}
+
+// The scheme and authority of a Location value as the server wrote it ("http://host:port/"), with
+// the scheme of base for a scheme-relative one; "" for a relative path, which keeps the host. A
+// value with a scheme but without "//" comes back whole (no http URL).
+std::string WrittenOrigin(const std::string& location, const std::string& base) {
+  std::string absolute;
+  if (location.rfind("//", 0) == 0) {
+    absolute = base.substr(0, base.find(':') + 1) + location;
+  } else {
+    const std::size_t colon = location.find(':');
+    if (colon == std::string::npos || colon == 0 || location.find_first_of("/?#") < colon) return {};
+    for (std::size_t i = 0; i < colon; ++i) {
+      const unsigned char c = static_cast<unsigned char>(location[i]);
+      if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return {};
+    }
+    absolute = location;
+  }
+  const std::size_t slashes = absolute.find("://");
+  if (slashes == std::string::npos) return absolute;
+  const std::size_t end = absolute.find_first_of("/?#", slashes + 3);
+  return absolute.substr(0, end) + "/";
+}
+
+// A URL for a log line, with any user name and password in it left out.
+std::string WithoutCredentials(const std::string& url) {
+  const std::size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return url;
+  const std::size_t from = scheme + 3;
+  const std::size_t end = std::min(url.find_first_of("/?#", from), url.size());
+  const std::size_t at = url.rfind('@', end == 0 ? 0 : end - 1);
+  if (at == std::string::npos || at < from) return url;
+  return url.substr(0, from) + "***@" + url.substr(at + 1);
 }
 
 // One worker thread drives every transfer through a curl multi handle.
@@ -142,11 +199,14 @@ class HttpClient {
       return;
     }
     s->easy = e;
-    curl_easy_setopt(e, CURLOPT_URL, s->url.c_str());
+    s->hopUrl = s->url;
+    s->started = std::chrono::steady_clock::now();
+    curl_easy_setopt(e, CURLOPT_URL, s->hopUrl.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, s->maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(s->maxRedirects));
+    // Redirects are followed here, one hop at a time, each after its URL passed the same check
+    // as the first (FollowRedirect).
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, s->timeoutMs);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, s->connectTimeoutMs);
@@ -172,9 +232,88 @@ class HttpClient {
     running_.push_back(s);
   }
 
+  // A redirecting answer: starts the next hop on the same handle and returns true, or sets the
+  // error and returns false; also false when the answer is not a redirect to follow.
+  bool FollowRedirect(const std::shared_ptr<HttpRequest::State>& s) {
+    const long code = s->code;
+    if (s->maxRedirects <= 0 ||
+        !(code == 300 || code == 301 || code == 302 || code == 303 || code == 307 || code == 308))
+      return false;
+    char* location = nullptr;
+    if (curl_easy_getinfo(s->easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || location == nullptr) return false;
+    const std::string next = location;
+    if (s->redirects >= s->maxRedirects) {
+      s->error = "refused redirect: more than " + std::to_string(s->maxRedirects) + " redirects";
+      return false;
+    }
+    // curl hands the target back normalised ("2130706433" as "127.0.0.1"), so the host as the
+    // server wrote it is checked as well.
+    auto written = s->headers.find("location");
+    const std::string origin = written == s->headers.end() ? std::string() : WrittenOrigin(written->second, s->hopUrl);
+    if (!origin.empty() && !IsHttpUrl(origin)) {
+      const std::string shown = WithoutCredentials(written->second);
+      s->error = "refused redirect to " + EscapeForLog(shown, 200) +
+                 (shown != written->second ? " (a user name or password in a URL is never sent)"
+                                           : " (only http and https with a host)");
+      return false;
+    }
+    if (!IsHttpUrl(next)) {
+      s->error = "refused redirect to " + EscapeForLog(WithoutCredentials(next), 200) +
+                 (next != WithoutCredentials(next) ? " (a user name or password in a URL is never sent)"
+                                                   : " (only http and https with a host)");
+      return false;
+    }
+    long remainingMs = 0;
+    if (s->timeoutMs > 0) {
+      const auto spent =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - s->started);
+      remainingMs = s->timeoutMs - static_cast<long>(spent.count());
+      if (remainingMs <= 0) {
+        s->error = TimedOut(s->timeoutMs);
+        return false;
+      }
+    }
+    ++s->redirects;
+    curl_multi_remove_handle(multi_, s->easy);
+    CURL* e = s->easy;
+    // As a browser does: 303 turns any request into a GET, and 301 and 302 turn a POST into one.
+    if (s->method == HttpRequest::Method::Post && (code == 301 || code == 302 || code == 303)) {
+      s->method = HttpRequest::Method::Get;
+      curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    }
+    // Credentials meant for one host are not handed to another.
+    if (UrlHost(next) != UrlHost(s->hopUrl)) {
+      std::vector<std::string> kept;
+      for (const std::string& h : s->headerLines) {
+        const std::string name = Lower(h.substr(0, h.find(':')));
+        if (name != "authorization" && name != "cookie" && name != "proxy-authorization") kept.push_back(h);
+      }
+      s->headerLines = std::move(kept);
+      curl_slist_free_all(s->slist);
+      s->slist = nullptr;
+      for (const std::string& h : s->headerLines) s->slist = curl_slist_append(s->slist, h.c_str());
+      curl_easy_setopt(e, CURLOPT_HTTPHEADER, s->slist);
+    }
+    s->hopUrl = next;
+    s->data.clear();
+    s->tooLarge = false;
+    s->inHeaders = true;
+    s->errbuf[0] = '\0';
+    curl_easy_setopt(e, CURLOPT_URL, s->hopUrl.c_str());
+    if (s->timeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, remainingMs);
+    curl_multi_add_handle(multi_, e);
+    return true;
+  }
+
   void Complete(const std::shared_ptr<HttpRequest::State>& s, CURLcode rc) {
     curl_easy_getinfo(s->easy, CURLINFO_RESPONSE_CODE, &s->code);
-    if (s->aborted.load()) {
+    if (rc == CURLE_OK && !s->aborted.load() && FollowRedirect(s)) {
+      running_.push_back(s);
+      return;
+    }
+    if (!s->error.empty()) {
+      // A redirect that was refused.
+    } else if (s->aborted.load()) {
       s->error = "aborted";
     } else if (rc == CURLE_FILESIZE_EXCEEDED || (rc == CURLE_WRITE_ERROR && s->tooLarge)) {
       s->error = "response body larger than " + std::to_string(s->maxBodyBytes) + " bytes";
@@ -182,18 +321,12 @@ class HttpClient {
       s->data.shrink_to_fit();
       RememberOversized(s->url, s->maxBodyBytes);
     } else if (rc == CURLE_OPERATION_TIMEDOUT) {
-      char secs[32];
-      std::snprintf(secs, sizeof secs, "%g", s->timeoutMs / 1000.0);
-      s->error = std::string("timed out after ") + secs + " s";
-    } else if (rc == CURLE_UNSUPPORTED_PROTOCOL || rc == CURLE_TOO_MANY_REDIRECTS) {
-      // The headers held are the redirecting answer's: nothing else came after it.
-      auto location = s->headers.find("location");
-      if (rc == CURLE_TOO_MANY_REDIRECTS)
-        s->error = "refused redirect: more than " + std::to_string(s->maxRedirects) + " redirects";
-      else if (location != s->headers.end())
-        s->error = "refused redirect to " + EscapeForLog(location->second, 200) + " (only http and https)";
-      else
-        s->error = "unsupported protocol";
+      s->error = TimedOut(s->timeoutMs);
+    } else if (rc == CURLE_UNSUPPORTED_PROTOCOL) {
+      s->error = "unsupported protocol";
+    } else if (HeaderTooLong(rc) && s->inHeaders) {
+      // libcurl gives up on a header line or block over its limit as if memory ran out.
+      s->error = "response header too long";
     } else if (rc == CURLE_PARTIAL_FILE) {
       s->error = "truncated body: the connection closed before the end";
     } else if (rc != CURLE_OK) {
@@ -320,6 +453,10 @@ bool HttpRequest::Wait(double seconds) const {
 const std::string& HttpRequest::error() const { return state_->error; }
 long HttpRequest::responseCode() const { return state_->code; }
 const std::vector<std::uint8_t>& HttpRequest::data() const { return state_->data; }
+std::vector<std::uint8_t> HttpRequest::TakeData() {
+  if (!IsDone()) return {};
+  return std::move(state_->data);
+}
 std::string HttpRequest::text() const { return std::string(state_->data.begin(), state_->data.end()); }
 
 std::string HttpRequest::responseHeader(const std::string& name) const {

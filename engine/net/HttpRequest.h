@@ -6,9 +6,10 @@
 //   req->Send();
 //   co_await req;                     // keeps the request alive while waiting
 //   if (req->error().empty()) Use(req->text());
-// Only http and https are spoken, also across redirects. A body larger than maxBodyBytes is
-// refused (the request fails). Everything but Send/Abort/IsDone is read on the thread that owns
-// the request, after IsDone() turned true.
+// Every URL, the first and each redirect's, passes IsHttpUrl before it is requested (http or
+// https with a real host, never a user name or password), and the limits and the time-out hold for
+// the whole chain. A body larger than maxBodyBytes is refused (the request fails). Everything but Send/Abort/IsDone is
+// read on the thread that owns the request, after IsDone() turned true.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -71,6 +72,8 @@ class HttpRequest : public Awaitable {
   const std::string& error() const;
   long responseCode() const;
   const std::vector<std::uint8_t>& data() const;
+  // Moves the body out, so that it is held once (data() is empty afterwards).
+  std::vector<std::uint8_t> TakeData();
   std::string text() const;
   std::string responseHeader(const std::string& name) const;  // case-insensitive; "" when absent
   // The body decoded as a PNG or JPEG image (once, on the calling thread, at most 4096 pixels a

@@ -8,6 +8,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csetjmp>
@@ -38,6 +39,43 @@ std::string CheckSize(std::uint64_t w, std::uint64_t h, const ImageLimits& limit
     return std::to_string(w) + "x" + std::to_string(h) + " is larger than " + std::to_string(limits.maxSide) + "x" +
            std::to_string(limits.maxSide) + " pixels or " + std::to_string(limits.maxBytes) + " bytes";
   return {};
+}
+
+// Scales a decoded picture down to w x h: each new pixel is the alpha-weighted mean of the
+// source pixels under it, so transparent pixels lend no colour to the edges.
+void ScaleDown(DecodedImage& img, int w, int h) {
+  const int sw = img.width, sh = img.height;
+  if (w <= 0 || h <= 0 || (w >= sw && h >= sh)) return;
+  std::vector<std::uint8_t> out(std::size_t(w) * h * 4);
+  for (int dy = 0; dy < h; ++dy) {
+    const int y0 = static_cast<int>(std::int64_t(dy) * sh / h);
+    const int y1 = std::max(y0 + 1, static_cast<int>(std::int64_t(dy + 1) * sh / h));
+    for (int dx = 0; dx < w; ++dx) {
+      const int x0 = static_cast<int>(std::int64_t(dx) * sw / w);
+      const int x1 = std::max(x0 + 1, static_cast<int>(std::int64_t(dx + 1) * sw / w));
+      std::uint64_t r = 0, g = 0, b = 0, a = 0;
+      for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* p = img.rgba.data() + (std::size_t(y) * sw + x0) * 4;
+        for (int x = x0; x < x1; ++x, p += 4) {
+          r += std::uint64_t(p[0]) * p[3];
+          g += std::uint64_t(p[1]) * p[3];
+          b += std::uint64_t(p[2]) * p[3];
+          a += p[3];
+        }
+      }
+      const std::uint64_t n = std::uint64_t(y1 - y0) * std::uint64_t(x1 - x0);
+      std::uint8_t* q = out.data() + (std::size_t(dy) * w + dx) * 4;
+      if (a > 0) {
+        q[0] = static_cast<std::uint8_t>((r + a / 2) / a);
+        q[1] = static_cast<std::uint8_t>((g + a / 2) / a);
+        q[2] = static_cast<std::uint8_t>((b + a / 2) / a);
+      }
+      q[3] = static_cast<std::uint8_t>((a + n / 2) / n);
+    }
+  }
+  img.rgba = std::move(out);
+  img.width = w;
+  img.height = h;
 }
 
 // ---- PNG -----------------------------------------------------------------------------------
@@ -220,6 +258,17 @@ bool DecodeJpegInto(jpeg_decompress_struct* cinfo, JpegError* err, const std::ve
     return false;
   }
   cinfo->out_color_space = JCS_EXT_RGBA;
+  // The decoder itself shrinks by 1/2, 1/4 or 1/8 on the way, as far as the fitted size allows.
+  int fitW = 0, fitH = 0;
+  FittedSize(static_cast<int>(cinfo->image_width), static_cast<int>(cinfo->image_height), limits, fitW, fitH);
+  for (unsigned denom : {8u, 4u, 2u}) {
+    if ((cinfo->image_width + denom - 1) / denom >= unsigned(fitW) &&
+        (cinfo->image_height + denom - 1) / denom >= unsigned(fitH)) {
+      cinfo->scale_num = 1;
+      cinfo->scale_denom = denom;
+      break;
+    }
+  }
   jpeg_start_decompress(cinfo);
   const std::size_t w = cinfo->output_width, h = cinfo->output_height;
   if (cinfo->output_components != 4 || !CheckSize(w, h, limits).empty()) {
@@ -334,6 +383,16 @@ const char* ImageKindName(ImageKind kind) {
   return "unknown";
 }
 
+void FittedSize(int w, int h, const ImageLimits& limits, int& outW, int& outH) {
+  outW = w;
+  outH = h;
+  if (limits.fitWidth <= 0 || limits.fitHeight <= 0 || w <= 0 || h <= 0) return;
+  if (w <= limits.fitWidth && h <= limits.fitHeight) return;
+  const double scale = std::min(double(limits.fitWidth) / w, double(limits.fitHeight) / h);
+  outW = std::max(1, static_cast<int>(w * scale + 0.5));
+  outH = std::max(1, static_cast<int>(h * scale + 0.5));
+}
+
 DecodedImage DecodeImage(const std::vector<std::uint8_t>& bytes, const ImageLimits& limits) {
   DecodedImage out;
   out.kind = SniffImage(bytes);
@@ -347,6 +406,11 @@ DecodedImage DecodeImage(const std::vector<std::uint8_t>& bytes, const ImageLimi
     case ImageKind::Unknown:
       out.error = bytes.empty() ? "no data" : "not a PNG or JPEG image";
       break;
+  }
+  if (out.ok() && limits.fitWidth > 0 && limits.fitHeight > 0) {
+    int w = 0, h = 0;
+    FittedSize(out.width, out.height, limits, w, h);
+    ScaleDown(out, w, h);
   }
   return out;
 }

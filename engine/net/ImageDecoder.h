@@ -24,6 +24,11 @@ struct ImageLimits {
   int maxSide = 1024;               // pixels, either side
   std::size_t maxBytes = 4u << 20;  // decoded RGBA bytes
   int maxWarnings = 20;             // decoder warnings before the decode is stopped
+  // When both are set, a larger picture comes out scaled down (never up) to fit fitWidth x
+  // fitHeight pixels, its proportions kept: an icon is held at the size it is drawn. The limits
+  // above apply to the picture as sent.
+  int fitWidth = 0;
+  int fitHeight = 0;
 };
 
 enum class ImageKind { Unknown, Png, Jpeg };
@@ -40,6 +45,9 @@ struct DecodedImage {
   std::string error;               // empty on success; one short reason otherwise
   bool ok() const { return error.empty(); }
 };
+
+// The size a picture of w x h comes out at under the limits' fitWidth and fitHeight.
+void FittedSize(int w, int h, const ImageLimits& limits, int& outW, int& outH);
 
 // Decodes on the calling thread. On failure rgba is empty and error says why: "not a PNG or JPEG
 // image", "truncated", "<w>x<h> is larger than ...", "too many decoder warnings", or the library's

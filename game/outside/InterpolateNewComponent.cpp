@@ -1,6 +1,8 @@
 #include "game/outside/InterpolateNewComponent.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -13,10 +15,13 @@
 #include "engine/net/ImageDecoder.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/outside/PromotionCache.h"
 #include "game/outside/PromotionCheck.h"
+#include "game/outside/PromotionIcons.h"
 #include "game/outside/StoreLinks.h"
 #include "game/services/LanguageManager.h"
 #include "game/shell/EventDispatcher.h"
@@ -58,18 +63,46 @@ void InterpolateNewComponent::SetData(const InterpolateNew* entry) {
                                      EventDispatcher::Handler(this, &InterpolateNewComponent::OnLanguageChange));
     if (btnInstall) btnInstall->onClick.AddListener([this] { OnInstall(); });
     if (rawImg) {
+      placeholder_ = rawImg->texture;
       if (auto* rt = rawImg->rectTransform()) {
         width = static_cast<int>(rt->size().x);
         height = static_cast<int>(rt->size().y);
       }
     }
   }
+  // A cell handed another entry (a recycled list cell) drops the old entry's icon and its load.
+  const std::string url = data ? InterpolateNewMgr::inst().IconUrl(data->id) : std::string();
+  if (rawImg && url != iconUrl_) {
+    if (iconLoad_) StopCoroutine(iconLoad_);
+    iconLoad_ = {};
+    iconUrl_ = url;
+    rawImg->texture = placeholder_;
+  }
   if (!data) return;
   if (state1) state1->SetActive(data->state == static_cast<int>(InterpolateNewMgr::State::New));
   if (state2) state2->SetActive(data->state == static_cast<int>(InterpolateNewMgr::State::Hot));
   if (adIcon) adIcon->SetActive(data->adIcon == 1);
   setTitle();
-  if (rawImg) StartCoroutine(LoadIcon(InterpolateNewMgr::inst().IconUrl(data->id)));
+  if (rawImg && !iconLoad_.running()) iconLoad_ = StartCoroutine(LoadIcon(url));
+}
+
+bool InterpolateNewComponent::OnScreen() const {
+  auto* scroll = gameObject()->GetComponentInParent<eng::ScrollRect>();
+  eng::RectTransform* view = scroll != nullptr ? scroll->viewRect() : nullptr;
+  eng::RectTransform* mine = gameObject()->rectTransform();
+  if (view == nullptr || mine == nullptr) return true;
+  const auto a = mine->GetWorldCorners();
+  const auto b = view->GetWorldCorners();
+  return a[0].y < b[1].y && b[0].y < a[1].y && a[0].x < b[3].x && b[0].x < a[3].x;
+}
+
+void InterpolateNewComponent::DrawnSize(int& w, int& h) const {
+  float scale = 1;
+  if (const eng::Canvas* canvas = rawImg ? rawImg->canvas() : nullptr) scale = canvas->scaleFactor();
+  glm::vec2 size{static_cast<float>(width), static_cast<float>(height)};
+  if (auto* rt = rawImg ? rawImg->rectTransform() : nullptr) size = rt->size();
+  w = std::clamp(static_cast<int>(std::ceil(size.x * scale)), 1, kMaxIconSide);
+  h = std::clamp(static_cast<int>(std::ceil(size.y * scale)), 1, kMaxIconSide);
 }
 
 void InterpolateNewComponent::setTitle() {
@@ -103,7 +136,19 @@ eng::Routine InterpolateNewComponent::LoadIcon(std::string url) {
     eng::Log::Error("cross-promotion: icon URL refused: " + eng::EscapeForLog(url));
     co_return;
   }
-  const eng::ImageLimits limits = IconLimits();
+  eng::ImageLimits limits = IconLimits();
+  int drawnW = 0, drawnH = 0;
+  DrawnSize(drawnW, drawnH);
+  limits.fitWidth = drawnW;
+  limits.fitHeight = drawnH;
+  // Shown earlier in this run: the icon is still held, and was checked with the server then.
+  if (auto kept = PromotionIcons::Find(url, drawnW, drawnH)) {
+    ApplyIcon(std::move(kept));
+    co_return;
+  }
+  // A few icons load at a time, those on screen first.
+  auto turn = PromotionIcons::Queue([this] { return OnScreen(); });
+  co_await turn;
   // What an earlier run kept is shown at once; the server is asked afterwards whether it changed.
   PromotionCache::Entry cached = PromotionCache::Read(url, ".img", kMaxIconBytes);
   bool shown = false;
@@ -111,6 +156,7 @@ eng::Routine InterpolateNewComponent::LoadIcon(std::string url) {
     auto job = eng::ImageDecodeJob::Start(std::move(cached.body), limits);
     co_await job;
     if (auto t = job->MakeTexture()) {
+      PromotionIcons::Keep(url, drawnW, drawnH, t);
       ApplyIcon(std::move(t));
       shown = true;
     } else {
@@ -139,15 +185,20 @@ eng::Routine InterpolateNewComponent::LoadIcon(std::string url) {
     PromotionCache::Confirm(url, ".img", *req);
     co_return;
   }
+  // Kept on disk now, so that the body is held once in memory, by the decoder; taken back out
+  // when it is no image.
+  PromotionCache::Write(url, ".img", *req);
   // Decoded off the main thread: the frames keep coming whatever the server sent.
-  auto job = eng::ImageDecodeJob::Start(req->data(), limits);
+  auto job = eng::ImageDecodeJob::Start(req->TakeData(), limits);
+  req.reset();
   co_await job;
   auto texture = job->MakeTexture();
   if (!texture) {
+    PromotionCache::Remove(url, ".img");
     eng::Log::Error("cross-promotion: icon " + eng::EscapeForLog(url) + " refused: " + job->result().error);
     co_return;  // the icon stays as it was
   }
-  PromotionCache::Write(url, ".img", *req);
+  PromotionIcons::Keep(url, drawnW, drawnH, texture);
   ApplyIcon(std::move(texture));
 }
 

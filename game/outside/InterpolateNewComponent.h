@@ -3,8 +3,11 @@
 // and advert badges, and its icon, downloaded from the catalogue's server (and kept under the data
 // folder, so a later run shows it at once and without the network; the server is asked whether it
 // changed). Icons are PNG or JPEG only, checked against IconLimits() before decoding and decoded off
-// the main thread; one that fails leaves one log line and the item's own picture. The install
-// button opens the entry's page in this build's store.
+// the main thread at the size they are drawn; one that fails leaves one log line and the item's own
+// picture. Loads wait their turn in PromotionIcons (a few at a time, those on screen first), which
+// also keeps the decoded icons within a budget. A component handed another entry (a cell of a
+// recycled list) stops the old entry's load and shows its own picture until the new icon comes.
+// The install button opens the entry's page in this build's store.
 #include <any>
 #include <filesystem>
 #include <functional>
@@ -67,7 +70,14 @@ class InterpolateNewComponent : public eng::Component {
 
  private:
   void setTitle();
+  // Whether the item overlaps the view of the scroll list it is in (true outside one).
+  bool OnScreen() const;
+  // The icon element's size in screen pixels.
+  void DrawnSize(int& w, int& h) const;
   void OnLanguageChange(const std::any&);
   eng::Routine LoadIcon(std::string url);
   void ApplyIcon(std::shared_ptr<eng::Texture> texture);
+  std::shared_ptr<eng::Texture> placeholder_;  // the icon element's own picture
+  std::string iconUrl_;                        // the icon shown or loading
+  eng::RoutineHandle iconLoad_;
 };

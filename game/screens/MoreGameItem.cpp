@@ -18,8 +18,9 @@ void MoreGameItem::DoInit(ListView* view) {
 void MoreGameItem::OnDisplay(const std::any& _data) {
   ListItem::OnDisplay(_data);
   if (!interCom) return;
+  // A recycled list hands its cells an entry index, which the screen turns into the entry.
   if (const auto* entry = std::any_cast<Kel::Extends::InterpolateNew>(&_data))
     interCom->SetData(*entry);
-  else
+  else if (!std::any_cast<int>(&_data))
     interCom->SetData(nullptr);
 }

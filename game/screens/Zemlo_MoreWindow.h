@@ -1,8 +1,12 @@
 #pragma once
-// The more-games screen: the cross-promotion entries meant for the main page, one list item each,
-// rebuilt every time the screen is shown (the catalogue may arrive after the first visit). A notice
-// stands in for an empty list. The close button and the back key slide the menu back in.
+// The more-games screen: the cross-promotion entries meant for the main page, taken anew every
+// time the screen is shown (the catalogue may arrive after the first visit), in a recycled list:
+// the cells of the lines in view are handed the entries that scroll in. A notice stands in for an
+// empty list. The close button and the back key slide the menu back in.
 #include <string>
+#include <vector>
+
+#include "game/outside/InterpolateNew.h"
 
 #include "game/screens/Zemlo_MoreWindowAutoProduce.h"
 
@@ -19,8 +23,10 @@ class Zemlo_MoreWindow : public Zemlo_MoreWindowAutoProduce {
   void ReLoad() override { PreloadTemplate(UIPath()); }
   void DoInit() override;
   void DoShow() override;
+  void DoHide() override;
 
  private:
   static std::string UIPath() { return "UI/zemlo_morewindow"; }
   static inline eng::Ref<Zemlo_MoreWindow> instance_;
+  std::vector<Kel::Extends::InterpolateNew> apps_;
 };

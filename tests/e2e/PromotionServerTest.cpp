@@ -139,10 +139,105 @@ TEST_F(PromotionServerTest, AServerThatHoldsEveryRequestNeverHoldsTheGame) {
   EXPECT_FALSE(promo.contains("loaded"));
 }
 
+// A catalogue at the documented most, 256 entries with 1024 x 1024 icons, opened and flung to its
+// end as a player does: the screen asks for the icons of what is on screen only, a few at a time,
+// keeps a handful of cells, and reaches the last entry.
+TEST_F(PromotionServerTest, ALongCatalogueLoadsWhatIsOnScreenAFewAtATime) {
+  std::string doc = "{\"list\": [";
+  for (int i = 0; i < 256; ++i) {
+    const std::string id = std::to_string(100 + i);
+    doc += std::string(i > 0 ? "," : "") + "{\"id\": " + id + ", \"en\": \"Game " + id +
+           "\", \"weight\": " + std::to_string(i) + ", \"pos\": \"{\\\"listInt\\\": [2]}\"}";
+  }
+  doc += "]}";
+  const std::string icon = test::PngOf(1024, 1024);
+  std::atomic<int> icons{0}, now{0}, most{0};
+  server_.http.Get(R"(/(.*))", [&](const httplib::Request& req, httplib::Response& res) {
+    const std::string path = req.matches[1];
+    if (path == "table/Android/Google/InterpolateNew.txt") {
+      res.set_content(doc, "text/plain");
+      return;
+    }
+    ++icons;
+    const int at = ++now;
+    for (int m = most.load(); at > m && !most.compare_exchange_weak(m, at);) {
+    }
+    std::this_thread::sleep_for(10ms);
+    --now;
+    res.set_content(icon, "image/png");
+  });
+  server_.Start();
+  std::vector<std::string> lines{"wait 1",      "tap 600 1110", "wait 1",
+                                 "tap 360 818", "wait 3",       "dump " + (dir_ / "opened.json").string()};
+  for (int i = 0; i < 40; ++i) {
+    lines.push_back("drag 360 1100 360 300 0.1");
+    lines.push_back("wait 0.3");
+  }
+  lines.push_back("wait 3");
+  lines.push_back("shot " + (dir_ / "end.png").string());
+  lines.push_back("dump " + (dir_ / "end.json").string());
+  const test::RunResult r = test::PlayScript(
+      dir_ / "script.txt", lines,
+      {"--headless", "--lang", "en", "--promo-server", server_.Url("/"), "--data-dir", (dir_ / "data").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto titles = [](const fs::path& dump) {
+    std::vector<std::string> out;
+    const auto j = test::ReadDump(dump);
+    if (j.is_discarded() || !j.contains("ui")) return out;
+    for (const auto& u : j["ui"]) {
+      const std::string path = u.value("path", "");
+      if (path.find("zemlo_morewindow/sv/gird/item") != std::string::npos && path.find("/title") != std::string::npos)
+        out.push_back(u.value("text", ""));
+    }
+    return out;
+  };
+  const auto opened = titles(dir_ / "opened.json");
+  ASSERT_FALSE(opened.empty()) << r.output;
+  EXPECT_EQ(opened.front(), "Game 100");
+  const auto end = titles(dir_ / "end.json");
+  ASSERT_FALSE(end.empty()) << r.output;
+  EXPECT_EQ(end.back(), "Game 355");
+  EXPECT_LE(end.size(), 10u);
+  // The icons of the lines that passed by were fetched, never more than a few at once.
+  EXPECT_GE(icons.load(), static_cast<int>(opened.size()));
+  EXPECT_LE(most.load(), 3);
+  EXPECT_EQ(r.output.find("cross-promotion"), std::string::npos) << r.output;
+}
+
 TEST_F(PromotionServerTest, AServerThatIsNotAWebAddressIsRefusedAtTheCommandLine) {
-  const std::string out = Play("file:///etc/");
-  EXPECT_EQ(exitCode_, 2) << out;  // -1 when it did not exit at all
-  EXPECT_NE(out.find("--promo-server takes an http or https URL with a host"), std::string::npos) << out;
+  const std::string port = std::to_string(server_.port() > 0 ? server_.port() : 8765);
+  // A decimal number, or a short form, for 127.0.0.1: the game would not say where it connects.
+  for (const std::string& server : {std::string("file:///etc/"), "http://2130706433:" + port + "/",
+                                    "http://1:" + port + "/", "http://user:secret@127.0.0.1:" + port + "/"}) {
+    const std::string out = Play(server);
+    EXPECT_EQ(exitCode_, 2) << server << "\n" << out;  // -1 when it did not exit at all
+    EXPECT_NE(out.find("--promo-server takes an http or https URL with a host"), std::string::npos) << out;
+  }
+}
+
+// The catalogue server redirects to an address carrying a user name and password: the game
+// refuses the hop with one line, never sends the credentials, and shows its empty list.
+TEST_F(PromotionServerTest, ARedirectThatCarriesCredentialsIsRefused) {
+  std::atomic<int> landed{0};
+  std::string authorization;
+  server_.http.Get(R"(/landing/.*)", [&](const httplib::Request& req, httplib::Response& res) {
+    ++landed;
+    std::lock_guard<std::mutex> lock(mutex_);
+    authorization += req.get_header_value("Authorization");
+    res.set_content(ReadText(kExample / "table/Android/Google/InterpolateNew.txt"), "text/plain");
+  });
+  server_.http.Get(R"(/table/.*)", [&](const httplib::Request& req, httplib::Response& res) {
+    res.set_redirect("http://user:secret@127.0.0.1:" + std::to_string(server_.port()) + "/landing" + req.path);
+  });
+  server_.Start();
+  const std::string out = Play(server_.Url("/"));
+  ASSERT_TRUE(ExitedCleanly()) << out;
+  EXPECT_EQ(landed.load(), 0);
+  EXPECT_EQ(authorization, "");
+  EXPECT_NE(out.find("refused redirect to http://***@127.0.0.1:"), std::string::npos) << out;
+  EXPECT_NE(out.find("a user name or password in a URL is never sent"), std::string::npos) << out;
+  EXPECT_EQ(out.find("secret"), std::string::npos) << out;
+  EXPECT_EQ(Promotion().value("mainPage", -1), 0) << Promotion().dump();
 }
 
 }  // namespace

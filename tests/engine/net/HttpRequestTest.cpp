@@ -1,6 +1,7 @@
 // The HTTP client against a loopback server: results, failures, limits, routines and images.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -61,6 +62,33 @@ class HttpRequestTest : public test::EngineTest {
       res.set_header("Location", "file:///etc/passwd");
     });
     server.http.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    // Redirects that must not be followed, and the place they would lead to.
+    server.http.Get("/to-credentials", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("http://user:secret@127.0.0.1:" + std::to_string(server.port()) + "/landing");
+    });
+    server.http.Get("/to-number", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("http://2130706433:" + std::to_string(server.port()) + "/landing");
+    });
+    server.http.Get("/to-short", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("http://127.1:" + std::to_string(server.port()) + "/landing");
+    });
+    server.http.Get("/landing", [this](const httplib::Request& req, httplib::Response& res) {
+      landed_ = true;
+      landedAuthorization_ = req.get_header_value("Authorization");
+      res.set_content("landed", "text/plain");
+    });
+    server.http.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    server.http.Get("/hops", [](const httplib::Request& req, httplib::Response& res) {
+      const int n = req.has_param("n") ? std::stoi(req.get_param_value("n")) : 0;
+      if (n > 0)
+        res.set_redirect("/hops?n=" + std::to_string(n - 1));
+      else
+        res.set_content(req.get_header_value("If-None-Match"), "text/plain");
+    });
+    server.http.Get("/longheader", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("X-Long", std::string(300 * 1024, 'h'));
+      res.set_content("unseen", "text/plain");
+    });
     server.http.Get("/image.png", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(PngBytes(6, 4), "image/png");
     });
@@ -83,6 +111,8 @@ class HttpRequestTest : public test::EngineTest {
   }
 
   test::LoopbackServer server;
+  std::atomic<bool> landed_{false};
+  std::string landedAuthorization_;
 };
 
 TEST_F(HttpRequestTest, SuccessGivesBodyStatusAndHeaders) {
@@ -139,6 +169,51 @@ TEST_F(HttpRequestTest, OnlyHttpAndHttpsAreSpokenAlsoAcrossRedirects) {
   auto toFile = Fetch("/tofile");
   EXPECT_NE(toFile->error(), "");
   EXPECT_EQ(toFile->text().find("root:"), std::string::npos);
+}
+
+// Every hop passes the same gate as the first URL: a redirect that names a user and password, or a
+// host in a form curl would read as another address, is refused before it is requested, and its
+// credentials are never sent.
+TEST_F(HttpRequestTest, EveryRedirectPassesTheUrlGate) {
+  struct Case {
+    const char* path;
+    const char* error;
+  };
+  for (const Case& c : {Case{"/to-credentials", "(a user name or password in a URL is never sent)"},
+                        Case{"/to-number", "refused redirect to http://2130706433:"},
+                        Case{"/to-short", "refused redirect to http://127.1:"}}) {
+    auto r = Fetch(c.path);
+    EXPECT_NE(r->error().find(c.error), std::string::npos) << c.path << ": " << r->error();
+    EXPECT_EQ(r->error().find("secret"), std::string::npos) << r->error();
+    EXPECT_FALSE(landed_.load()) << c.path;
+  }
+  EXPECT_EQ(landedAuthorization_, "");
+}
+
+TEST_F(HttpRequestTest, RedirectsKeepTheirLimitAndTheRequestHeaders) {
+  auto loop = Fetch("/loop");
+  EXPECT_EQ(loop->error(), "refused redirect: more than 5 redirects");
+  // Five hops are allowed; the cache's validator reaches the last one.
+  auto r = eng::HttpRequest::Get(server.Url("/hops?n=5"));
+  r->SetRequestHeader("If-None-Match", "\"v1\"");
+  r->timeoutSeconds = 5;
+  r->Send();
+  ASSERT_TRUE(r->Wait(10));
+  EXPECT_EQ(r->error(), "");
+  EXPECT_EQ(r->text(), "\"v1\"");
+  EXPECT_EQ(Fetch("/hops?n=6")->error(), "refused redirect: more than 5 redirects");
+  auto none = eng::HttpRequest::Get(server.Url("/redirect"));
+  none->maxRedirects = 0;  // the redirecting answer itself
+  none->Send();
+  ASSERT_TRUE(none->Wait(10));
+  EXPECT_EQ(none->responseCode(), 302);
+  EXPECT_EQ(none->error(), "");
+}
+
+TEST_F(HttpRequestTest, AnOverlongResponseHeaderIsNamedAsSuch) {
+  auto r = Fetch("/longheader");
+  EXPECT_EQ(r->error(), "response header too long");
+  EXPECT_EQ(Fetch("/hello")->error(), "");
 }
 
 TEST_F(HttpRequestTest, PostsSendFormBodies) {

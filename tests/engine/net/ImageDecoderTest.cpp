@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
+#include <fstream>
+
+#include <filesystem>
+
 #include "engine/assets/Texture.h"
 #include "tests/engine/net/ImageFixtures.h"
 
@@ -67,6 +73,51 @@ TEST(ImageDecoder, TheByteBoundRefusesWhatTheSideLimitLets) {
   EXPECT_NE(wide.error.find("65x64 is larger than"), std::string::npos) << wide.error;
   const auto jpeg = eng::DecodeImage(Bytes(test::JpegOf(80, 64)), limits);
   EXPECT_NE(jpeg.error.find("80x64 is larger than"), std::string::npos) << jpeg.error;
+}
+
+// An icon is held at the size it is drawn: a larger picture comes out fitted into the box, its
+// proportions kept and its colour unchanged; a smaller one keeps its own size.
+TEST(ImageDecoder, FittedPicturesComeOutAtTheSizeTheyAreDrawn) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int fitW, fitH, w, h;
+  };
+  for (const Case& c : {Case{"png square", test::PngOf(1024, 1024), 192, 192, 192, 192},
+                        Case{"png wide", test::PngOf(400, 200), 100, 100, 100, 50},
+                        Case{"png small", test::PngOf(64, 64), 192, 192, 64, 64},
+                        Case{"jpeg square", test::JpegOf(1024, 1024), 192, 192, 192, 192},
+                        Case{"jpeg tall", test::JpegOf(300, 900), 128, 128, 43, 128}}) {
+    eng::ImageLimits limits;
+    limits.fitWidth = c.fitW;
+    limits.fitHeight = c.fitH;
+    eng::DecodedImage d = eng::DecodeImage(Bytes(c.bytes), limits);
+    ASSERT_TRUE(d.ok()) << c.name << ": " << d.error;
+    EXPECT_EQ(d.width, c.w) << c.name;
+    EXPECT_EQ(d.height, c.h) << c.name;
+    EXPECT_EQ(d.rgba.size(), std::size_t(c.w) * c.h * 4) << c.name;
+    auto t = eng::TextureOf(std::move(d));
+    const eng::Color px = t->GetPixel(c.w / 2, c.h / 2);
+    EXPECT_NEAR(px.a, 1.0f, 0.01f) << c.name;
+    EXPECT_GT(std::string(c.name).rfind("png", 0) == 0 ? px.b : px.r, 0.9f) << c.name;
+  }
+  // Transparent pixels lend no colour to the mean: a half-clear red picture stays red.
+  eng::Texture half(64, 64);
+  half.Fill(eng::Color(0, 0, 0, 0));
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; x += 2) half.SetPixel(x, y, eng::Color(1, 0, 0, 1));
+  const auto file = std::filesystem::temp_directory_path() / "zemlo-fit-half.png";
+  ASSERT_TRUE(half.SavePng(file));
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  eng::ImageLimits limits;
+  limits.fitWidth = limits.fitHeight = 8;
+  auto t = eng::TextureOf(eng::DecodeImage(bytes, limits));
+  ASSERT_NE(t, nullptr);
+  const eng::Color px = t->GetPixel(3, 3);
+  EXPECT_NEAR(px.r, 1.0f, 0.01f);
+  EXPECT_NEAR(px.a, 0.5f, 0.01f);
 }
 
 TEST(ImageDecoder, JobsDecodeOnTheWorkerAndHandBackTheirResult) {

@@ -223,6 +223,38 @@ TEST_F(InterpolateNewComponentTest, IconIsDownloadedShownAndCachedUnderAHashedNa
   EXPECT_EQ(iconHits.load(), 1);
 }
 
+// A recycled list cell handed another entry while its icon still downloads: the old load stops, the
+// cell shows its own picture meanwhile, and only the new entry's icon lands.
+TEST_F(InterpolateNewComponentTest, ACellHandedAnotherEntryShowsOnlyThatEntrysIcon) {
+  std::atomic<bool> release{false};
+  server.http.Get(R"(/InterpolateIcon/(\d+)\.jpg)", [&](const httplib::Request& req, httplib::Response& res) {
+    ++iconHits;
+    if (req.matches[1] == "1")  // slow, and 16 pixels wide
+      for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    res.set_content(PngBytes(req.matches[1] == "1" ? 16 : 8, 8), "image/png");
+  });
+  server.Start();
+  InterpolateNewMgr::inst().serverUrl = server.Url("/");
+  auto own = std::make_shared<eng::Texture>(2, 2);
+  com->rawImg->texture = own;
+  com->SetData(MakeEntry(1, {2}));
+  PumpUntil([&] { return iconHits.load() == 1; });
+  com->SetData(MakeEntry(2, {2}));
+  EXPECT_EQ(com->rawImg->texture, own);
+  PumpUntil([&] { return com->rawImg->texture != own; });
+  // The first answer comes too; it must not replace the second entry's icon.
+  release = true;
+  for (int i = 0; i < 20; ++i) {
+    RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_NE(com->rawImg->texture, nullptr);
+  EXPECT_EQ(com->rawImg->texture->width(), 8);
+  // Back to nothing: the cell's own picture.
+  com->SetData(nullptr);
+  EXPECT_EQ(com->rawImg->texture, own);
+}
+
 TEST_F(InterpolateNewComponentTest, IconsThatAreNotImagesOrTooLargeLeaveThePictureAlone) {
   UseServer();
   auto before = std::make_shared<eng::Texture>(2, 2);

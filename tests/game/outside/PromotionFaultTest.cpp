@@ -5,9 +5,11 @@
 // went on while the server held a request), what the list shows and the one log line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "engine/assets/Resources.h"
@@ -24,6 +26,7 @@
 #include "game/outside/InterpolateNewMgr.h"
 #include "game/outside/InterpolateNewWrap.h"
 #include "game/outside/PromotionCache.h"
+#include "game/outside/PromotionIcons.h"
 #include "game/outside/StoreLinks.h"
 #include "game/screens/MoreGameItem.h"
 #include "game/screens/Zemlo_MoreWindow.h"
@@ -476,6 +479,82 @@ TEST_F(PromotionFaultTest, WithTheServerGoneTheKeptCopiesAreShown) {
     EXPECT_EQ(Icon(m)->width(), 20);
   }
   EXPECT_EQ(log_->Count(eng::LogType::Error), 0) << ::testing::PrintToString(log_->Errors());
+}
+
+// ---- a long list ----------------------------------------------------------------------------------
+
+// The documented most, 256 entries with 1024 x 1024 icons: the list keeps cells for the lines in
+// view only, at most PromotionIcons::kMaxLoads icons load at once and those on screen go first,
+// each icon is held at the size it is drawn, within the icons' budget, and an icon scrolled back
+// into view comes from memory.
+TEST_F(PromotionFaultTest, ALongCatalogueLoadsWhatIsOnScreenAFewAtATime) {
+  std::vector<std::pair<int, std::string>> apps;
+  for (int id = 1; id <= 256; ++id) apps.emplace_back(id, "App " + std::to_string(id));
+  const std::string doc = Catalogue(apps);
+  const std::string icon = test::PngOf(1024, 1024);
+  std::mutex mutex;
+  std::vector<int> asked;  // icon ids, in the order they were asked for
+  std::atomic<int> now{0}, most{0};
+  server.http.Get(kCatalogue,
+                  [&](const httplib::Request&, httplib::Response& res) { res.set_content(doc, "text/plain"); });
+  server.http.Get(R"(/InterpolateIcon/(\d+)\.jpg)", [&](const httplib::Request& req, httplib::Response& res) {
+    const int at = ++now;
+    for (int m = most.load(); at > m && !most.compare_exchange_weak(m, at);) {
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      asked.push_back(std::stoi(req.matches[1]));
+    }
+    std::this_thread::sleep_for(20ms);  // long enough for loads to overlap
+    --now;
+    res.set_content(icon, "image/png");
+  });
+  server.Start();
+  StartCatalogue();
+  LoadCatalogue();
+  Zemlo_MoreWindow* more = OpenMore();
+  auto iconsIn = [&] {
+    const auto items = Items(more);
+    return !items.empty() &&
+           std::all_of(items.begin(), items.end(), [](MoreGameItem* m) { return Icon(m) && Icon(m)->width() == 128; });
+  };
+  Pump(iconsIn);
+  const auto cells = Items(more);
+  EXPECT_LE(cells.size(), 10u);
+  EXPECT_EQ(more->sv->Count(), 256);
+  EXPECT_LE(most.load(), PromotionIcons::kMaxLoads);
+  EXPECT_EQ(Icon(cells[0])->height(), 128);  // drawn at 128 x 128 on this screen, not 1024
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(asked.size(), cells.size());
+    // Six lines are on screen, the rest of the cells wait below the view.
+    ASSERT_GE(asked.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_LE(asked[i], 6) << ::testing::PrintToString(asked);
+  }
+
+  // To the end of the list: only the cells there load.
+  more->sv->ScrollToIndex(255);
+  RunFrames(2);
+  Pump([&] {
+    ListItem* last = more->sv->GetListItem(255);
+    return last != nullptr && iconsIn();
+  });
+  EXPECT_EQ(Titles(more).back(), "App 256");
+  const std::size_t afterEnd = [&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    return asked.size();
+  }();
+  EXPECT_LE(afterEnd, 2 * cells.size());
+  EXPECT_LE(PromotionIcons::KeptBytes(), PromotionIcons::kBudgetBytes);
+
+  // Back to the top: the icons are still held, nothing is asked again.
+  more->sv->ScrollToIndex(0);
+  RunFrames(2);
+  Pump(iconsIn);
+  RunFrames(10);
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(asked.size(), afterEnd);
+  EXPECT_LE(most.load(), PromotionIcons::kMaxLoads);
 }
 
 // ---- the install button ----------------------------------------------------------------------------
