@@ -199,6 +199,10 @@ bool HttpRequest::IsDone() const { return state_->done; }
 const std::string& HttpRequest::error() const { return state_->error; }
 long HttpRequest::responseCode() const { return state_->code; }
 const std::vector<std::uint8_t>& HttpRequest::data() const { return state_->data; }
+std::vector<std::uint8_t> HttpRequest::TakeData() {
+  if (!IsDone()) return {};
+  return std::move(state_->data);
+}
 std::string HttpRequest::text() const { return std::string(state_->data.begin(), state_->data.end()); }
 
 std::string HttpRequest::responseHeader(const std::string& name) const {
