@@ -5,6 +5,7 @@
 #   scripts/web.sh --serve [PORT]  serves the site on http://127.0.0.1:PORT/ (8080 by default)
 #   scripts/web.sh --test          builds the site, then plays it in headless Chromium (tests/web)
 #   scripts/web.sh --bench         builds the site, then measures it beside the native game
+#   scripts/web.sh --screenshots   builds the site, then draws docs/screenshots/web/
 # The site is plain files: any static host serves it as it is, no special headers needed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -78,9 +79,14 @@ case "${1:-}" in
     unset NODE_OPTIONS
     node "$root/bench/web/measure.mjs" "$site" "$native/zemlo"
     ;;
+  --screenshots)
+    (cd "$root/tests/web" && npm ci --no-audit --no-fund --silent)
+    unset NODE_OPTIONS
+    node "$root/tests/web/screenshots.mjs" "$root/docs/screenshots/web"
+    ;;
   "") ;;
   *)
-    echo "web: unknown option $1 (--serve [PORT], --test, --bench)" >&2
+    echo "web: unknown option $1 (--serve [PORT], --test, --bench, --screenshots)" >&2
     exit 2
     ;;
 esac
