@@ -3,13 +3,14 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
   centre, dump, launch, openLevelOne, openMenu, phone, redCar, root, startSite, touch, ui, waitFor, watchErrors,
-  MENU_START, WIN_YES,
+  MENU_START, WIN_YES, site as siteDir,
 } from './page.mjs';
+import { serve } from './serve.mjs';
 
 let browser, site;
 before(async () => {
@@ -67,6 +68,8 @@ test('on a 3x phone the canvas draws every device pixel and a short drag snaps t
   await finger.drag(x, y, x + 0.6 * cell, y);
   const after = await waitFor(page, 'the car to settle', (st) => st.game.moves === 1 && st);
   assert.equal(after.game.cars.find((c) => c.index === 0).x, s.game.cars.find((c) => c.index === 0).x + 1);
+  // The drag moved the car, not the page: no scroll, no zoom.
+  assert.deepEqual(await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]), [0, 0, 1]);
   await ctx.close();
 });
 
@@ -99,8 +102,28 @@ test('the canvas follows a rotation, and the back key closes the level select', 
   await waitFor(page, 'the level select', (st) => st.ui.some((u) => u.path.startsWith('UIEngine/windows/zemlo_cpwindow/')));
   // The browser's back (a phone's back gesture) is the game's back key.
   await page.goBack();
-  await waitFor(page, 'the level select to close', (st) => !st.ui.some((u) => u.path.startsWith('UIEngine/windows/zemlo_cpwindow/')));
+  s = await waitFor(page, 'the level select to close', (st) => !st.ui.some((u) => u.path.startsWith('UIEngine/windows/zemlo_cpwindow/')) && st);
   assert.ok(page.url().startsWith(site.url), 'the page stays');
+  // And so is Escape on a keyboard.
+  await page.waitForTimeout(500);
+  await finger.tap(...centre(ui(s, MENU_START).rect));
+  await waitFor(page, 'the level select again', (st) => st.ui.some((u) => u.path.startsWith('UIEngine/windows/zemlo_cpwindow/')));
+  await page.keyboard.press('Escape');
+  await waitFor(page, 'Escape to close it', (st) => !st.ui.some((u) => u.path.startsWith('UIEngine/windows/zemlo_cpwindow/')));
+  await ctx.close();
+});
+
+test('sound starts with the first touch, as a browser allows', async () => {
+  const ctx = await phone(browser);
+  const page = await ctx.newPage();
+  const finger = await touch(page);
+  await openMenu(page, site.url);
+  // A phone's browser keeps a page silent until its first gesture (headless Chromium does not, so
+  // the context is put in that state here); the first touch must bring the sound.
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'suspended');
+  await finger.tap(270, 400);  // the road: nothing in particular
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
   await ctx.close();
 });
 
@@ -133,6 +156,41 @@ test('after the first visit the game opens offline', async () => {
   assert.equal(manifest.display, 'standalone');
   assert.ok(manifest.icons.some((i) => i.sizes === '512x512'));
   await ctx.close();
+});
+
+const siteMark = (page) => page.evaluate(() => document.querySelector('meta[name=zemlo-site]')?.content || 'first');
+
+test('a new version of the site replaces the kept one on the next visit', async () => {
+  // A copy of the site that can be changed as a deploy would.
+  const dir = mkdtempSync(join(tmpdir(), 'zemlo-site-'));
+  cpSync(siteDir, dir, { recursive: true });
+  const copy = await serve(dir, 0);
+  const url = `http://127.0.0.1:${copy.address().port}/`;
+  const ctx = await phone(browser);
+  const page = await ctx.newPage();
+  await openMenu(page, url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const first = await page.evaluate(() => caches.keys());
+  assert.equal(first.length, 1);
+  assert.equal(await siteMark(page), 'first');
+
+  // The deploy: a changed page, and the worker that names the new version.
+  const sw = readFileSync(join(dir, 'sw.js'), 'utf8');
+  writeFileSync(join(dir, 'sw.js'), sw.replace(first[0], 'zemlo-next'));
+  writeFileSync(join(dir, 'index.html'), readFileSync(join(dir, 'index.html'), 'utf8')
+    .replace('<title>Zemlo</title>', '<title>Zemlo</title><meta name="zemlo-site" content="next">'));
+  // The next visit plays the new site, and its worker takes over and drops the old files.
+  await page.reload();
+  await waitFor(page, 'the menu of the new version', (st) => ui(st, MENU_START));
+  assert.equal(await siteMark(page), 'next');
+  await page.waitForFunction(async (old) => !(await caches.keys()).includes(old), first[0], { timeout: 20000 });
+  // Offline now, the new version is the kept one.
+  await ctx.setOffline(true);
+  await page.reload();
+  await waitFor(page, 'the menu offline', (st) => ui(st, MENU_START));
+  assert.equal(await siteMark(page), 'next');
+  await ctx.close();
+  copy.close();
 });
 
 // The same screen drawn by the page and by the native game headless: a layout or renderer that
