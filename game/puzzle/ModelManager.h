@@ -64,10 +64,15 @@ class ModelManager : public SingerObject<ModelManager> {
   int GetStars(int ind) const;
   int TotalStars() const { return totalStars; }
   const std::vector<int>& StarDatas() const { return starDatas; }
-  // Records a win of level ind in `moves` moves worth `stars`, keeping the better of old and new;
-  // with countBest false (a win the hint walked through) the moves are not a record. Stored at once
-  // when anything changed. Returns whether the moves are the level's new best.
-  bool RecordScore(int ind, int moves, int stars, bool countBest);
+  // A won level in `moves` moves worth `stars`: passed (with every level before it that had no entry
+  // yet), the better of old and new stars, and the moves as its best when fewer (with countBest false,
+  // a win the hint walked through, the moves are no record), all stored in one commit of the store,
+  // so a kill at any later moment finds the whole win and never a part of it.
+  struct WinRecord {
+    bool newBest = false;    // the moves are the level's new best
+    bool firstPass = false;  // the level had not been passed before
+  };
+  WinRecord RecordWin(int ind, int moves, int stars, bool countBest);
   std::string BestKey() const;
   std::string StarsKey() const;
 

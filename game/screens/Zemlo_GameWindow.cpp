@@ -268,10 +268,13 @@ void Zemlo_GameWindow::RecordWin() {
   const int par = game->Par();
   const bool hinted = game->HintAsked();
   // A win the hint walked the player through is no record of their own play.
-  const bool newBest =
-      ModelManager::inst().RecordScore(curCpIndex, moves, LevelScore::Stars(moves, par, hinted), !hinted);
+  const ModelManager::WinRecord record =
+      ModelManager::inst().RecordWin(curCpIndex, moves, LevelScore::Stars(moves, par, hinted), !hinted);
+  if (ZemloEntry::inst) ZemloEntry::inst->SetPlayPass();
+  // The menu under this screen reads "continue" from the first passed level on.
+  if (record.firstPass && Zemlo_MainWindow::exists()) Zemlo_MainWindow::inst()->FreshStartLabel();
   winText_ = TrFormat(moves == 1 ? "1步，最少{1}步" : "{0}步，最少{1}步", moves, par);
-  if (newBest) winText_ += "  " + Tr("新纪录!");
+  if (record.newBest) winText_ += "  " + Tr("新纪录!");
   FreshPlayState();
 }
 
@@ -328,7 +331,6 @@ void Zemlo_GameWindow::showMsgBox() {
 }
 
 void Zemlo_GameWindow::NextLevel() {
-  passCp(curCpIndex);
   showInter(curCpIndex);
   if (ModelManager::inst().IsPassAllCp(curCpIndex + 1)) {
     MessageBoxManager::inst().ShowMessageTip(Tr("恭喜,你已通关所有关卡!!"), kToastSeconds);
@@ -347,16 +349,8 @@ void Zemlo_GameWindow::NextLevel() {
 }
 
 void Zemlo_GameWindow::Leave() {
-  passCp(curCpIndex);
   showInter(curCpIndex);
   Exit();
-}
-
-void Zemlo_GameWindow::passCp(int index) {
-  if (ZemloEntry::inst) ZemloEntry::inst->SetPlayPass();
-  ModelManager::inst().PassCp(index);
-  // The menu under this screen reads "continue" from the first passed level on.
-  if (Zemlo_MainWindow::exists()) Zemlo_MainWindow::inst()->FreshStartLabel();
 }
 
 void Zemlo_GameWindow::showInter(int index) {

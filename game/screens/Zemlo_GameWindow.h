@@ -53,14 +53,13 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
 
  private:
   void Exit();
-  // The close button and the back key: while the win dialog is up they answer it "no" (the level
-  // counts as passed and the screen closes with its dialog); otherwise they just leave.
+  // The close button and the back key: while the win dialog is up they answer it "no" (the screen
+  // closes with its dialog); otherwise they just leave.
   void Close();
   void CloseWinBox();
   // A rewarded video finished: the hint, or its coin when the level is no longer in play here.
   void OnVideoReward();
   void showMsgBox();
-  void passCp(int index);
   void showInter(int index);
   void FreshMoney();
 
@@ -75,7 +74,7 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
   // title bar and a bottom row of buttons; a wide window puts the buttons beside the board.
   void FitLayout();
   void EndIntroBlock();
-  // Records the win's moves and stars; the dialog then tells how it went.
+  // Stores the win (passed, stars, best) before anything is shown; the dialog then tells how it went.
   void RecordWin();
   void FreshPlayState();
 

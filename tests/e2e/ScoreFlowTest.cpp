@@ -147,8 +147,9 @@ TEST_F(ScoreFlowTest, MovesParBestStarsAndUndoAsAPlayerMeetsThem) {
   EXPECT_EQ(FirstStars(won3, 3), (std::vector<int>{3, 3, 0}));
 }
 
-TEST_F(ScoreFlowTest, TheBestSurvivesAKillDuringTheWinDialog) {
-  // The game is killed with the win dialog up: the score was stored at the win itself.
+TEST_F(ScoreFlowTest, TheWinSurvivesAKillDuringTheWinDialog) {
+  // The game is killed with the win dialog up: the whole win was stored at the win itself, so the
+  // level is passed with its stars and best, and the next level is open.
   test::WriteLines(Path("script.txt"), {"wait 1", kTapStart, "wait 1", kTapFirstLevel, "wait 2.5", kRedToExit, "wait 3",
                                         Dump("won.json"), "wait 60", "quit"});
   const std::string game = test::CommandLine({test::GameBinary().string(), "--headless", "--lang", "en", "--script",
@@ -160,8 +161,17 @@ TEST_F(ScoreFlowTest, TheBestSurvivesAKillDuringTheWinDialog) {
   ASSERT_EQ(Game("won.json")["puzzleScreen"].value("phase", ""), "dialog");
 
   Play({"wait 1", kTapStart, "wait 1", Dump("levels.json"), kTapFirstLevel, "wait 2.5", Dump("again.json"), "quit"});
-  EXPECT_EQ(FirstStars(Game("levels.json"), 2), (std::vector<int>{3, 0}));
+  const nlohmann::json levels = Game("levels.json");
+  EXPECT_EQ(FirstStars(levels, 2), (std::vector<int>{3, 0}));
+  EXPECT_EQ(levels.value("passedLevels", -1), 1) << "the level counts as passed";
+  EXPECT_FALSE(levels.value("firstPlay", true));
   EXPECT_EQ(Game("again.json").value("best", -1), 1);
+
+  // The second level is open: a tap plays it.
+  Play({"wait 1", kTapStart, "wait 1", kTapSecondLevel, "wait 2.5", Dump("second.json"), "quit"});
+  const nlohmann::json second = Game("second.json");
+  EXPECT_EQ(second.value("window", ""), "Zemlo_GameWindow");
+  EXPECT_EQ(second.value("level", -1), 1);
 }
 
 }  // namespace

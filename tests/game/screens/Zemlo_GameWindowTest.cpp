@@ -230,7 +230,7 @@ TEST_F(Zemlo_GameWindowTest, BackKeyDuringTheCelebrationLeavesWithoutADialog) {
   RunSeconds(3.0);
   EXPECT_FALSE(win_->isShowing);
   EXPECT_TRUE(OpenBoxes().empty());
-  EXPECT_FALSE(Passed(0));
+  EXPECT_TRUE(Passed(0)) << "the win is stored at the win, before any dialog";
 }
 
 TEST_F(Zemlo_GameWindowTest, HelpTutorialReplaysTheHintAndLeavesAtTheWin) {
