@@ -149,6 +149,7 @@ int RunApp(const AppOptions& opt) {
     };
     script->onQuit = [&] { engine.Quit(); };
     script->onDragCar = ZemloDragCarPath;
+    script->onPlay = ZemloPlayAction;
     script->onShowWindow = ZemloShowWindow;
     // A window gets the script's pointer as SDL mouse events, so its own mapping is what plays.
     script->onPointer = [&](const eng::PointerInput& p) { backend->InjectPointer(p); };

@@ -68,6 +68,9 @@ class ScriptPlayer {
   std::function<std::optional<glm::vec2>(const std::string& path)> onFindUi;
   // Blocks until the app's downloads are done; false when they did not finish in time.
   std::function<bool()> onWaitNet;
+  // A game action without a finger ("play undo", "play redo"); false when the game refuses it, and
+  // the script goes on (a refusal is part of play).
+  std::function<bool(const std::string& action)> onPlay;
 
   // Reads and checks the whole script first; on a malformed line, false and error() reads
   // "FILE:LINE: what is wrong".
@@ -104,6 +107,7 @@ class ScriptPlayer {
     ShowWindow,
     TapUi,
     WaitNet,
+    Play,
     Quit
   };
   struct Command {

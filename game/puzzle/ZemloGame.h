@@ -1,7 +1,7 @@
 #pragma once
 // The puzzle's game: loads a level record into the board, holds what cars, drags and hints share
-// (board geometry, the probe's scratch transform, the bounds of car movement, the blocking parents),
-// keeps the one-car drag lock, starts hints and declares the win.
+// (board geometry, the bounds of car movement, the blocking parents), keeps the one-car drag lock and
+// starts hints. The level itself is in play in its LevelInPlay, whose win ends the game.
 #include <functional>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/puzzle/model/CarDataList.h"
+#include "game/puzzle/LevelInPlay.h"
 #include "game/puzzle/model/SolveData.h"
 #include "game/shell/KelGame.h"
 
@@ -46,14 +47,15 @@ class ZemloGame : public KelGame {
   // Returns every car to the pool and spawns the loaded level's cars at their start cells.
   void SpawnCars();
 
-  // Play so far, for the state dump: drags that left a car on another cell since the cars were
-  // last put at their start, and whether the loaded level has been won since its start.
-  int MoveCount() const { return moves; }
-  bool IsWon() const { return won; }
-  // A car's drag ended on a cell other than the one it rested on before.
-  void CountMove() { ++moves; }
-  // The same, remembering the move so that it can be taken back.
-  void RecordMove(Car* car, glm::vec3 fromCell, glm::vec3 toCell);
+  // The level in play: its board, moves, undo and redo, and the win. Its won state is the only one:
+  // its win ends the game (status Over, OnOver).
+  LevelInPlay& Play() { return play_; }
+  const LevelInPlay& Play() const { return play_; }
+  int MoveCount() const { return play_.MoveCount(); }
+  bool IsWon() const { return play_.IsWon(); }
+  // A car's drag ended with it snapped to `cell`: the hint hears of it, then the level in play
+  // takes the move when the car stands on another cell (and ends the level when that wins it).
+  void CarRested(Car* car, glm::vec3 cell);
   // The moves that stand since the cars were last put at their start (an undone move is gone), in
   // the order they were made: the car's index in the level and the cell it went to.
   std::vector<SolveData> Moves() const;
@@ -61,14 +63,19 @@ class ZemloGame : public KelGame {
   // The level's par: the length of its stored solution.
   int Par() const;
   // Undo takes back the last move: the car slides back to the cell it came from and the count goes
-  // down by one, back to the start. Refused with nothing to take back, while a car is held, during
-  // a hint, and outside play (before the start and once won).
+  // down by one, back to the start. Redo plays the last move taken back again, until a new move is
+  // made. Both are refused with nothing to take back or play again, while a car is held, during a
+  // hint, and outside play (before the start and once won).
   bool CanUndo() const;
   bool Undo();
-  int UndoDepth() const { return static_cast<int>(history.size()); }
+  bool CanRedo() const;
+  bool Redo();
+  int UndoDepth() const { return play_.MoveCount(); }
   // A hint the player asked for (not the first level's tutorial): the win then earns one star.
   void ShowAskedTip();
   bool HintAsked() const { return hintAsked; }
+
+  ZemloGame();
 
  protected:
   void DoInit() override;
@@ -80,14 +87,10 @@ class ZemloGame : public KelGame {
   // Fits lb/tr to the anchor cells of the board and the walls to its edges.
   void FitBounds();
 
-  struct MoveRecord {
-    eng::Ref<Car> car;
-    glm::vec3 from{0, 0, 0};
-    glm::vec3 to{0, 0, 0};
-  };
+  // Puts the car of a move at the cell it now stands on, sliding there over a moment.
+  void SlideCar(const LevelInPlay::Move& m);
+  void OnLevelWon();
 
-  int moves = 0;
-  bool won = false;
+  LevelInPlay play_;
   bool hintAsked = false;
-  std::vector<MoveRecord> history;
 };

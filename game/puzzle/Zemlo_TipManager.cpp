@@ -75,6 +75,19 @@ void Zemlo_TipManager::ShowTipDir(Car* car, Zemlo_TipUnit* tu) {
   }
 }
 
+void Zemlo_TipManager::CarMoved(Car* car) {
+  if (isTiping() && car && curCar.get() == car) ShowTipDir(car, curTip.get());
+}
+
+void Zemlo_TipManager::CarRested(Car* car, glm::vec3 cell) {
+  if (!isTiping() || !curTip || !car || curCar.get() != car) return;
+  if (cell == curTip->dataPos) {
+    ShowNextTip();
+  } else if (tGame) {
+    tGame->dragingCar = car;  // the step stays on show: only this car may move
+  }
+}
+
 void Zemlo_TipManager::HideTip() {
   if (tip2) tip2->gameObject()->SetActive(false);
   if (tip3) tip3->gameObject()->SetActive(false);

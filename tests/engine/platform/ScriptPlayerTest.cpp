@@ -257,7 +257,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"resize 1280 7.5", "play.txt:1: resize: W and H are whole numbers between 64 and 8192"},
                       BadLine{"tap-ui", "play.txt:1: tap-ui needs PATH"},
                       BadLine{"tap-ui a b", "play.txt:1: tap-ui needs PATH"},
-                      BadLine{"wait-net 3", "play.txt:1: wait-net takes nothing more"}));
+                      BadLine{"wait-net 3", "play.txt:1: wait-net takes nothing more"},
+                      BadLine{"play", "play.txt:1: play needs ACTION"},
+                      BadLine{"play undo now", "play.txt:1: play needs ACTION"}));
 
 TEST_F(ScriptPlayerTest, MissingFileIsAnError) {
   EXPECT_FALSE(player_.Load(dataDir() / "absent.txt"));
