@@ -70,7 +70,7 @@ void CarMoveController::OnDrag(eng::GameObject*, glm::vec2 delta) {
 void CarMoveController::DragStepUI(glm::vec2 d) {
   if (!CanDrag() || !owner || !tGame || !tGame->gridManager) return;
   gameObject()->SetLayer(defaultLayer);
-  tGame->dragingCar = owner.get();
+  tGame->SetDragLock(owner.get());
 
   const bool horizontal = owner->IsHorizontal();
   const int axis = horizontal ? 0 : 1;
@@ -92,13 +92,16 @@ void CarMoveController::DragStepUI(glm::vec2 d) {
   const std::optional<LevelInPlay::Run> run = tGame->Play().FreeRun(owner->levelIndex);
   if (!run) return;  // not a car of the level in play: it stays where it is
   GridManager* grid = tGame->gridManager.get();
-  const float lowEnd = grid->DataToDisplayPos({static_cast<float>(run->low.x), static_cast<float>(run->low.y), 0})[axis];
+  const float lowEnd =
+      grid->DataToDisplayPos({static_cast<float>(run->low.x), static_cast<float>(run->low.y), 0})[axis];
   const float highEnd =
       grid->DataToDisplayPos({static_cast<float>(run->high.x), static_cast<float>(run->high.y), 0})[axis];
   const float here = L[axis];
   float c = n;
-  if (a > 0) c = std::min(n, std::max(std::max(lowEnd, highEnd), here));
-  else c = std::max(n, std::min(std::min(lowEnd, highEnd), here));
+  if (a > 0)
+    c = std::min(n, std::max(std::max(lowEnd, highEnd), here));
+  else
+    c = std::max(n, std::min(std::min(lowEnd, highEnd), here));
 
   glm::vec3 next = tf->localPosition();
   next[axis] = c;
@@ -112,7 +115,7 @@ void CarMoveController::OnDragEnd(eng::GameObject*, glm::vec2) {
     gameObject()->SetLayer(carLayer);
     return;
   }
-  tGame->dragingCar = nullptr;
+  tGame->SetDragLock(nullptr);
   ReturnPos();
   gameObject()->SetLayer(carLayer);
 }

@@ -134,6 +134,7 @@ ModelManager::WinRecord ModelManager::RecordWin(int ind, int moves, int stars, b
     ReportPass(ind + 1);
     eng::Log::Info("新记录:lvl" + std::to_string(ind + 1));
   }
+  OnWinRecorded.Invoke(ind);
   return out;
 }
 

@@ -14,6 +14,7 @@
 #include "game/puzzle/model/CarData.h"
 #include "game/puzzle/model/CarDataList.h"
 #include "game/shell/SingerObject.h"
+#include "game/shell/UtilsEvent.h"
 
 class Car;
 
@@ -73,6 +74,9 @@ class ModelManager : public SingerObject<ModelManager> {
     bool firstPass = false;  // the level had not been passed before
   };
   WinRecord RecordWin(int ind, int moves, int stars, bool countBest);
+  // Raised after every win RecordWin stored, with the level's index: those that show or keep
+  // something of the player's progress (the menu's start label, the first-play flag) follow it.
+  Multicast<int> OnWinRecorded;
   std::string BestKey() const;
   std::string StarsKey() const;
 

@@ -16,7 +16,17 @@
 
 ENG_REGISTER_COMPONENT(ZemloGame)
 
-ZemloGame::ZemloGame() { play_.onWon += Delegate<>(this, &ZemloGame::OnLevelWon); }
+ZemloGame::ZemloGame() {
+  play_.onMoveMade += [this](const LevelInPlay::Move&) { OnPlayChanged.Invoke(); };
+  play_.onMoveUndone += [this](const LevelInPlay::Move&) { OnPlayChanged.Invoke(); };
+  play_.onWon += Delegate<>(this, &ZemloGame::OnLevelWon);
+}
+
+void ZemloGame::SetDragLock(Car* car) {
+  if (dragingCar.get() == car) return;
+  dragingCar = car;
+  OnPlayChanged.Invoke();
+}
 
 void ZemloGame::Fields(eng::FieldVisitor& v) {
   KelGame::Fields(v);
@@ -47,6 +57,7 @@ void ZemloGame::Init(int cpIndex) {
   curCpIndex = cpIndex;
   play_.Start(*curCp);
   if (gridManager && gridManager->SetWHSize(curCp->wh)) FitBounds();
+  OnPlayChanged.Invoke();
 }
 
 void ZemloGame::DoInit() {
@@ -54,6 +65,7 @@ void ZemloGame::DoInit() {
   dragingCar = nullptr;
   play_.Clear();
   hintAsked = false;
+  lastWin_.reset();
   if (tipManager) tipManager->Init(this);
   ZemloRegisterStateDump(this);
 }
@@ -61,6 +73,12 @@ void ZemloGame::DoInit() {
 void ZemloGame::DoStartGame() {
   KelGame::DoStartGame();
   if (tipManager) tipManager->HideTip();
+  OnPlayChanged.Invoke();
+}
+
+void ZemloGame::DoOver() {
+  KelGame::DoOver();
+  OnPlayChanged.Invoke();
 }
 
 void ZemloGame::DoResetGame() { ResetCar(); }
@@ -137,18 +155,38 @@ void ZemloGame::SlideCar(const LevelInPlay::Move& m) {
 
 void ZemloGame::Win() { play_.Win(); }
 
-void ZemloGame::OnLevelWon() { Over(); }
+void ZemloGame::OnLevelWon() {
+  if (recordWins) RecordWin();
+  Over();
+}
+
+void ZemloGame::RecordWin() {
+  const int moves = MoveCount();
+  const int par = Par();
+  // A win the hint walked the player through is no record of their own play.
+  const ModelManager::WinRecord record =
+      ModelManager::inst().RecordWin(curCpIndex, moves, LevelScore::Stars(moves, par, hintAsked), !hintAsked);
+  lastWin_ = WinResult{moves, par, record.newBest};
+}
 
 void ZemloGame::ResetCar() {
-  if (curCp) play_.Start(*curCp);
-  else play_.Clear();
-  if (resetCar) resetCar();
-  else SpawnCars();
+  if (curCp)
+    play_.Start(*curCp);
+  else
+    play_.Clear();
+  lastWin_.reset();
+  if (resetCar)
+    resetCar();
+  else
+    SpawnCars();
+  OnPlayChanged.Invoke();
 }
 
 void ZemloGame::SpawnCars() {
-  if (curCp) CarManager::inst().SpawnLevel(*curCp);
-  else CarManager::inst().ReturnPools();
+  if (curCp)
+    CarManager::inst().SpawnLevel(*curCp);
+  else
+    CarManager::inst().ReturnPools();
 }
 
 void ZemloGame::FitBounds() {

@@ -3,14 +3,15 @@
 // (board geometry, the bounds of car movement, the blocking parents), keeps the one-car drag lock and
 // starts hints. The level itself is in play in its LevelInPlay, whose win ends the game.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "game/puzzle/model/CarDataList.h"
 #include "game/puzzle/LevelInPlay.h"
+#include "game/puzzle/model/CarDataList.h"
 #include "game/puzzle/model/SolveData.h"
 #include "game/shell/KelGame.h"
 
@@ -20,7 +21,7 @@ class Zemlo_TipManager;
 
 class ZemloGame : public KelGame {
  public:
-  eng::Ref<Car> dragingCar;  // the drag lock: when set only this car may be dragged
+  eng::Ref<Car> dragingCar;  // the drag lock: when set only this car may be dragged; set it with SetDragLock
   int curCpIndex = 0;
   const CarDataList* curCp = nullptr;  // the loaded record; owned by the catalogue
   eng::Ref<GridManager> gridManager;
@@ -37,7 +38,27 @@ class ZemloGame : public KelGame {
   // are respawned through the car manager.
   std::function<void()> resetCar;
 
+  // Whether a win is stored as the player's (passed, stars, best); the help tutorial's is not.
+  bool recordWins = true;
+
+  // Raised whenever something the screen shows of play, or whether undo and redo are open, may
+  // have changed: a move made or undone, the win, a level loaded or put back at its start, the
+  // status, a hint shown or hidden, the drag lock taken or freed.
+  Multicast<> OnPlayChanged;
+
+  // How the last win went, for the screen to tell; none before the level's win (and for a win that
+  // was not stored).
+  struct WinResult {
+    int moves = 0;
+    int par = 0;
+    bool newBest = false;
+  };
+  const std::optional<WinResult>& LastWin() const { return lastWin_; }
+
   void Fields(eng::FieldVisitor& v) override;
+
+  // Takes or frees the one-car drag lock (null frees it).
+  void SetDragLock(Car* car);
 
   void Init(int cpIndex);
   bool IsGameElement(const eng::GameObject* go) const;
@@ -81,6 +102,7 @@ class ZemloGame : public KelGame {
   void DoInit() override;
   void DoStartGame() override;
   void DoResetGame() override;
+  void DoOver() override;
 
  private:
   void ResetCar();
@@ -91,6 +113,10 @@ class ZemloGame : public KelGame {
   void SlideCar(const LevelInPlay::Move& m);
   void OnLevelWon();
 
+  // Stores the win as the player's (one store commit), before anyone hears of it.
+  void RecordWin();
+
   LevelInPlay play_;
   bool hintAsked = false;
+  std::optional<WinResult> lastWin_;
 };

@@ -166,7 +166,7 @@ void Zemlo_CPWindow::OnDisplayItem(ListItem* item) {
 
 void Zemlo_CPWindow::OnClickLevel(int i) {
   if (StateOf(i, newCp) == CellState::Locked) return;
-  eng::Log::Error(std::to_string(i));
+  eng::Log::Info(std::to_string(i));
   const bool firstPlay = ZemloEntry::inst != nullptr && ZemloEntry::inst->isFirstPlayGame();
   if (Zemlo_GameWindow* game = Zemlo_GameWindow::inst()) {
     if (i == 0 && firstPlay)

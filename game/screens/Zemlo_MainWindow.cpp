@@ -56,6 +56,11 @@ void Zemlo_MainWindow::DoInit() {
   if (rank) rank->OnClick = [](eng::GameObject*) { SocialManager::inst().OpenLeaderboard(); };
   if (mark) mark->OnClick = [this](eng::GameObject*) { RateToShop(); };
   if (set) set->OnClick = [this](eng::GameObject*) { showSetting(); };
+  // The label reads "continue" from the first passed level on, also while a level is played above.
+  eng::Ref<Zemlo_MainWindow> self(this);
+  ModelManager::inst().OnWinRecorded += [self](int) {
+    if (self) self->FreshStartLabel();
+  };
 }
 
 void Zemlo_MainWindow::DoShow() {

@@ -47,6 +47,8 @@ void ZemloEntry::DoInit() {
   inst = this;
   StartupSteps::Run(StartupStep::EmojiSupport, *this);
   ModelManager::inst().Init();
+  // A level passed ends the first play.
+  ModelManager::inst().OnWinRecorded += [this](int) { SetPlayPass(); };
   StartupSteps::Run(StartupStep::AdsManager, *this);
   StartupSteps::Run(StartupStep::MainWindow, *this);
 

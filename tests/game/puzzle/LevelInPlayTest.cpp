@@ -89,8 +89,8 @@ TEST_F(LevelInPlayTest, MovesUndoAndRedoAreAnnouncedOnceEach) {
   ASSERT_TRUE(play_.Undo());
   ASSERT_EQ(play_.Rest(kUpright, {2, 1}), SlideResult::Ok);
   EXPECT_FALSE(play_.CanRedo());
-  EXPECT_EQ(heard_, (std::vector<std::string>{"made 1:2,1>2,3", "made 1:2,3>2,2", "undone 1:2,3>2,2",
-                                              "made 1:2,3>2,2", "undone 1:2,3>2,2", "made 1:2,3>2,1"}));
+  EXPECT_EQ(heard_, (std::vector<std::string>{"made 1:2,1>2,3", "made 1:2,3>2,2", "undone 1:2,3>2,2", "made 1:2,3>2,2",
+                                              "undone 1:2,3>2,2", "made 1:2,3>2,1"}));
 }
 
 TEST_F(LevelInPlayTest, TheWinIsAnnouncedOnceAndEndsUndoAndRedo) {
