@@ -31,7 +31,7 @@
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ZemloScriptHooks.h"
 #include "game/screens/ZemloScreenHooks.h"
-#include "game/shell/ZemloStart.h"
+#include "game/root/ZemloStart.h"
 
 namespace {
 

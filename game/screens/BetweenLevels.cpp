@@ -3,7 +3,7 @@
 #include "engine/core/Random.h"
 #include "game/outside/AdsManager.h"
 #include "game/screens/StarManager.h"
-#include "game/shell/ZemloEntry.h"
+#include "game/shell/ProjectEntry.h"
 
 void BetweenLevels::After(int index) {
   if (index < kFreeLevels) return;
@@ -11,6 +11,6 @@ void BetweenLevels::After(int index) {
     AdsManager::inst().ShowIntersAds();
     return;
   }
-  const int starLvl = ZemloEntry::inst ? ZemloEntry::inst->starLvl : 3;
+  const int starLvl = ProjectEntry::Running() ? ProjectEntry::Running()->starLvl : 3;
   if (index >= starLvl) StarManager::inst().ShowStarPanel();
 }
