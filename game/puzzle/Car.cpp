@@ -10,7 +10,6 @@
 #include "game/puzzle/GridManager.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ZemloGame.h"
-#include "game/puzzle/Zemlo_TipManager.h"
 #include "game/puzzle/model/LevelRules.h"
 
 ENG_REGISTER_COMPONENT(Car)
@@ -93,7 +92,7 @@ void Car::SlideTo(glm::vec3 cell) {
 void Car::OnMove(bool forward) {
   // The finger wins over a slide still under way.
   if (auto* tw = gameObject()->GetComponent<eng::TweenPosition>(); tw && tw->enabled()) tw->SetEnabled(false);
-  if (tGame && tGame->tipManager) tGame->tipManager->CarMoved(this);
+  if (tGame) tGame->CarMoved(this);
   if (headLight) headLight->SetActive(forward);
   if (endLight) endLight->SetActive(!forward);
 }

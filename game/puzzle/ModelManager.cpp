@@ -9,10 +9,8 @@
 #include "engine/core/ProcessState.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/puzzle/LevelScore.h"
-#include "game/puzzle/ZemloScriptHooks.h"
 #include "game/puzzle/model/LevelCheck.h"
 #include "game/puzzle/model/LevelCodec.h"
-#include "game/puzzle/model/LevelEditor.h"
 #include "game/puzzle/model/LevelRules.h"
 #include "game/outside/SocialManager.h"
 #include "game/services/UtilsTableData.h"
@@ -43,7 +41,6 @@ std::string ModelManager::StarsKey() const { return GameSettings::Key("_stars" +
 void ModelManager::Init() {
   LoadCatalogue();
   LoadProgress();
-  ZemloRegisterProgressDump();
 }
 
 void ModelManager::LoadCatalogue() {
@@ -201,30 +198,4 @@ void ModelManager::Save() {
 
 void ModelManager::PassAllCp() {
   for (int i = 0; i < static_cast<int>(cps.size()); ++i) PassCp(i);
-}
-
-void ModelManager::AddNewCp(int wh) {
-  if (LevelEditor::AddNewCp(cps, wh) < 0) eng::Log::Error("AddNewCp: the board cannot show side " + std::to_string(wh));
-}
-
-void ModelManager::DeleteCp(int ind) {
-  if (!LevelEditor::DeleteCp(cps, ind)) eng::Log::Error("DeleteCp: no level " + std::to_string(ind));
-}
-
-std::filesystem::path ModelManager::EditorSavePath() const {
-  if (editorSourceTree.empty()) return {};
-  return LevelEditor::CataloguePath(editorSourceTree / "resources");
-}
-
-bool ModelManager::EditorSave() const {
-  if (editorSourceTree.empty()) {
-    eng::Log::Error("EditorSave: no source tree set; the catalogue was not written");
-    return false;
-  }
-  std::string error;
-  if (!LevelEditor::EditorSave(cps, editorSourceTree / "resources", &error)) {
-    eng::Log::Error("EditorSave: " + error);
-    return false;
-  }
-  return true;
 }

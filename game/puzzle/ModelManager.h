@@ -6,7 +6,6 @@
 // Progress half: which levels have been passed (one 1/0 entry per level index, stored in the
 // key-value store as int list text under "<product>_record") and the level last recorded as the
 // player's current one ("<product>_prev").
-// Developer half: adding, deleting and writing levels, for the level tool only.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -80,15 +79,6 @@ class ModelManager : public SingerObject<ModelManager> {
   std::string BestKey() const;
   std::string StarsKey() const;
 
-  // Developer half. EditorSave writes "resources/Models/models.txt" below the source tree set with
-  // SetEditorSourceTree (a build setting of the level tool, never a path from outside input) and
-  // returns whether the file was written.
-  void AddNewCp(int wh);
-  void DeleteCp(int ind);
-  bool EditorSave() const;
-  void SetEditorSourceTree(std::filesystem::path root) { editorSourceTree = std::move(root); }
-  std::filesystem::path EditorSavePath() const;
-
  private:
   void LoadCatalogue();
   void LoadProgress();
@@ -100,5 +90,4 @@ class ModelManager : public SingerObject<ModelManager> {
   std::vector<int> bestDatas;
   std::vector<int> starDatas;
   int totalStars = 0;
-  std::filesystem::path editorSourceTree;
 };

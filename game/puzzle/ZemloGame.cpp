@@ -102,6 +102,10 @@ void ZemloGame::ShowAskedTip() {
   ShowTip();
 }
 
+void ZemloGame::CarMoved(Car* car) {
+  if (tipManager) tipManager->CarMoved(car);
+}
+
 void ZemloGame::CarRested(Car* car, glm::vec3 cell) {
   if (tipManager) tipManager->CarRested(car, cell);
   if (!car || car->levelIndex < 0) return;

@@ -77,6 +77,8 @@ class ZemloGame : public KelGame {
   // A car's drag ended with it snapped to `cell`: the hint hears of it, then the level in play
   // takes the move when the car stands on another cell (and ends the level when that wins it).
   void CarRested(Car* car, glm::vec3 cell);
+  // A car moved under the finger: the hint's arrow follows it.
+  void CarMoved(Car* car);
   // The moves that stand since the cars were last put at their start (an undone move is gone), in
   // the order they were made: the car's index in the level and the cell it went to.
   std::vector<SolveData> Moves() const;

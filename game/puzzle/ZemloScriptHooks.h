@@ -23,5 +23,5 @@ class ZemloGame;
 std::optional<eng::ScriptPlayer::DragPath> ZemloDragCarPath(int index, int cellX, int cellY);
 void ZemloRegisterStateDump(ZemloGame* game);
 bool ZemloPlayAction(const std::string& action);
-// The progress keys of the state dump ("stars"), there from the start-up on.
+// The progress keys of the state dump ("stars"); the start-up registers them after the progress.
 void ZemloRegisterProgressDump();

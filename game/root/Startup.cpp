@@ -11,6 +11,7 @@
 #include "game/puzzle/EmojiComponent.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ShakeManager.h"
+#include "game/puzzle/ZemloScriptHooks.h"
 #include "game/root/ZemloEntry.h"
 #include "game/screens/StarManager.h"
 #include "game/screens/StarUI.h"
@@ -103,6 +104,7 @@ const std::vector<StartupStep>& StartupList() {
       {"ModelManager",
        [](ZemloEntry& e) {
          ModelManager::inst().Init();
+         ZemloRegisterProgressDump();
          // A level passed ends the first play.
          ModelManager::inst().OnWinRecorded += [&e](int) { e.SetPlayPass(); };
        }},

@@ -8,19 +8,11 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/shell/AndroidPlatform.h"
 
 class ProjectEntry : public eng::Component {
  public:
-  enum class AndroidPlatform : int {
-    Google = 0,
-    HuaWei = 1,
-    Vivo = 2,
-    TapTap = 3,
-    C360 = 4,
-    XiaoMi = 5,
-    SamSung = 6,
-    MeiZu = 7,
-  };
+  using AndroidPlatform = ::AndroidPlatform;
 
   int TargetFrame = 60;
   std::string apple_appLink;   // empty: the build setting's Apple link

@@ -250,33 +250,6 @@ TEST_F(ModelManagerTest, KeysCarryTheProductName) {
   EXPECT_EQ(ModelManager::inst().PrevCpKey(), "Other_prev");
 }
 
-TEST_F(ModelManagerTest, EditorOperationsWriteOnlyTheSourceTreeCatalogue) {
-  auto& mm = Loaded(kThreeLevels);
-  mm.AddNewCp(5);
-  ASSERT_EQ(mm.cps.size(), 4u);
-  EXPECT_EQ(mm.GetCp(3)->wh, 5);
-  EXPECT_TRUE(mm.GetCp(3)->list.empty());
-  EXPECT_TRUE(mm.GetCp(3)->steps.empty());
-  mm.DeleteCp(0);
-  ASSERT_EQ(mm.cps.size(), 3u);
-  EXPECT_EQ(mm.GetCp(0)->wh, 4);
-  mm.DeleteCp(9);
-  EXPECT_EQ(mm.cps.size(), 3u);
-  EXPECT_TRUE(log_->HasError("DeleteCp"));
-
-  log_->Clear();
-  EXPECT_FALSE(mm.EditorSave()) << "no source tree set";
-  EXPECT_TRUE(log_->HasError("EditorSave"));
-
-  const auto tree = test::MakeTempDir("tree");
-  mm.SetEditorSourceTree(tree);
-  ASSERT_TRUE(mm.EditorSave());
-  const CatalogueRead back = LevelCodec::ReadFile(tree / "resources" / "Models" / "models.txt");
-  ASSERT_TRUE(back.error.empty()) << back.error;
-  EXPECT_EQ(back.models.cps, mm.cps);
-  std::filesystem::remove_all(tree);
-}
-
 }  // namespace
 
 TEST_F(ModelManagerTest, CatalogueOverridePlaysAFileAndKeepsItsProgressApart) {
