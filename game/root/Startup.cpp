@@ -106,7 +106,9 @@ const std::vector<StartupStep>& StartupList() {
          ModelManager::inst().Init();
          ZemloRegisterProgressDump();
          // A level passed ends the first play.
-         ModelManager::inst().OnWinRecorded += [&e](int) { e.SetPlayPass(); };
+         ModelManager::inst().OnWinRecorded += [entry = eng::Ref<ZemloEntry>(&e)](int) {
+           if (entry) entry->SetPlayPass();
+         };
        }},
       {"AdsManager",
        [](ZemloEntry&) {
