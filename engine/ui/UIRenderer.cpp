@@ -205,8 +205,7 @@ void Walk(GameObject* go, const glm::mat4& parentToScreen, bool isCanvasRoot, UI
       if (ctx.stats.drawCalls > before) ++ctx.stats.graphicsDrawn;
     }
   }
-  for (std::size_t i = 0; i < go->children().size(); ++i)
-    Walk(go->children()[i].get(), m, false, view, ctx, ws);
+  for (std::size_t i = 0; i < go->children().size(); ++i) Walk(go->children()[i].get(), m, false, view, ctx, ws);
 }
 
 }  // namespace

@@ -98,9 +98,7 @@ const std::vector<StartupStep>& StartupList() {
        }},
       {"Entry", [](ZemloEntry& e) { e.BecomeRunning(); }},
       {"EmojiSupport",
-       [](ZemloEntry& e) {
-         EmojiComponent::isSupportEmoji = e.platform != ProjectEntry::AndroidPlatform::TapTap;
-       }},
+       [](ZemloEntry& e) { EmojiComponent::isSupportEmoji = e.platform != ProjectEntry::AndroidPlatform::TapTap; }},
       {"ModelManager",
        [](ZemloEntry& e) {
          ModelManager::inst().Init();

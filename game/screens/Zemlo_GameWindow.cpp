@@ -18,6 +18,7 @@
 #include "game/puzzle/EmojiComponent.h"
 #include "game/puzzle/GameTipBtn.h"
 #include "game/puzzle/GridManager.h"
+#include "game/puzzle/HintShop.h"
 #include "game/puzzle/LvlNamesList.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ZemloGame.h"
@@ -36,7 +37,6 @@
 #include "game/ui/window/UIManager.h"
 
 namespace {
-constexpr int kTipPrice = 1;
 constexpr float kToastSeconds = 1.5f;
 constexpr float kDialogDelay = 2.0f;
 constexpr float kEmojiSeconds = 2.0f;
@@ -143,7 +143,7 @@ void Zemlo_GameWindow::DoInit() {
       if (self && self->game) self->game->Undo();
     };
   AdsManager::inst().OnVedioAdsEvent += [self](const std::string& result, int videoType) {
-    if (self && result == "finished" && videoType == 0) self->OnVideoReward();
+    if (self && result == "finished" && videoType == HintShop::kVideoType) self->OnVideoReward();
   };
   if (btn_tip_tw)
     btn_tip_tw->SetOnFinished([self] {
@@ -257,29 +257,12 @@ void Zemlo_GameWindow::FreshMoney() {
 }
 
 void Zemlo_GameWindow::BuyTip() {
-  // Once the level is won (or before play starts) a hint would replay a finished board.
-  if (!game || game->status != KelGame::GameStatus::Gaming) return;
-  MoneyManager& money = MoneyManager::inst();
-  if (money.UseMoney(kTipPrice, MoneyManager::MoneyType::Money1)) {
-    game->ShowAskedTip();
-    money.Save();
-    return;
-  }
-  // The hint follows the "finished" outcome; a video that cannot play now gets the toast.
-  if (AdsManager::inst().ShowVedio(0)) return;
-  MessageBoxManager::inst().ShowMessageTip(Tr("当前没有可用视频广告，请稍后再试！"), kToastSeconds);
+  if (!game) return;
+  if (HintShop::Buy(*game) == HintShop::Sale::NoVideo)
+    MessageBoxManager::inst().ShowMessageTip(Tr("当前没有可用视频广告，请稍后再试！"), kToastSeconds);
 }
 
-void Zemlo_GameWindow::OnVideoReward() {
-  if (isShowing && game && game->status == KelGame::GameStatus::Gaming) {
-    game->ShowAskedTip();
-    return;
-  }
-  // The screen closed (or the level ended) while the video played: the player keeps a coin instead.
-  MoneyManager& money = MoneyManager::inst();
-  money.AddMoney(kTipPrice, MoneyManager::MoneyType::Money1);
-  money.Save();
-}
+void Zemlo_GameWindow::OnVideoReward() { HintShop::Reward(game.get(), isShowing); }
 
 void Zemlo_GameWindow::OnWin() {
   if (isHelp && isHelpExit) {

@@ -21,8 +21,8 @@ class ProjectEntry : public eng::Component {
   bool isEditorPlayBanner = false;
   AndroidPlatform platform = AndroidPlatform::Google;
   int tapTapId = 0;
-  int starLvl = 3;         // from this level index on, a passed level may ask for a rating
-  float starRate = 0.5f;   // the rating prompt's chance when asked
+  int starLvl = 3;        // from this level index on, a passed level may ask for a rating
+  float starRate = 0.5f;  // the rating prompt's chance when asked
 
   // The entry that is running (set as the start-up's first act), or null before it, once it is
   // destroyed, and after a process reset.
