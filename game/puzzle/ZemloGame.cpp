@@ -10,7 +10,6 @@
 #include "game/puzzle/GridManager.h"
 #include "game/puzzle/LevelScore.h"
 #include "game/puzzle/ModelManager.h"
-#include "game/puzzle/ZemloScriptHooks.h"
 #include "game/puzzle/Zemlo_TipManager.h"
 #include "game/puzzle/model/LevelRules.h"
 
@@ -67,7 +66,6 @@ void ZemloGame::DoInit() {
   hintAsked = false;
   lastWin_.reset();
   if (tipManager) tipManager->Init(this);
-  ZemloRegisterStateDump(this);
 }
 
 void ZemloGame::DoStartGame() {

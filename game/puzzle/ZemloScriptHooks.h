@@ -10,7 +10,7 @@
 //                           game's status name), "moves", "won" and "cars" (per level record, in
 //                           record order: index, size, id, dir and the cell it stands on, x from
 //                           the left and y from the top; a car without a template is absent).
-//                           ZemloGame calls it from its Init.
+//                           The puzzle screen calls it for its game.
 //   ZemloPlayAction         "play undo" and "play redo" on the game of the last dump registration,
 //                           as the undo button does (redo has no button); false when refused.
 #include <optional>

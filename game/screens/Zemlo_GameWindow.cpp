@@ -22,6 +22,7 @@
 #include "game/puzzle/LvlNamesList.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ZemloGame.h"
+#include "game/puzzle/ZemloScriptHooks.h"
 #include "game/puzzle/Zemlo_TipManager.h"
 #include "game/screens/BetweenLevels.h"
 #include "game/screens/Zemlo_WinEffect.h"
@@ -150,6 +151,8 @@ void Zemlo_GameWindow::DoInit() {
       if (self) self->PlayStart();
     });
   if (game) {
+    // The dump's puzzle keys and the script's play actions follow this screen's game.
+    ZemloRegisterStateDump(game.get());
     game->OnOver = [self] {
       if (self) self->OnWin();
     };
