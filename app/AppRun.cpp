@@ -35,7 +35,7 @@
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ZemloScriptHooks.h"
 #include "game/screens/ZemloScreenHooks.h"
-#include "game/shell/ZemloStart.h"
+#include "game/root/ZemloStart.h"
 
 namespace {
 
@@ -204,6 +204,7 @@ int RunApp(const AppOptions& opt) {
     };
     script.onQuit = [&s] { s.engine->Quit(); };
     script.onDragCar = ZemloDragCarPath;
+    script.onPlay = ZemloPlayAction;
     script.onShowWindow = ZemloShowWindow;
     // A window gets the script's pointer as SDL mouse events, so its own mapping is what plays.
     script.onPointer = [&s](const eng::PointerInput& p) { s.backend->InjectPointer(p); };

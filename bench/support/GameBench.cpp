@@ -10,7 +10,7 @@
 #include "engine/platform/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
-#include "game/shell/ZemloStart.h"
+#include "game/root/ZemloStart.h"
 #include "tests/support/EngineFixture.h"
 
 namespace bench {

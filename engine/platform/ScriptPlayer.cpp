@@ -151,6 +151,10 @@ bool ScriptPlayer::ParseLines(const std::string& text, const std::string& name) 
     } else if (op == "wait-net") {
       if (args != 0) return Fail(name, lineNo, "wait-net takes nothing more");
       c.op = Op::WaitNet;
+    } else if (op == "play") {
+      if (args != 1) return Fail(name, lineNo, "play needs ACTION");
+      c.op = Op::Play;
+      c.file = w[1];
     } else if (op == "tap-ui") {
       if (args != 1) return Fail(name, lineNo, "tap-ui needs PATH");
       c.op = Op::TapUi;
@@ -315,6 +319,9 @@ void ScriptPlayer::Step() {
         break;
       case Op::DumpGame:
         if (onDumpGame) onDumpGame(c.file);
+        break;
+      case Op::Play:
+        if (onPlay) onPlay(c.file);
         break;
       case Op::Quit:
         quit_ = true;

@@ -79,6 +79,9 @@ class ScriptPlayer {
   // True while a finished download is still to be handled (its handler may start another attempt):
   // wait-net then holds to the next frame and waits again. Null: nothing is ever pending.
   std::function<bool()> onNetPending;
+  // A game action without a finger ("play undo", "play redo"); false when the game refuses it, and
+  // the script goes on (a refusal is part of play).
+  std::function<bool(const std::string& action)> onPlay;
 
   // Reads and checks the whole script first; on a malformed line, false and error() reads
   // "FILE:LINE: what is wrong".
@@ -115,6 +118,7 @@ class ScriptPlayer {
     ShowWindow,
     TapUi,
     WaitNet,
+    Play,
     Quit
   };
   struct Command {

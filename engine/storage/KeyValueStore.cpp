@@ -678,6 +678,28 @@ bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
   return s->Set(key, ValueType::String, [value](sqlite3_stmt* stmt) { return BindBytes(stmt, 3, value); });
 }
 
+bool KeyValueStore::SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
+  Impl::Locked s(*impl_);
+  if (s->db == nullptr) return false;
+  sqlite3* db = s->db;
+  if (int rc = s->Exec("BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+    s->Error("KeyValueStore: a transaction could not begin (" + s->Message() + ")");
+    return false;
+  }
+  bool ok = true;
+  for (const auto& [key, value] : entries) {
+    const std::string_view v = value;
+    ok = s->Set(key, ValueType::String, [v](sqlite3_stmt* stmt) { return BindBytes(stmt, 3, v); });
+    // A damaged file is replaced by a fresh store inside Set; the transaction went with the old one.
+    if (!ok || s->db != db) break;
+  }
+  if (s->db != db) return false;
+  if (ok && s->Exec("COMMIT") == SQLITE_OK) return true;
+  if (ok) s->Error("KeyValueStore: a transaction could not be committed (" + s->Message() + ")");
+  if (sqlite3_get_autocommit(db) == 0) s->Exec("ROLLBACK");
+  return false;
+}
+
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
   Impl::Locked s(*impl_);
   int result = defaultValue;

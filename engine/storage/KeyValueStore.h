@@ -25,6 +25,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -65,6 +67,9 @@ class KeyValueStore {
   bool SetInt(std::string_view key, int value);
   bool SetFloat(std::string_view key, float value);
   bool SetString(std::string_view key, std::string_view value);
+  // Writes every (key, string value) pair in one transaction: after a crash or kill either all of
+  // them are stored or none is. False (and nothing written) when any one cannot be written.
+  bool SetStrings(const std::vector<std::pair<std::string, std::string>>& entries);
 
   int GetInt(std::string_view key, int defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;

@@ -13,33 +13,11 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIWalk.h"
 
 namespace eng {
 
 namespace {
-
-glm::vec2 Apply(const glm::mat4& m, const glm::vec2& p) {
-  return {m[0][0] * p.x + m[1][0] * p.y + m[3][0], m[0][1] * p.x + m[1][1] * p.y + m[3][1]};
-}
-
-Rect ScreenBounds(const glm::mat4& m, const Rect& r) {
-  const glm::vec2 c[4] = {Apply(m, {r.xMin(), r.yMin()}), Apply(m, {r.xMin(), r.yMax()}),
-                          Apply(m, {r.xMax(), r.yMax()}), Apply(m, {r.xMax(), r.yMin()})};
-  float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
-  for (const auto& p : c) {
-    x0 = std::min(x0, p.x);
-    y0 = std::min(y0, p.y);
-    x1 = std::max(x1, p.x);
-    y1 = std::max(y1, p.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
-Rect Intersect(const Rect& a, const Rect& b) {
-  const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
-  const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
-  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
-}
 
 float Round2(float v) { return std::round(v * 100.f) / 100.f; }
 
@@ -58,22 +36,15 @@ struct Walker {
   float scale;
   nlohmann::json& out;
 
-  void Walk(GameObject* go, const glm::mat4& parentToScreen, bool isRoot, const std::string& path, float alpha,
-            bool hasClip, Rect clip) {
+  void Walk(GameObject* go, const glm::mat4& parentToScreen, bool isRoot, const std::string& path, UIWalkView view) {
     if (go->destroyed() || !go->activeInHierarchy()) return;
     const glm::mat4 m = isRoot ? parentToScreen : parentToScreen * go->transform()->localMatrix();
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>())
-      if (g->enabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-    if (alpha <= 0.f) return;
+    if (!EnterUINode(*go, m, view)) return;
+    const float alpha = view.alpha;
+    const bool hasClip = view.hasClip;
+    const Rect clip = view.clip;
     RectTransform* rt = go->rectTransform();
     if (rt != nullptr) {
-      for (RectMask2D* mask : go->GetComponents<RectMask2D>()) {
-        if (!mask->enabled()) continue;
-        const Rect b = ScreenBounds(m, rt->rect());
-        clip = hasClip ? Intersect(clip, b) : b;
-        hasClip = true;
-        if (clip.width <= 0 || clip.height <= 0) return;
-      }
       const bool button = go->GetComponent<Selectable>() != nullptr;
       for (Graphic* g : go->GetComponents<Graphic>()) {
         if (!g->enabled() || g->color.a * g->tint().a * alpha <= 0.f) continue;
@@ -88,10 +59,10 @@ struct Walker {
           e["cut"] = shown.cutOff;
           e["missingGlyph"] = shown.missingGlyph;
         }
-        Rect b = ScreenBounds(m, local);
+        Rect b = UIScreenBounds(m, local);
         if (b.width <= 0 && b.height <= 0) continue;
         if (hasClip) {
-          const Rect in = Intersect(b, clip);
+          const Rect in = UIIntersect(b, clip);
           if (in.width <= 0 || in.height <= 0) continue;  // wholly masked
           if (in.width < b.width - 0.5f || in.height < b.height - 0.5f) e["clipped"] = true;
         }
@@ -102,7 +73,7 @@ struct Walker {
       }
     }
     for (std::size_t i = 0; i < go->children().size(); ++i)
-      Walk(go->children()[i].get(), m, false, path + "/" + PathName(go, i), alpha, hasClip, clip);
+      Walk(go->children()[i].get(), m, false, path + "/" + PathName(go, i), view);
   }
 };
 
@@ -114,7 +85,7 @@ nlohmann::json DumpUi() {
   const float screenH = Canvas::ScreenSize().y;
   for (Canvas* canvas : Canvas::RootCanvases()) {
     Walker w{screenH, canvas->scaleFactor(), list};
-    w.Walk(canvas->gameObject(), canvas->canvasToScreen(), true, canvas->gameObject()->name(), 1.f, false, Rect{});
+    w.Walk(canvas->gameObject(), canvas->canvasToScreen(), true, canvas->gameObject()->name(), UIWalkView{});
   }
   return list;
 }
@@ -145,7 +116,7 @@ std::optional<glm::vec2> UiObjectCentre(const std::string& path) {
     if (go == nullptr || !go->activeInHierarchy()) continue;
     RectTransform* rt = go->rectTransform();
     if (rt == nullptr) continue;
-    const Rect b = ScreenBounds(m, rt->rect());
+    const Rect b = UIScreenBounds(m, rt->rect());
     return b.center();
   }
   return std::nullopt;

@@ -10,18 +10,13 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/UIWalk.h"
 
 namespace eng {
 
 namespace {
 
 UIDrawStats g_lastStats;
-
-Rect Intersect(const Rect& a, const Rect& b) {
-  const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
-  const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
-  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
-}
 
 Rect BoundsOf(const glm::vec2* p, int n) {
   float x0 = p[0].x, y0 = p[0].y, x1 = p[0].x, y1 = p[0].y;
@@ -176,30 +171,20 @@ bool RectCoversTarget(const UIDrawContext& ctx, const Rect& local) {
          b.xMax() >= ctx.target.xMax() && b.yMax() >= ctx.target.yMax();
 }
 
-void Walk(GameObject* go, const glm::mat4& parentToScreen, bool isCanvasRoot, float alpha, bool hasClip, Rect clip,
-          UIDrawContext& ctx, WalkState& ws) {
+void Walk(GameObject* go, const glm::mat4& parentToScreen, bool isCanvasRoot, UIWalkView view, UIDrawContext& ctx,
+          WalkState& ws) {
   if (go->destroyed() || !go->activeInHierarchy()) return;
   const glm::mat4 m = isCanvasRoot ? parentToScreen : parentToScreen * go->transform()->localMatrix();
-  for (CanvasGroup* g : go->GetComponents<CanvasGroup>())
-    if (g->enabled()) alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-  if (alpha <= 0.f) return;
+  if (!EnterUINode(*go, m, view)) return;
   RectTransform* rt = go->rectTransform();
   if (rt != nullptr) {
-    for (RectMask2D* mask : go->GetComponents<RectMask2D>()) {
-      if (!mask->enabled()) continue;
-      ctx.toScreen = m;
-      const Rect b = ctx.ScreenBounds(rt->rect());
-      clip = hasClip ? Intersect(clip, b) : b;
-      hasClip = true;
-      if (clip.width <= 0 || clip.height <= 0) return;
-    }
     for (Graphic* g : go->GetComponents<Graphic>()) {
       if (!g->enabled()) continue;
       ctx.toScreen = m;
-      ctx.alpha = alpha;
-      ctx.hasClip = hasClip;
-      ctx.clip = clip;
-      if (hasClip && !ctx.Visible(ctx.ScreenBounds(rt->rect()))) {
+      ctx.alpha = view.alpha;
+      ctx.hasClip = view.hasClip;
+      ctx.clip = view.clip;
+      if (view.hasClip && !ctx.Visible(ctx.ScreenBounds(rt->rect()))) {
         if (!ws.probe) ++ctx.stats.graphicsCulled;
         continue;
       }
@@ -220,8 +205,7 @@ void Walk(GameObject* go, const glm::mat4& parentToScreen, bool isCanvasRoot, fl
       if (ctx.stats.drawCalls > before) ++ctx.stats.graphicsDrawn;
     }
   }
-  for (std::size_t i = 0; i < go->children().size(); ++i)
-    Walk(go->children()[i].get(), m, false, alpha, hasClip, clip, ctx, ws);
+  for (std::size_t i = 0; i < go->children().size(); ++i) Walk(go->children()[i].get(), m, false, view, ctx, ws);
 }
 
 }  // namespace
@@ -239,14 +223,14 @@ UIDrawStats UIRenderer::Render(Renderer& renderer) {
     ctx.probing = true;
     for (Canvas* canvas : Canvas::RootCanvases()) {
       ctx.scaleFactor = canvas->scaleFactor();
-      Walk(canvas->gameObject(), canvas->canvasToScreen(), true, 1.f, false, Rect{}, ctx, ws);
+      Walk(canvas->gameObject(), canvas->canvasToScreen(), true, UIWalkView{}, ctx, ws);
     }
     ctx.probing = false;
     ws = WalkState{false, 0, -1, std::max(0, ws.lastCover)};
   }
   for (Canvas* canvas : Canvas::RootCanvases()) {
     ctx.scaleFactor = canvas->scaleFactor();
-    Walk(canvas->gameObject(), canvas->canvasToScreen(), true, 1.f, false, Rect{}, ctx, ws);
+    Walk(canvas->gameObject(), canvas->canvasToScreen(), true, UIWalkView{}, ctx, ws);
   }
   ctx.hasClip = false;
   // Leave the renderer unclipped for whatever draws next.

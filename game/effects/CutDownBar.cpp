@@ -2,7 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Text.h"
-#include "game/services/UtilsTime.h"
+#include "game/shell/UtilsTime.h"
 
 ENG_REGISTER_COMPONENT(CutDownBar)
 

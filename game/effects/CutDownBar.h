@@ -1,7 +1,7 @@
 #pragma once
 // A countdown that shows the time left on a text element: whole seconds rounded up, or mm:ss, or
 // hh:mm:ss.
-#include "game/effects/CutDown.h"
+#include "game/shell/CutDown.h"
 #include "engine/core/Object.h"
 
 namespace eng {

@@ -220,18 +220,18 @@ void AdmobAdsHelper::OnInterpolateAdFailedToLoad(const std::string& reason) {
 }
 
 void AdmobAdsHelper::OnInterpolateLoaded() {
-  eng::Log::Error("Interpolate ad loaded");
+  eng::Log::Info("Interpolate ad loaded");
   Call(OnInterAdLoadedEvent);
 }
 
 void AdmobAdsHelper::OnInterpolateClose() {
-  eng::Log::Error("Interpolate ad close");
+  eng::Log::Info("Interpolate ad close");
   if (!interstitial.empty()) eng::Ads().Load(interstitial);
   Call(OnInterAdCloseEvent);
 }
 
 void AdmobAdsHelper::OnRewardAdEarn() {
-  eng::Log::Error("Reward ad earn: ");
+  eng::Log::Info("Reward ad earn: ");
   Call(OnRewardAdEarnEvent);
 }
 
@@ -242,13 +242,13 @@ void AdmobAdsHelper::OnRewardAdFailedToLoad(const std::string& reason) {
 }
 
 void AdmobAdsHelper::OnRewardLoaded() {
-  eng::Log::Error("Reward ad loaded");
+  eng::Log::Info("Reward ad loaded");
   isLoadVideo = true;
   Call(OnRewardLoadedEvent);
 }
 
 void AdmobAdsHelper::OnRewardClose() {
-  eng::Log::Error("Reward ad close");
+  eng::Log::Info("Reward ad close");
   // The video shown is used up: nothing is ready until the next one has loaded.
   isLoadVideo = false;
   if (!rewardedAd.empty()) eng::Ads().Load(rewardedAd);

@@ -3,16 +3,8 @@
 #include "engine/core/Log.h"
 #include "game/outside/AdmobAdsHelper.h"
 #include "game/outside/AdmobAdsManager.h"
-#include "game/shell/StartupSteps.h"
 
 const std::vector<std::string> AdsManager::adsTypeNames = {"Admob", "Engine Ads", "有米", "Vungle"};
-
-ZEMLO_STARTUP_STEP(StartupStep::AdsManager, [](ProjectEntry&) {
-  // The scene carries no ad objects on the desktop: the helper and its placements come with the
-  // facade.
-  AdmobAdsHelper::CreateInScene();
-  AdsManager::inst().Init(AdsManager::AdsType::Admob, false, false);
-})
 
 void AdsManager::Init(AdsType type, bool children, bool test) {
   const int t = static_cast<int>(type);

@@ -251,7 +251,7 @@ void InterpolateNewComponent::RateToShop(const std::string& appLink_android) {
     RateToTapTap(id);
     return;
   }
-  const std::string market = StoreLinks::StorePackage(static_cast<StoreLinks::AndroidPlatform>(platform));
+  const std::string market = StoreLinks::StorePackage(platform);
   if (market.empty()) return;  // a platform number without a store of ours
   RateToOther(appLink_android, market);
 }

@@ -11,22 +11,14 @@
 
 #include "game/outside/InterpolateNew.h"
 #include "game/outside/PromotionCache.h"
+#include "game/shell/AndroidPlatform.h"
 #include "game/shell/SingerObject.h"
 
 class InterpolateNewMgr : public SingerObject<InterpolateNewMgr> {
  public:
   enum class State : int { None = 0, New = 1, Hot = 2 };
   enum class PosType : int { All = 0, Parent = 1, MainPage = 2 };
-  enum class AndroidPlatform : int {
-    Google = 0,
-    HuaWei = 1,
-    Vivo = 2,
-    TapTap = 3,
-    C360 = 4,
-    XiaoMi = 5,
-    SamSung = 6,
-    MeiZu = 7
-  };
+  using AndroidPlatform = ::AndroidPlatform;
   struct ListInt {
     std::vector<int> listInt;
   };

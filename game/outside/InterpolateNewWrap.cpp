@@ -9,11 +9,6 @@
 #include "game/outside/InterpolateNewMgr.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameStateDump.h"
-#include "game/shell/ProjectEntry.h"
-#include "game/shell/StartupSteps.h"
-
-ZEMLO_STARTUP_STEP(StartupStep::InterpolateNewWrap,
-                   [](ProjectEntry& entry) { InterpolateNewWrap::inst().Init(static_cast<int>(entry.platform)); })
 
 namespace {
 

@@ -4,15 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenPosition.h"
-#include "game/puzzle/CarManager.h"
 #include "game/puzzle/CarManagerExtends.h"
 #include "game/puzzle/CarMoveController.h"
 #include "game/puzzle/EmojiComponent.h"
 #include "game/puzzle/GridManager.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ZemloGame.h"
-#include "game/puzzle/Zemlo_TipManager.h"
-#include "game/puzzle/Zemlo_TipUnit.h"
 #include "game/puzzle/model/LevelRules.h"
 
 ENG_REGISTER_COMPONENT(Car)
@@ -46,7 +43,6 @@ void Car::Load(const CarData* data) {
   pos = data->pos;
   id = data->id;
   dir = static_cast<DirType>(data->dir);
-  restPos = {pos.x, pos.y, 0};
   // A car back from the pool may still be sliding for the level it served before.
   if (auto* tw = gameObject()->GetComponent<eng::TweenPosition>(); tw && tw->enabled()) tw->SetEnabled(false);
   if (headLight) headLight->SetActive(false);
@@ -87,37 +83,22 @@ void Car::AttachMoveController() {
 }
 
 void Car::SlideTo(glm::vec3 cell) {
-  restPos = {cell.x, cell.y, 0};
   GridManager* grid = tGame ? tGame->gridManager.get() : nullptr;
   if (!grid || grid->whSize < 1) return;
-  const glm::vec3 target = grid->DataToDisplayPos(restPos);
+  const glm::vec3 target = grid->DataToDisplayPos({cell.x, cell.y, 0});
   if (auto* tw = eng::TweenPosition::Begin(gameObject(), kSlideSeconds, target)) tw->method = eng::TweenEase::EaseOut;
 }
 
 void Car::OnMove(bool forward) {
   // The finger wins over a slide still under way.
   if (auto* tw = gameObject()->GetComponent<eng::TweenPosition>(); tw && tw->enabled()) tw->SetEnabled(false);
-  Zemlo_TipManager* tips = tGame ? tGame->tipManager.get() : nullptr;
-  if (tips && tips->isTiping() && tips->curCar.get() == this) tips->ShowTipDir(this, tips->curTip.get());
+  if (tGame) tGame->CarMoved(this);
   if (headLight) headLight->SetActive(forward);
   if (endLight) endLight->SetActive(!forward);
 }
 
-void Car::OnMoveEnd(Car* car, glm::vec3 p) {
-  if (p.x != restPos.x || p.y != restPos.y) {
-    const glm::vec3 from = restPos;
-    restPos = p;
-    if (tGame) tGame->RecordMove(this, from, p);
-  }
-  Zemlo_TipManager* tips = tGame ? tGame->tipManager.get() : nullptr;
-  if (tips && tips->isTiping() && tips->curTip && tips->curCar.get() == this) {
-    if (p == tips->curTip->dataPos) {
-      tips->ShowNextTip();
-    } else if (tGame) {
-      tGame->dragingCar = this;  // the step stays on show: only this car may move
-    }
-  }
-  if (CarManager::inst().IsMainCar(this) && tGame && tGame->gridManager && tGame->gridManager->IsEndPos(p)) tGame->Win();
+void Car::OnMoveEnd(Car*, glm::vec3 p) {
+  if (tGame) tGame->CarRested(this, p);
   if (headLight) headLight->SetActive(false);
   if (endLight) endLight->SetActive(false);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A car on the board: its level record, its place and turn on the board, its head and tail lights,
-// its drag controller, and what a finished drag means (the next hint step, or the win).
+// its drag controller; a finished drag is told to the game (the level in play and the hint).
 // Templates are drawn facing right with the anchor cell at the origin, sized for a board of side
 // `sampleSize`.
 #include <glm/vec2.hpp>
@@ -26,6 +26,9 @@ class Car : public GameElement {
   eng::Ref<eng::GameObject> endLight;   // shown while the car moves backward
   float sampleSize = 4;
   eng::Ref<EmojiComponent> emoji;
+  // The car's index in the level in play (the record it was spawned from); -1 for a car that is
+  // not one of the level's.
+  int levelIndex = -1;
 
   void Fields(eng::FieldVisitor& v) override;
   void Start() override;
@@ -35,10 +38,9 @@ class Car : public GameElement {
   void DisplayFresh();
   bool IsHorizontal() const { return static_cast<int>(dir) < 2; }
   CarMoveController* MoveController() const;
-  // Takes the car back to a cell it rested on, sliding there over a moment (an undo). A drag that
-  // grabs the car meanwhile stops the slide.
+  // Takes the car to a cell, sliding there over a moment (an undo or a redo). A drag that grabs the
+  // car meanwhile stops the slide.
   void SlideTo(glm::vec3 cell);
-  glm::vec3 RestCell() const { return restPos; }
 
  private:
   void OnMove(bool forward);
@@ -46,5 +48,4 @@ class Car : public GameElement {
   void AttachMoveController();
 
   eng::Ref<CarMoveController> moveCon;
-  glm::vec3 restPos{0, 0, 0};  // the cell the car last came to rest on
 };

@@ -44,6 +44,7 @@ Car* CarManager::GetCar(int size, int id) {
   if (!car) return nullptr;
   car->tGame = dynamic_cast<ZemloGame*>(game.get());
   car->game = game;
+  car->levelIndex = -1;
   for (const auto& c : useCars)
     if (c.get() == car) return car;
   useCars.emplace_back(car);
@@ -82,5 +83,6 @@ void CarManager::SpawnLevel(const CarDataList& level) {
       continue;
     }
     car->Load(&record);
+    car->levelIndex = static_cast<int>(i);
   }
 }

@@ -1,5 +1,8 @@
 #include "game/puzzle/CarMoveController.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -15,19 +18,6 @@ ENG_REGISTER_COMPONENT(CarMoveController)
 namespace {
 constexpr const char* kCarLayer = "Car";
 constexpr const char* kDefaultLayer = "Default";
-
-// Only the level's own blockers stop a car: anything else on the car layer (scenery, effects, another
-// screen's cars) is looked through, so it can never hide the real blocker behind it.
-struct ProbeScope {
-  const ZemloGame* game;
-  const eng::GameObject* self;
-};
-
-bool IsLevelBlocker(const eng::BoxCollider2D& collider, const void* context) {
-  const auto* scope = static_cast<const ProbeScope*>(context);
-  const eng::GameObject* go = collider.gameObject();
-  return go != scope->self && scope->game->IsGameElement(go);
-}
 }  // namespace
 
 void CarMoveController::Fields(eng::FieldVisitor& v) {
@@ -80,7 +70,7 @@ void CarMoveController::OnDrag(eng::GameObject*, glm::vec2 delta) {
 void CarMoveController::DragStepUI(glm::vec2 d) {
   if (!CanDrag() || !owner || !tGame || !tGame->gridManager) return;
   gameObject()->SetLayer(defaultLayer);
-  tGame->dragingCar = owner.get();
+  tGame->SetDragLock(owner.get());
 
   const bool horizontal = owner->IsHorizontal();
   const int axis = horizontal ? 0 : 1;
@@ -93,36 +83,26 @@ void CarMoveController::DragStepUI(glm::vec2 d) {
   const Car::DirType facing = owner->dir;
   const bool forward = (facing == Car::DirType::Left && a < 0) || (facing == Car::DirType::Right && a > 0) ||
                        (facing == Car::DirType::Up && a > 0) || (facing == Car::DirType::Down && a < 0);
-  const float s = a > 0 ? 1.0f : -1.0f;
-  const float u = tGame->gridManager->unitSize;
-  const float lead = forward ? 0.5f * u : (static_cast<float>(owner->size) - 0.5f) * u;
-  float e = n + s * lead;
 
   UtilsEvent::Excute(OnMove, forward);
 
-  // The probe runs from the current leading edge over the proposed movement, in world space.
-  if (tempTf) {
-    glm::vec3 origin = L;
-    origin[axis] = e - a;
-    origin.z = 0;
-    tempTf->SetLocalPosition(origin);
-    const glm::vec3 worldOrigin = tempTf->position();
-    glm::vec3 end = origin;
-    end[axis] = e;
-    tempTf->SetLocalPosition(end);
-    const glm::vec3 worldEnd = tempTf->position();
-    const glm::vec2 direction(worldEnd.x - worldOrigin.x, worldEnd.y - worldOrigin.y);
-    const float distance = glm::length(direction);
-    const ProbeScope scope{tGame.get(), gameObject()};
-    rh2d = eng::Physics2D::Raycast({worldOrigin.x, worldOrigin.y}, direction, distance, 1u << carLayer, IsLevelBlocker,
-                                   &scope);
-    if (rh2d) {
-      tempTf->SetPosition({rh2d.point.x, rh2d.point.y, worldOrigin.z});
-      e = tempTf->localPosition()[axis];
-    }
-  }
+  // The car follows the finger within its free run: the cells of its line the level in play lets
+  // it reach from where it rests, up to the first car in the way or the board's edge. A car already
+  // at the end of its run (touching a blocker) goes no further that way, and nowhere back.
+  const std::optional<LevelInPlay::Run> run = tGame->Play().FreeRun(owner->levelIndex);
+  if (!run) return;  // not a car of the level in play: it stays where it is
+  GridManager* grid = tGame->gridManager.get();
+  const float lowEnd =
+      grid->DataToDisplayPos({static_cast<float>(run->low.x), static_cast<float>(run->low.y), 0})[axis];
+  const float highEnd =
+      grid->DataToDisplayPos({static_cast<float>(run->high.x), static_cast<float>(run->high.y), 0})[axis];
+  const float here = L[axis];
+  float c = n;
+  if (a > 0)
+    c = std::min(n, std::max(std::max(lowEnd, highEnd), here));
+  else
+    c = std::max(n, std::min(std::min(lowEnd, highEnd), here));
 
-  const float c = e - s * lead;
   glm::vec3 next = tf->localPosition();
   next[axis] = c;
   next.z = 0;
@@ -135,7 +115,7 @@ void CarMoveController::OnDragEnd(eng::GameObject*, glm::vec2) {
     gameObject()->SetLayer(carLayer);
     return;
   }
-  tGame->dragingCar = nullptr;
+  tGame->SetDragLock(nullptr);
   ReturnPos();
   gameObject()->SetLayer(carLayer);
 }

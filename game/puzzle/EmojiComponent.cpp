@@ -6,16 +6,10 @@
 #include "engine/core/ProcessState.h"
 #include "engine/tween/TweenScale.h"
 #include "engine/ui/Image.h"
-#include "game/shell/ProjectEntry.h"
-#include "game/shell/StartupSteps.h"
 
 ENG_REGISTER_COMPONENT(EmojiComponent)
 
 // The TapTap store does not take builds that show emoji pictures: its flavour draws the substitutes.
-ZEMLO_STARTUP_STEP(StartupStep::EmojiSupport, [](ProjectEntry& entry) {
-  EmojiComponent::isSupportEmoji = entry.platform != ProjectEntry::AndroidPlatform::TapTap;
-})
-
 bool EmojiComponent::isSupportEmoji = true;
 
 namespace {

@@ -10,10 +10,8 @@
 #include "engine/core/ProcessState.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/puzzle/LevelScore.h"
-#include "game/puzzle/ZemloScriptHooks.h"
 #include "game/puzzle/model/LevelCheck.h"
 #include "game/puzzle/model/LevelCodec.h"
-#include "game/puzzle/model/LevelEditor.h"
 #include "game/puzzle/model/LevelRules.h"
 #include "game/outside/SocialManager.h"
 #include "game/services/UtilsTableData.h"
@@ -44,7 +42,6 @@ std::string ModelManager::StarsKey() const { return GameSettings::Key("_stars" +
 void ModelManager::Init() {
   LoadCatalogue();
   LoadProgress();
-  ZemloRegisterProgressDump();
 }
 
 void ModelManager::LoadCatalogue() {
@@ -104,28 +101,42 @@ int ModelManager::GetStars(int ind) const {
   return starDatas[static_cast<std::size_t>(ind)];
 }
 
-bool ModelManager::RecordScore(int ind, int moves, int stars, bool countBest) {
-  // The score lists grow to the index, so a wild one is refused like PassCp's.
-  if (ind < 0 || moves < 0 || ind >= std::max<int>(static_cast<int>(cps.size()), kMaxRecordedLevels)) return false;
+ModelManager::WinRecord ModelManager::RecordWin(int ind, int moves, int stars, bool countBest) {
+  WinRecord out;
+  if (ind < 0 || moves < 0 || ind >= std::max<int>(static_cast<int>(cps.size()), kMaxRecordedLevels)) {
+    eng::Log::Error("ModelManager: level index " + std::to_string(ind) + " is out of range; nothing recorded");
+    return out;
+  }
   const auto at = static_cast<std::size_t>(ind);
   stars = std::clamp(stars, 0, LevelScore::kMaxStars);
-  bool newBest = false;
-  if (countBest && moves > 0) {
-    const int old = GetBest(ind);
-    if (old == 0 || moves < old) {
-      if (bestDatas.size() <= at) bestDatas.resize(at + 1, 0);
-      bestDatas[at] = moves;
-      UtilsTableData::SaveDatas(BestKey(), bestDatas);
-      newBest = true;
-    }
+  std::vector<std::pair<std::string, std::string>> writes;
+  if (ind >= static_cast<int>(passDatas.size())) {
+    // An existing entry is never changed, not even a 0 read from a damaged record.
+    passDatas.resize(at + 1, 1);
+    out.firstPass = true;
+    writes.emplace_back(RecordCpKey(), UtilsTableData::ListToString(passDatas));
+  }
+  if (countBest && moves > 0 && (GetBest(ind) == 0 || moves < GetBest(ind))) {
+    if (bestDatas.size() <= at) bestDatas.resize(at + 1, 0);
+    bestDatas[at] = moves;
+    out.newBest = true;
+    writes.emplace_back(BestKey(), UtilsTableData::ListToString(bestDatas));
   }
   if (stars > GetStars(ind)) {
     if (starDatas.size() <= at) starDatas.resize(at + 1, 0);
     totalStars += stars - starDatas[at];
     starDatas[at] = stars;
-    UtilsTableData::SaveDatas(StarsKey(), starDatas);
+    writes.emplace_back(StarsKey(), UtilsTableData::ListToString(starDatas));
   }
-  return newBest;
+  auto& store = eng::Engine::Get().store();
+  if (!writes.empty()) store.SetStrings(writes);
+  if (out.firstPass) {
+    store.SetInt(PrevCpKey(), prevCp);
+    ReportPass(ind + 1);
+    eng::Log::Info("新记录:lvl" + std::to_string(ind + 1));
+  }
+  OnWinRecorded.Invoke(ind);
+  return out;
 }
 
 const CarDataList* ModelManager::GetCp(int ind) const {
@@ -175,7 +186,7 @@ void ModelManager::PassCp(int ind) {
   }
   while (static_cast<int>(passDatas.size()) <= ind) passDatas.push_back(1);
   ReportPass(ind + 1);
-  eng::Log::Error("新记录:lvl" + std::to_string(ind + 1));
+  eng::Log::Info("新记录:lvl" + std::to_string(ind + 1));
   Save();
 }
 
@@ -191,30 +202,4 @@ void ModelManager::Save() {
 
 void ModelManager::PassAllCp() {
   for (int i = 0; i < static_cast<int>(cps.size()); ++i) PassCp(i);
-}
-
-void ModelManager::AddNewCp(int wh) {
-  if (LevelEditor::AddNewCp(cps, wh) < 0) eng::Log::Error("AddNewCp: the board cannot show side " + std::to_string(wh));
-}
-
-void ModelManager::DeleteCp(int ind) {
-  if (!LevelEditor::DeleteCp(cps, ind)) eng::Log::Error("DeleteCp: no level " + std::to_string(ind));
-}
-
-std::filesystem::path ModelManager::EditorSavePath() const {
-  if (editorSourceTree.empty()) return {};
-  return LevelEditor::CataloguePath(editorSourceTree / "resources");
-}
-
-bool ModelManager::EditorSave() const {
-  if (editorSourceTree.empty()) {
-    eng::Log::Error("EditorSave: no source tree set; the catalogue was not written");
-    return false;
-  }
-  std::string error;
-  if (!LevelEditor::EditorSave(cps, editorSourceTree / "resources", &error)) {
-    eng::Log::Error("EditorSave: " + error);
-    return false;
-  }
-  return true;
 }

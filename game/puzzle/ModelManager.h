@@ -6,7 +6,6 @@
 // Progress half: which levels have been passed (one 1/0 entry per level index, stored in the
 // key-value store as int list text under "<product>_record") and the level last recorded as the
 // player's current one ("<product>_prev").
-// Developer half: adding, deleting and writing levels, for the level tool only.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "game/puzzle/model/CarData.h"
 #include "game/puzzle/model/CarDataList.h"
 #include "game/shell/SingerObject.h"
+#include "game/shell/UtilsEvent.h"
 
 class Car;
 
@@ -64,21 +64,20 @@ class ModelManager : public SingerObject<ModelManager> {
   int GetStars(int ind) const;
   int TotalStars() const { return totalStars; }
   const std::vector<int>& StarDatas() const { return starDatas; }
-  // Records a win of level ind in `moves` moves worth `stars`, keeping the better of old and new;
-  // with countBest false (a win the hint walked through) the moves are not a record. Stored at once
-  // when anything changed. Returns whether the moves are the level's new best.
-  bool RecordScore(int ind, int moves, int stars, bool countBest);
+  // A won level in `moves` moves worth `stars`: passed (with every level before it that had no entry
+  // yet), the better of old and new stars, and the moves as its best when fewer (with countBest false,
+  // a win the hint walked through, the moves are no record), all stored in one commit of the store,
+  // so a kill at any later moment finds the whole win and never a part of it.
+  struct WinRecord {
+    bool newBest = false;    // the moves are the level's new best
+    bool firstPass = false;  // the level had not been passed before
+  };
+  WinRecord RecordWin(int ind, int moves, int stars, bool countBest);
+  // Raised after every win RecordWin stored, with the level's index: those that show or keep
+  // something of the player's progress (the menu's start label, the first-play flag) follow it.
+  Multicast<int> OnWinRecorded;
   std::string BestKey() const;
   std::string StarsKey() const;
-
-  // Developer half. EditorSave writes "resources/Models/models.txt" below the source tree set with
-  // SetEditorSourceTree (a build setting of the level tool, never a path from outside input) and
-  // returns whether the file was written.
-  void AddNewCp(int wh);
-  void DeleteCp(int ind);
-  bool EditorSave() const;
-  void SetEditorSourceTree(std::filesystem::path root) { editorSourceTree = std::move(root); }
-  std::filesystem::path EditorSavePath() const;
 
  private:
   void LoadCatalogue();
@@ -91,5 +90,4 @@ class ModelManager : public SingerObject<ModelManager> {
   std::vector<int> bestDatas;
   std::vector<int> starDatas;
   int totalStars = 0;
-  std::filesystem::path editorSourceTree;
 };

@@ -4,9 +4,6 @@
 #include "engine/platform/Platform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/shell/GameSettings.h"
-#include "game/shell/StartupSteps.h"
-
-ZEMLO_STARTUP_STEP(StartupStep::ShakeManager, [](ProjectEntry&) { ShakeManager::inst().Init(); })
 
 std::string ShakeManager::Key() const { return GameSettings::Key("_IsOpenShake"); }
 

@@ -10,10 +10,22 @@
 #include "game/puzzle/GridManager.h"
 #include "game/puzzle/LevelScore.h"
 #include "game/puzzle/ModelManager.h"
-#include "game/puzzle/ZemloScriptHooks.h"
 #include "game/puzzle/Zemlo_TipManager.h"
+#include "game/puzzle/model/LevelRules.h"
 
 ENG_REGISTER_COMPONENT(ZemloGame)
+
+ZemloGame::ZemloGame() {
+  play_.onMoveMade += [this](const LevelInPlay::Move&) { OnPlayChanged.Invoke(); };
+  play_.onMoveUndone += [this](const LevelInPlay::Move&) { OnPlayChanged.Invoke(); };
+  play_.onWon += Delegate<>(this, &ZemloGame::OnLevelWon);
+}
+
+void ZemloGame::SetDragLock(Car* car) {
+  if (dragingCar.get() == car) return;
+  dragingCar = car;
+  OnPlayChanged.Invoke();
+}
 
 void ZemloGame::Fields(eng::FieldVisitor& v) {
   KelGame::Fields(v);
@@ -42,24 +54,29 @@ void ZemloGame::Init(int cpIndex) {
     return;
   }
   curCpIndex = cpIndex;
+  play_.Start(*curCp);
   if (gridManager && gridManager->SetWHSize(curCp->wh)) FitBounds();
+  OnPlayChanged.Invoke();
 }
 
 void ZemloGame::DoInit() {
   KelGame::DoInit();
   dragingCar = nullptr;
-  moves = 0;
-  won = false;
+  play_.Clear();
   hintAsked = false;
-  history.clear();
+  lastWin_.reset();
   if (tipManager) tipManager->Init(this);
-  ZemloRegisterStateDump(this);
 }
 
 void ZemloGame::DoStartGame() {
   KelGame::DoStartGame();
-  won = false;
   if (tipManager) tipManager->HideTip();
+  OnPlayChanged.Invoke();
+}
+
+void ZemloGame::DoOver() {
+  KelGame::DoOver();
+  OnPlayChanged.Invoke();
 }
 
 void ZemloGame::DoResetGame() { ResetCar(); }
@@ -83,55 +100,95 @@ void ZemloGame::ShowAskedTip() {
   ShowTip();
 }
 
-void ZemloGame::RecordMove(Car* car, glm::vec3 fromCell, glm::vec3 toCell) {
-  ++moves;
-  if (car) history.push_back({eng::Ref<Car>(car), fromCell, toCell});
+void ZemloGame::CarMoved(Car* car) {
+  if (tipManager) tipManager->CarMoved(car);
+}
+
+void ZemloGame::CarRested(Car* car, glm::vec3 cell) {
+  if (tipManager) tipManager->CarRested(car, cell);
+  if (!car || car->levelIndex < 0) return;
+  const Cell at{static_cast<int>(std::lround(cell.x)), static_cast<int>(std::lround(cell.y))};
+  const SlideResult result = play_.Rest(car->levelIndex, at);
+  if (result == SlideResult::Ok || result == SlideResult::NotMoving) return;
+  // The drag followed the free run, so this cannot happen; should it, the car goes back to where
+  // the level in play has it rather than stand where the board says it cannot.
+  eng::Log::Error("car " + std::to_string(car->levelIndex) + " cannot rest at " + LevelRules::CellText(at.x, at.y) +
+                  ": " + LevelBoard::Describe(result));
+  if (const std::optional<Cell> back = play_.Anchor(car->levelIndex); back && gridManager)
+    car->transform()->SetLocalPosition(
+        gridManager->DataToDisplayPos({static_cast<float>(back->x), static_cast<float>(back->y), 0}));
 }
 
 std::vector<SolveData> ZemloGame::Moves() const {
   std::vector<SolveData> out;
-  if (!curCp || !CarManager::exists()) return out;
-  const CarManager& cars = CarManager::inst();
-  for (const MoveRecord& m : history) {
-    for (int i = 0; i < static_cast<int>(curCp->list.size()); ++i) {
-      if (cars.GetGameCarByIndex(i) != m.car.get()) continue;
-      out.push_back({i, static_cast<int>(std::lround(m.to.x)), static_cast<int>(std::lround(m.to.y))});
-      break;
-    }
-  }
+  for (const LevelInPlay::Move& m : play_.Moves()) out.push_back({m.car, m.to.x, m.to.y});
   return out;
 }
 
 int ZemloGame::Par() const { return LevelScore::Par(curCp); }
 
 bool ZemloGame::CanUndo() const {
-  return status == GameStatus::Gaming && !won && !history.empty() && !dragingCar && !isTiping();
+  return status == GameStatus::Gaming && play_.CanUndo() && !dragingCar && !isTiping();
 }
 
 bool ZemloGame::Undo() {
   if (!CanUndo()) return false;
-  const MoveRecord last = history.back();
-  history.pop_back();
-  if (moves > 0) --moves;
-  if (Car* car = last.car.get(); car && car->gameObject()->activeInHierarchy()) car->SlideTo(last.from);
-  return true;
+  const std::optional<LevelInPlay::Move> m = play_.Undo();
+  if (m) SlideCar(*m);
+  return m.has_value();
 }
 
-void ZemloGame::Win() {
-  won = true;
+bool ZemloGame::CanRedo() const {
+  return status == GameStatus::Gaming && play_.CanRedo() && !dragingCar && !isTiping();
+}
+
+bool ZemloGame::Redo() {
+  if (!CanRedo()) return false;
+  const std::optional<LevelInPlay::Move> m = play_.Redo();
+  if (m) SlideCar(*m);
+  return m.has_value();
+}
+
+void ZemloGame::SlideCar(const LevelInPlay::Move& m) {
+  Car* car = CarManager::exists() ? CarManager::inst().GetGameCarByIndex(m.car) : nullptr;
+  if (car && car->gameObject()->activeInHierarchy())
+    car->SlideTo({static_cast<float>(m.to.x), static_cast<float>(m.to.y), 0});
+}
+
+void ZemloGame::Win() { play_.Win(); }
+
+void ZemloGame::OnLevelWon() {
+  if (recordWins) RecordWin();
   Over();
 }
 
+void ZemloGame::RecordWin() {
+  const int moves = MoveCount();
+  const int par = Par();
+  // A win the hint walked the player through is no record of their own play.
+  const ModelManager::WinRecord record =
+      ModelManager::inst().RecordWin(curCpIndex, moves, LevelScore::Stars(moves, par, hintAsked), !hintAsked);
+  lastWin_ = WinResult{moves, par, record.newBest};
+}
+
 void ZemloGame::ResetCar() {
-  moves = 0;
-  history.clear();
-  if (resetCar) resetCar();
-  else SpawnCars();
+  if (curCp)
+    play_.Start(*curCp);
+  else
+    play_.Clear();
+  lastWin_.reset();
+  if (resetCar)
+    resetCar();
+  else
+    SpawnCars();
+  OnPlayChanged.Invoke();
 }
 
 void ZemloGame::SpawnCars() {
-  if (curCp) CarManager::inst().SpawnLevel(*curCp);
-  else CarManager::inst().ReturnPools();
+  if (curCp)
+    CarManager::inst().SpawnLevel(*curCp);
+  else
+    CarManager::inst().ReturnPools();
 }
 
 void ZemloGame::FitBounds() {

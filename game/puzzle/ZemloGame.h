@@ -1,14 +1,16 @@
 #pragma once
 // The puzzle's game: loads a level record into the board, holds what cars, drags and hints share
-// (board geometry, the probe's scratch transform, the bounds of car movement, the blocking parents),
-// keeps the one-car drag lock, starts hints and declares the win.
+// (board geometry, the bounds of car movement, the blocking parents), keeps the one-car drag lock and
+// starts hints. The level itself is in play in its LevelInPlay, whose win ends the game.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/puzzle/LevelInPlay.h"
 #include "game/puzzle/model/CarDataList.h"
 #include "game/puzzle/model/SolveData.h"
 #include "game/shell/KelGame.h"
@@ -19,7 +21,7 @@ class Zemlo_TipManager;
 
 class ZemloGame : public KelGame {
  public:
-  eng::Ref<Car> dragingCar;  // the drag lock: when set only this car may be dragged
+  eng::Ref<Car> dragingCar;  // the drag lock: when set only this car may be dragged; set it with SetDragLock
   int curCpIndex = 0;
   const CarDataList* curCp = nullptr;  // the loaded record; owned by the catalogue
   eng::Ref<GridManager> gridManager;
@@ -36,7 +38,27 @@ class ZemloGame : public KelGame {
   // are respawned through the car manager.
   std::function<void()> resetCar;
 
+  // Whether a win is stored as the player's (passed, stars, best); the help tutorial's is not.
+  bool recordWins = true;
+
+  // Raised whenever something the screen shows of play, or whether undo and redo are open, may
+  // have changed: a move made or undone, the win, a level loaded or put back at its start, the
+  // status, a hint shown or hidden, the drag lock taken or freed.
+  Multicast<> OnPlayChanged;
+
+  // How the last win went, for the screen to tell; none before the level's win (and for a win that
+  // was not stored).
+  struct WinResult {
+    int moves = 0;
+    int par = 0;
+    bool newBest = false;
+  };
+  const std::optional<WinResult>& LastWin() const { return lastWin_; }
+
   void Fields(eng::FieldVisitor& v) override;
+
+  // Takes or frees the one-car drag lock (null frees it).
+  void SetDragLock(Car* car);
 
   void Init(int cpIndex);
   bool IsGameElement(const eng::GameObject* go) const;
@@ -46,14 +68,17 @@ class ZemloGame : public KelGame {
   // Returns every car to the pool and spawns the loaded level's cars at their start cells.
   void SpawnCars();
 
-  // Play so far, for the state dump: drags that left a car on another cell since the cars were
-  // last put at their start, and whether the loaded level has been won since its start.
-  int MoveCount() const { return moves; }
-  bool IsWon() const { return won; }
-  // A car's drag ended on a cell other than the one it rested on before.
-  void CountMove() { ++moves; }
-  // The same, remembering the move so that it can be taken back.
-  void RecordMove(Car* car, glm::vec3 fromCell, glm::vec3 toCell);
+  // The level in play: its board, moves, undo and redo, and the win. Its won state is the only one:
+  // its win ends the game (status Over, OnOver).
+  LevelInPlay& Play() { return play_; }
+  const LevelInPlay& Play() const { return play_; }
+  int MoveCount() const { return play_.MoveCount(); }
+  bool IsWon() const { return play_.IsWon(); }
+  // A car's drag ended with it snapped to `cell`: the hint hears of it, then the level in play
+  // takes the move when the car stands on another cell (and ends the level when that wins it).
+  void CarRested(Car* car, glm::vec3 cell);
+  // A car moved under the finger: the hint's arrow follows it.
+  void CarMoved(Car* car);
   // The moves that stand since the cars were last put at their start (an undone move is gone), in
   // the order they were made: the car's index in the level and the cell it went to.
   std::vector<SolveData> Moves() const;
@@ -61,33 +86,39 @@ class ZemloGame : public KelGame {
   // The level's par: the length of its stored solution.
   int Par() const;
   // Undo takes back the last move: the car slides back to the cell it came from and the count goes
-  // down by one, back to the start. Refused with nothing to take back, while a car is held, during
-  // a hint, and outside play (before the start and once won).
+  // down by one, back to the start. Redo plays the last move taken back again, until a new move is
+  // made. Both are refused with nothing to take back or play again, while a car is held, during a
+  // hint, and outside play (before the start and once won).
   bool CanUndo() const;
   bool Undo();
-  int UndoDepth() const { return static_cast<int>(history.size()); }
+  bool CanRedo() const;
+  bool Redo();
+  int UndoDepth() const { return play_.MoveCount(); }
   // A hint the player asked for (not the first level's tutorial): the win then earns one star.
   void ShowAskedTip();
   bool HintAsked() const { return hintAsked; }
+
+  ZemloGame();
 
  protected:
   void DoInit() override;
   void DoStartGame() override;
   void DoResetGame() override;
+  void DoOver() override;
 
  private:
   void ResetCar();
   // Fits lb/tr to the anchor cells of the board and the walls to its edges.
   void FitBounds();
 
-  struct MoveRecord {
-    eng::Ref<Car> car;
-    glm::vec3 from{0, 0, 0};
-    glm::vec3 to{0, 0, 0};
-  };
+  // Puts the car of a move at the cell it now stands on, sliding there over a moment.
+  void SlideCar(const LevelInPlay::Move& m);
+  void OnLevelWon();
 
-  int moves = 0;
-  bool won = false;
+  // Stores the win as the player's (one store commit), before anyone hears of it.
+  void RecordWin();
+
+  LevelInPlay play_;
   bool hintAsked = false;
-  std::vector<MoveRecord> history;
+  std::optional<WinResult> lastWin_;
 };

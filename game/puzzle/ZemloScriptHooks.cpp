@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
@@ -36,6 +37,17 @@ glm::vec3 CellOf(const Car& car, const GridManager& grid) {
   return grid.AmendDataPos(car.transform()->localPosition());
 }
 
+// The game the script's play actions go to.
+eng::Ref<ZemloGame>& PlayedGame() {
+  static eng::Ref<ZemloGame> game;
+  static const bool reset = [] {
+    eng::RegisterProcessReset([] { PlayedGame() = nullptr; });
+    return true;
+  }();
+  (void)reset;
+  return game;
+}
+
 }  // namespace
 
 std::optional<eng::ScriptPlayer::DragPath> ZemloDragCarPath(int index, int cellX, int cellY) {
@@ -59,8 +71,17 @@ std::optional<eng::ScriptPlayer::DragPath> ZemloDragCarPath(int index, int cellX
   return path;
 }
 
+bool ZemloPlayAction(const std::string& action) {
+  ZemloGame* game = PlayedGame().get();
+  if (action == "undo") return game && game->Undo();
+  if (action == "redo") return game && game->Redo();
+  eng::Log::Error("play: no action " + action + " (undo, redo)");
+  return false;
+}
+
 void ZemloRegisterStateDump(ZemloGame* game) {
   eng::Ref<ZemloGame> g(game);
+  PlayedGame() = g;
   GameStateDump::Set("level", [g](nlohmann::json& v) { v = g && g->curCp ? g->curCpIndex : -1; });
   GameStateDump::Set("side", [g](nlohmann::json& v) { v = g && g->curCp ? g->curCp->wh : 0; });
   GameStateDump::Set("status", [g](nlohmann::json& v) { v = g ? StatusName(g->status) : "none"; });
@@ -71,6 +92,7 @@ void ZemloRegisterStateDump(ZemloGame* game) {
     v = g && g->curCp && ModelManager::exists() ? ModelManager::inst().GetBest(g->curCpIndex) : 0;
   });
   GameStateDump::Set("canUndo", [g](nlohmann::json& v) { v = g && g->CanUndo(); });
+  GameStateDump::Set("canRedo", [g](nlohmann::json& v) { v = g && g->CanRedo(); });
   GameStateDump::Set("hint", [g](nlohmann::json& v) { v = g && g->isTiping(); });
   // Where the board's cells are on screen, in script pixels: the centre of cell (0, 0) and the
   // distance from one cell centre to the next.

@@ -10,8 +10,11 @@
 //                           game's status name), "moves", "won" and "cars" (per level record, in
 //                           record order: index, size, id, dir and the cell it stands on, x from
 //                           the left and y from the top; a car without a template is absent).
-//                           ZemloGame calls it from its Init.
+//                           The puzzle screen calls it for its game.
+//   ZemloPlayAction         "play undo" and "play redo" on the game of the last dump registration,
+//                           as the undo button does (redo has no button); false when refused.
 #include <optional>
+#include <string>
 
 #include "engine/platform/ScriptPlayer.h"
 
@@ -19,5 +22,6 @@ class ZemloGame;
 
 std::optional<eng::ScriptPlayer::DragPath> ZemloDragCarPath(int index, int cellX, int cellY);
 void ZemloRegisterStateDump(ZemloGame* game);
-// The progress keys of the state dump ("stars"), there from the start-up on.
+bool ZemloPlayAction(const std::string& action);
+// The progress keys of the state dump ("stars"); the start-up registers them after the progress.
 void ZemloRegisterProgressDump();

@@ -52,7 +52,7 @@ void Zemlo_TipManager::ShowTip(const SolveData& sd) {
 
 void Zemlo_TipManager::ShowTipDir(Car* car, Zemlo_TipUnit* tu) {
   curCar = car;
-  if (tGame) tGame->dragingCar = car;
+  if (tGame) tGame->SetDragLock(car);
   if (!car || !tu) return;
   tu->gameObject()->SetActive(true);
   if (!tipDir) return;
@@ -65,13 +65,32 @@ void Zemlo_TipManager::ShowTipDir(Car* car, Zemlo_TipUnit* tu) {
   const glm::vec3 c = car->transform()->localPosition();
   const glm::vec3 m = tu->transform()->localPosition();
   if (car->IsHorizontal()) {
-    if (c.x - m.x > 5) arrow->SetLocalEulerAngles({0, 0, 180});
-    else if (m.x - c.x > 5) arrow->SetLocalEulerAngles({0, 0, 0});
-    else tipDir->SetActive(false);
+    if (c.x - m.x > 5)
+      arrow->SetLocalEulerAngles({0, 0, 180});
+    else if (m.x - c.x > 5)
+      arrow->SetLocalEulerAngles({0, 0, 0});
+    else
+      tipDir->SetActive(false);
   } else {
-    if (c.y - m.y > 5) arrow->SetLocalEulerAngles({0, 0, 270});
-    else if (m.y - c.y > 5) arrow->SetLocalEulerAngles({0, 0, 90});
-    else tipDir->SetActive(false);
+    if (c.y - m.y > 5)
+      arrow->SetLocalEulerAngles({0, 0, 270});
+    else if (m.y - c.y > 5)
+      arrow->SetLocalEulerAngles({0, 0, 90});
+    else
+      tipDir->SetActive(false);
+  }
+}
+
+void Zemlo_TipManager::CarMoved(Car* car) {
+  if (isTiping() && car && curCar.get() == car) ShowTipDir(car, curTip.get());
+}
+
+void Zemlo_TipManager::CarRested(Car* car, glm::vec3 cell) {
+  if (!isTiping() || !curTip || !car || curCar.get() != car) return;
+  if (cell == curTip->dataPos) {
+    ShowNextTip();
+  } else if (tGame) {
+    tGame->SetDragLock(car);  // the step stays on show: only this car may move
   }
 }
 
@@ -81,5 +100,5 @@ void Zemlo_TipManager::HideTip() {
   if (tipDir) tipDir->SetActive(false);
   curTip = nullptr;
   curCar = nullptr;
-  if (tGame) tGame->dragingCar = nullptr;
+  if (tGame) tGame->SetDragLock(nullptr);
 }

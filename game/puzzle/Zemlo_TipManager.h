@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include <glm/vec3.hpp>
+
 #include "engine/core/GameObject.h"
 #include "game/puzzle/model/SolveData.h"
 
@@ -31,6 +33,11 @@ class Zemlo_TipManager : public eng::Component {
   void ShowTipDir(Car* car, Zemlo_TipUnit* tu);
   void HideTip();
   bool isTiping() const { return static_cast<bool>(curTip); }
+  // What the cars tell the hint. A step's car moved under the finger: the arrow follows it. A car
+  // came to rest on `cell`: the step's car on the marker's cell shows the next step; anywhere else
+  // it keeps the drag lock and the step stays on show.
+  void CarMoved(Car* car);
+  void CarRested(Car* car, glm::vec3 cell);
   // Steps still to come.
   const std::vector<SolveData>& Tips() const { return tips; }
   ZemloGame* Game() const { return tGame.get(); }

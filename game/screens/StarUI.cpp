@@ -7,21 +7,16 @@
 #include "game/screens/StarItem.h"
 #include "game/screens/StarManager.h"
 #include "game/shell/GameSettings.h"
-#include "game/shell/StartupSteps.h"
-#include "game/shell/ZemloEntry.h"
+#include "game/shell/ProjectEntry.h"
 #include "game/ui/input/KelButton.h"
 
 ENG_REGISTER_COMPONENT(StarUI)
 
 // The prompt is made (and hidden) at start-up, so that its first show costs nothing.
-ZEMLO_STARTUP_STEP(StartupStep::HideStarWindow, [](ProjectEntry&) {
-  if (StarUI* w = StarUI::inst()) w->Hide();
-})
-
 namespace {
 // GoToAppStore of the running entry; before any entry runs, the build's own web link.
 void GoToAppStore() {
-  if (ZemloEntry* entry = ZemloEntry::inst) {
+  if (ProjectEntry* entry = ProjectEntry::Running()) {
     StoreLinks::GoToAppStore(*entry);
     return;
   }

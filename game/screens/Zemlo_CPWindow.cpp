@@ -15,7 +15,7 @@
 #include "game/puzzle/ModelManager.h"
 #include "game/screens/Zemlo_GameWindow.h"
 #include "game/services/LanguageManager.h"
-#include "game/shell/ZemloEntry.h"
+#include "game/shell/ProjectEntry.h"
 #include "game/ui/input/UtilsUGUI.h"
 
 ENG_REGISTER_COMPONENT(Zemlo_CPWindow)
@@ -166,8 +166,9 @@ void Zemlo_CPWindow::OnDisplayItem(ListItem* item) {
 
 void Zemlo_CPWindow::OnClickLevel(int i) {
   if (StateOf(i, newCp) == CellState::Locked) return;
-  eng::Log::Error(std::to_string(i));
-  const bool firstPlay = ZemloEntry::inst != nullptr && ZemloEntry::inst->isFirstPlayGame();
+  eng::Log::Info(std::to_string(i));
+  const ProjectEntry* entry = ProjectEntry::Running();
+  const bool firstPlay = entry != nullptr && entry->isFirstPlayGame();
   if (Zemlo_GameWindow* game = Zemlo_GameWindow::inst()) {
     if (i == 0 && firstPlay)
       game->ShowCp(0, true, false);

@@ -18,19 +18,18 @@
 #include "game/puzzle/EmojiComponent.h"
 #include "game/puzzle/GameTipBtn.h"
 #include "game/puzzle/GridManager.h"
-#include "game/puzzle/LevelScore.h"
+#include "game/puzzle/HintShop.h"
 #include "game/puzzle/LvlNamesList.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ZemloGame.h"
+#include "game/puzzle/ZemloScriptHooks.h"
 #include "game/puzzle/Zemlo_TipManager.h"
-#include "game/screens/StarManager.h"
-#include "game/screens/Zemlo_MainWindow.h"
+#include "game/screens/BetweenLevels.h"
 #include "game/screens/Zemlo_WinEffect.h"
 #include "game/services/LanguageManager.h"
 #include "game/services/MoneyManager.h"
 #include "game/services/SoundManager.h"
 #include "game/shell/GameStateDump.h"
-#include "game/shell/ZemloEntry.h"
 #include "game/ui/input/KelButton.h"
 #include "game/ui/input/UtilsUGUI.h"
 #include "game/ui/message/MessageBox.h"
@@ -39,12 +38,38 @@
 #include "game/ui/window/UIManager.h"
 
 namespace {
-constexpr int kTipPrice = 1;
 constexpr float kToastSeconds = 1.5f;
 constexpr float kDialogDelay = 2.0f;
 constexpr float kEmojiSeconds = 2.0f;
-constexpr int kFreeLevels = 3;  // no advert or prompt after the first three levels
-constexpr float kInterstitialRate = 0.25f;
+
+// The puzzle screen's layout, in design units (a 720 x 1280 design space; y up from the centre).
+namespace layout {
+constexpr float kDesignWidth = 720.0f;
+constexpr float kDesignHeight = 1280.0f;
+constexpr float kWideChrome = 0.72f;     // the bar and buttons' scale in a wide window
+constexpr float kTopBarHeight = 128.0f;  // when the bar has no size of its own
+constexpr float kCloseX = 70.0f;         // the close button from the bar's top-left
+constexpr float kCloseY = -62.0f;
+constexpr float kBoardSide = 560.0f;        // the board prefab with its frame
+constexpr float kGoalHeight = 70.0f;        // the goal line under the board
+constexpr float kButtonRowHeight = 200.0f;  // a round button and its caption
+constexpr float kWideSideColumn = 170.0f;   // room for the buttons on each side of the board
+constexpr float kPhoneSideRoom = 24.0f;
+constexpr float kMargin = 16.0f;
+constexpr float kMinBoardScale = 0.3f;
+constexpr float kWideBannerDrop = 6.0f;  // the win banner over the board's top edge
+constexpr float kWideBannerScale = 0.62f;
+constexpr float kGoalRise = 6.0f;
+constexpr float kWideEdgeToButton = 90.0f;    // a side button's centre from the screen's edge at most
+constexpr float kWideBoardToButton = 110.0f;  // and from the board's edge
+constexpr float kWideRestartAboveUndo = 122.0f;
+constexpr float kWideUndoBelow = 75.0f;
+constexpr float kWideButtonRise = 16.0f;
+constexpr float kPhoneButtonDrop = 72.0f;       // the button row's centre below the goal line
+constexpr float kPhoneButtonsOfThree = 210.0f;  // restart and hint either side of undo
+constexpr float kPhoneButtonsOfTwo = 130.0f;
+constexpr float kTopBarIntroRise = 40.0f;  // the bar starts this far above the screen
+}  // namespace layout
 
 std::string Tr(const std::string& key) { return LanguageManager::inst().GetTxt(key); }
 
@@ -57,6 +82,12 @@ std::string TrFormat(const std::string& key, int a, int b = 0) {
   return t;
 }
 }  // namespace
+
+Zemlo_GameWindow::Phase Zemlo_GameWindow::phase() const {
+  // Won and the dialog are the level's won state as this screen shows it.
+  if (phase_ == Phase::Playing && game && game->IsWon()) return winBox_ ? Phase::Dialog : Phase::Won;
+  return phase_;
+}
 
 const char* Zemlo_GameWindow::PhaseName(Phase p) {
   switch (p) {
@@ -103,7 +134,6 @@ void Zemlo_GameWindow::DoInit() {
       self->SetActive(self->eff.get(), false);
       self->winText_.clear();
       self->game->RestartGame();
-      if (self->phase_ == Phase::Won || self->phase_ == Phase::Dialog) self->phase_ = Phase::Playing;
     };
   if (btn_tip)
     btn_tip->OnClick = [self](eng::GameObject*) {
@@ -111,26 +141,33 @@ void Zemlo_GameWindow::DoInit() {
     };
   if (btn_undo)
     btn_undo->OnClick = [self](eng::GameObject*) {
-      if (self && self->game && self->game->Undo()) self->FreshPlayState();
+      if (self && self->game) self->game->Undo();
     };
   AdsManager::inst().OnVedioAdsEvent += [self](const std::string& result, int videoType) {
-    if (self && result == "finished" && videoType == 0) self->OnVideoReward();
+    if (self && result == "finished" && videoType == HintShop::kVideoType) self->OnVideoReward();
   };
   if (btn_tip_tw)
     btn_tip_tw->SetOnFinished([self] {
       if (self) self->PlayStart();
     });
-  if (game)
+  if (game) {
+    // The dump's puzzle keys and the script's play actions follow this screen's game.
+    ZemloRegisterStateDump(game.get());
     game->OnOver = [self] {
       if (self) self->OnWin();
     };
+    // The top bar and the undo button follow play as it changes.
+    game->OnPlayChanged += [self] {
+      if (self && self->isShowing) self->FreshPlayState();
+    };
+  }
   MoneyManager::inst().OnMoneyChange += [self](MoneyManager::MoneyType, int) {
     if (self) self->FreshMoney();
   };
 
   GameStateDump::Set("puzzleScreen", [self](nlohmann::json& v) {
     v = nlohmann::json::object();
-    v["phase"] = self ? PhaseName(self->phase_) : "none";
+    v["phase"] = self ? PhaseName(self->phase()) : "none";
     v["showing"] = self && self->isShowing;
     v["title"] = self && self->cp_txt ? self->cp_txt->text : "";
     v["tipCount"] = self && self->tip_count ? self->tip_count->text : "";
@@ -145,7 +182,11 @@ void Zemlo_GameWindow::ShowCp(int cpInd, bool _isHelp, bool helpExit) {
   isHelp = _isHelp;
   isHelpExit = helpExit;
   curCpIndex = cpInd;
-  if (game) game->Init(cpInd);
+  if (game) {
+    // The help tutorial's win is not the player's.
+    game->recordWins = !(isHelp && isHelpExit);
+    game->Init(cpInd);
+  }
   Show();
 }
 
@@ -219,37 +260,19 @@ void Zemlo_GameWindow::FreshMoney() {
 }
 
 void Zemlo_GameWindow::BuyTip() {
-  // Once the level is won (or before play starts) a hint would replay a finished board.
-  if (!game || game->status != KelGame::GameStatus::Gaming) return;
-  MoneyManager& money = MoneyManager::inst();
-  if (money.UseMoney(kTipPrice, MoneyManager::MoneyType::Money1)) {
-    game->ShowAskedTip();
-    money.Save();
-    return;
-  }
-  // The hint follows the "finished" outcome; a video that cannot play now gets the toast.
-  if (AdsManager::inst().ShowVedio(0)) return;
-  MessageBoxManager::inst().ShowMessageTip(Tr("当前没有可用视频广告，请稍后再试！"), kToastSeconds);
+  if (!game) return;
+  if (HintShop::Buy(*game) == HintShop::Sale::NoVideo)
+    MessageBoxManager::inst().ShowMessageTip(Tr("当前没有可用视频广告，请稍后再试！"), kToastSeconds);
 }
 
-void Zemlo_GameWindow::OnVideoReward() {
-  if (isShowing && game && game->status == KelGame::GameStatus::Gaming) {
-    game->ShowAskedTip();
-    return;
-  }
-  // The screen closed (or the level ended) while the video played: the player keeps a coin instead.
-  MoneyManager& money = MoneyManager::inst();
-  money.AddMoney(kTipPrice, MoneyManager::MoneyType::Money1);
-  money.Save();
-}
+void Zemlo_GameWindow::OnVideoReward() { HintShop::Reward(game.get(), isShowing); }
 
 void Zemlo_GameWindow::OnWin() {
   if (isHelp && isHelpExit) {
     Exit();
     return;
   }
-  phase_ = Phase::Won;
-  RecordWin();
+  ShowWinText();
   if (Car* mainCar = CarManager::inst().GetMainCar(); mainCar && mainCar->emoji) {
     const int r = eng::Random::Range(0, 10);
     mainCar->emoji->Show(r < 6 ? 1 : 0, kEmojiSeconds);
@@ -262,17 +285,12 @@ void Zemlo_GameWindow::OnWin() {
   });
 }
 
-void Zemlo_GameWindow::RecordWin() {
-  if (!game) return;
-  const int moves = game->MoveCount();
-  const int par = game->Par();
-  const bool hinted = game->HintAsked();
-  // A win the hint walked the player through is no record of their own play.
-  const bool newBest =
-      ModelManager::inst().RecordScore(curCpIndex, moves, LevelScore::Stars(moves, par, hinted), !hinted);
-  winText_ = TrFormat(moves == 1 ? "1步，最少{1}步" : "{0}步，最少{1}步", moves, par);
-  if (newBest) winText_ += "  " + Tr("新纪录!");
-  FreshPlayState();
+void Zemlo_GameWindow::ShowWinText() {
+  winText_.clear();
+  if (!game || !game->LastWin()) return;
+  const ZemloGame::WinResult& win = *game->LastWin();
+  winText_ = TrFormat(win.moves == 1 ? "1步，最少{1}步" : "{0}步，最少{1}步", win.moves, win.par);
+  if (win.newBest) winText_ += "  " + Tr("新纪录!");
 }
 
 std::string Zemlo_GameWindow::StatsText() const {
@@ -303,13 +321,8 @@ void Zemlo_GameWindow::FreshPlayState() {
   }
 }
 
-void Zemlo_GameWindow::Update() {
-  if (isShowing) FreshPlayState();
-}
-
 void Zemlo_GameWindow::showMsgBox() {
   winCall_ = 0;
-  phase_ = Phase::Dialog;
   eng::Ref<Zemlo_GameWindow> self(this);
   std::string body = Tr("闯关成功，是否进入下一关卡?");
   if (!winText_.empty()) body += "\n" + winText_;
@@ -328,8 +341,7 @@ void Zemlo_GameWindow::showMsgBox() {
 }
 
 void Zemlo_GameWindow::NextLevel() {
-  passCp(curCpIndex);
-  showInter(curCpIndex);
+  BetweenLevels::After(curCpIndex);
   if (ModelManager::inst().IsPassAllCp(curCpIndex + 1)) {
     MessageBoxManager::inst().ShowMessageTip(Tr("恭喜,你已通关所有关卡!!"), kToastSeconds);
     Exit();
@@ -347,26 +359,8 @@ void Zemlo_GameWindow::NextLevel() {
 }
 
 void Zemlo_GameWindow::Leave() {
-  passCp(curCpIndex);
-  showInter(curCpIndex);
+  BetweenLevels::After(curCpIndex);
   Exit();
-}
-
-void Zemlo_GameWindow::passCp(int index) {
-  if (ZemloEntry::inst) ZemloEntry::inst->SetPlayPass();
-  ModelManager::inst().PassCp(index);
-  // The menu under this screen reads "continue" from the first passed level on.
-  if (Zemlo_MainWindow::exists()) Zemlo_MainWindow::inst()->FreshStartLabel();
-}
-
-void Zemlo_GameWindow::showInter(int index) {
-  if (index < kFreeLevels) return;
-  if (eng::Random::value() < kInterstitialRate) {
-    AdsManager::inst().ShowIntersAds();
-    return;
-  }
-  const int starLvl = ZemloEntry::inst ? ZemloEntry::inst->starLvl : 3;
-  if (index >= starLvl) StarManager::inst().ShowStarPanel();  // it rolls its own dice
 }
 
 void Zemlo_GameWindow::Exit() {
@@ -387,7 +381,7 @@ void Zemlo_GameWindow::DoHide() { AdsManager::inst().HideBanner(AdsManager::AdsT
 void Zemlo_GameWindow::DoPauseKey() { Close(); }
 
 void Zemlo_GameWindow::Close() {
-  if (phase_ == Phase::Dialog) {
+  if (phase() == Phase::Dialog) {
     Leave();
     return;
   }
@@ -404,23 +398,23 @@ void Zemlo_GameWindow::DoScreenSizeChange() { FitLayout(); }
 
 void Zemlo_GameWindow::FitLayout() {
   UIManager& ui = UIManager::inst();
-  const float w = static_cast<float>(ui.ScreenWidth > 0 ? ui.ScreenWidth : 720);
-  const float h = static_cast<float>(ui.ScreenHeight > 0 ? ui.ScreenHeight : 1280);
+  const float w = static_cast<float>(ui.ScreenWidth > 0 ? ui.ScreenWidth : layout::kDesignWidth);
+  const float h = static_cast<float>(ui.ScreenHeight > 0 ? ui.ScreenHeight : layout::kDesignHeight);
   // A canvas at least the design height tall holds the phone column; only a shorter one (a scaler
   // that keeps the design width on a landscape window) needs the side-by-side placement.
-  const bool wide = w > h && h < 1280.0f;
+  const bool wide = w > h && h < layout::kDesignHeight;
   auto rectOf = [](auto& ref) -> eng::RectTransform* { return ref ? ref->gameObject()->rectTransform() : nullptr; };
 
   // A wide window has little height in design units: the bar and the buttons shrink with it.
-  const float chrome = wide ? 0.72f : 1.0f;
+  const float chrome = wide ? layout::kWideChrome : 1.0f;
   eng::RectTransform* top = rectOf(top_tw);
-  const float topH = (top ? top->sizeDelta().y : 128.0f) * chrome;
+  const float topH = (top ? top->sizeDelta().y : layout::kTopBarHeight) * chrome;
   if (top) {
     top->SetLocalScale({chrome, chrome, 1});
     top->SetSizeDelta({w / chrome - w, top->sizeDelta().y});
   }
   if (auto* close = rectOf(btn_close)) {
-    close->SetAnchoredPosition({70.0f * chrome, -62.0f * chrome});
+    close->SetAnchoredPosition({layout::kCloseX * chrome, layout::kCloseY * chrome});
   }
   for (auto* tw : {btn_close_tw.get(), btn_restart_tw.get(), btn_tip_tw.get(), btn_undo_tw.get()})
     if (tw) tw->to = {chrome, chrome, 1};
@@ -428,16 +422,16 @@ void Zemlo_GameWindow::FitLayout() {
   // The board keeps its design size on a phone (cars are drawn for it); only a window too short
   // for it shrinks it. On a phone the board, the goal line and the button row make one block,
   // centred below the bar; in a wide window the buttons stand beside the board.
-  const float boardSide = 560.0f;  // the board prefab with its frame
-  const float goalH = 70.0f;
-  const float buttonsH = 200.0f;  // a round button and its caption
+  const float boardSide = layout::kBoardSide;
+  const float goalH = layout::kGoalHeight;
+  const float buttonsH = layout::kButtonRowHeight;
   const float below = wide ? 0.0f : goalH + buttonsH;
-  const float sideRoom = wide ? 2.0f * 170.0f * chrome : 24.0f;
+  const float sideRoom = wide ? 2.0f * layout::kWideSideColumn * chrome : layout::kPhoneSideRoom;
   const float regionTop = h * 0.5f - topH;
-  const float regionBottom = -h * 0.5f + 16.0f;
-  const float availH = regionTop - regionBottom - below - 16.0f;
+  const float regionBottom = -h * 0.5f + layout::kMargin;
+  const float availH = regionTop - regionBottom - below - layout::kMargin;
   const float availW = w - sideRoom;
-  const float scale = std::clamp(std::min(availH, availW) / boardSide, 0.3f, 1.0f);
+  const float scale = std::clamp(std::min(availH, availW) / boardSide, layout::kMinBoardScale, 1.0f);
   const float boardH = boardSide * scale;
   const float blockTop = (regionTop + regionBottom) * 0.5f + (boardH + below) * 0.5f;
   const float boardY = blockTop - boardH * 0.5f;
@@ -449,8 +443,8 @@ void Zemlo_GameWindow::FitLayout() {
   }
   // The backdrop covers the screen without stretching; the rays turn around the board.
   if (screen_bg) {
-    const float cover = std::max(w / 720.0f, h / 1280.0f);
-    screen_bg->SetSizeDelta({720.0f * cover, 1280.0f * cover});
+    const float cover = std::max(w / layout::kDesignWidth, h / layout::kDesignHeight);
+    screen_bg->SetSizeDelta({layout::kDesignWidth * cover, layout::kDesignHeight * cover});
   }
   if (eng::GameObject* back = BindChild("eff_back")) {
     back->rectTransform()->SetAnchoredPosition({0, boardY});
@@ -460,35 +454,39 @@ void Zemlo_GameWindow::FitLayout() {
   if (eng::GameObject* banner = BindChild("eff/banner")) {
     // Between the bar and the board on a phone; over the board's top edge in a wide window.
     const float barBottom = h * 0.5f - topH;
-    const float y = wide ? boardTop - 6.0f : (barBottom + boardTop) * 0.5f;
+    const float y = wide ? boardTop - layout::kWideBannerDrop : (barBottom + boardTop) * 0.5f;
     banner->rectTransform()->SetAnchoredPosition({0, y});
-    if (auto* fx = eff ? eff->GetComponent<Zemlo_WinEffect>() : nullptr) fx->bannerScale = wide ? 0.62f : 1.0f;
+    if (auto* fx = eff ? eff->GetComponent<Zemlo_WinEffect>() : nullptr)
+      fx->bannerScale = wide ? layout::kWideBannerScale : 1.0f;
   }
   if (eng::GameObject* goal = BindChild("goal")) {
     goal->SetActive(!wide);
-    goal->rectTransform()->SetAnchoredPosition({0, boardY - boardH * 0.5f - goalH * 0.5f + 6.0f});
+    goal->rectTransform()->SetAnchoredPosition({0, boardY - boardH * 0.5f - goalH * 0.5f + layout::kGoalRise});
   }
 
   eng::RectTransform* restart = rectOf(btn_restart);
   eng::RectTransform* tip = rectOf(btn_tip);
   eng::RectTransform* undo = rectOf(btn_undo);
   if (wide) {
-    const float x = std::min(w * 0.5f - 90.0f * chrome, boardSide * scale * 0.5f + 110.0f * chrome);
+    const float x = std::min(w * 0.5f - layout::kWideEdgeToButton * chrome,
+                             boardSide * scale * 0.5f + layout::kWideBoardToButton * chrome);
     // Undo stands under restart on the left hand; a wide window is short, so the pair stays close.
-    if (restart) restart->SetAnchoredPosition({-x, undo ? boardY + 122.0f * chrome : boardY + 16.0f});
-    if (tip) tip->SetAnchoredPosition({x, boardY + 16.0f});
-    if (undo) undo->SetAnchoredPosition({-x, boardY - 75.0f * chrome});
+    if (restart)
+      restart->SetAnchoredPosition(
+          {-x, undo ? boardY + layout::kWideRestartAboveUndo * chrome : boardY + layout::kWideButtonRise});
+    if (tip) tip->SetAnchoredPosition({x, boardY + layout::kWideButtonRise});
+    if (undo) undo->SetAnchoredPosition({-x, boardY - layout::kWideUndoBelow * chrome});
   } else {
-    const float y = boardY - boardH * 0.5f - goalH - 72.0f;
+    const float y = boardY - boardH * 0.5f - goalH - layout::kPhoneButtonDrop;
     // Three buttons in the row: restart, undo in the middle, hint.
-    if (restart) restart->SetAnchoredPosition({undo ? -210.0f : -130.0f, y});
-    if (tip) tip->SetAnchoredPosition({undo ? 210.0f : 130.0f, y});
+    if (restart) restart->SetAnchoredPosition({undo ? -layout::kPhoneButtonsOfThree : -layout::kPhoneButtonsOfTwo, y});
+    if (tip) tip->SetAnchoredPosition({undo ? layout::kPhoneButtonsOfThree : layout::kPhoneButtonsOfTwo, y});
     if (undo) undo->SetAnchoredPosition({0, y});
   }
   if (top && top_tw) {
     top->SetAnchoredPosition({0, 0});
     const glm::vec3 rest = top->localPosition();
     top_tw->to = rest;
-    top_tw->from = rest + glm::vec3(0, topH + 40.0f, 0);
+    top_tw->from = rest + glm::vec3(0, topH + layout::kTopBarIntroRise, 0);
   }
 }

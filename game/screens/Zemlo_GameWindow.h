@@ -1,8 +1,8 @@
 #pragma once
-// The puzzle screen: plays one level on the board under its child "game". It runs the buttons'
-// intro behind the input-blocking overlay before play starts, sells hints for a coin or a rewarded
-// video, turns a win into the celebration and the "next level?" dialog, records passed levels,
-// decides on an interstitial or the rating prompt between levels and leaves back to the menu.
+// The puzzle screen: shows one level played on the board under its child "game". It runs the
+// buttons' intro behind the input-blocking overlay before play starts, sells hints for a coin or a
+// rewarded video, turns the game's win (stored by the game before it is told) into the celebration
+// and the "next level?" dialog, and leaves back to the menu. Its top bar follows play's events.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -36,14 +36,12 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
 
   // Where the visit stands, for tests and the state dump.
   enum class Phase { Hidden, Intro, Playing, Won, Dialog };
-  Phase phase() const { return phase_; }
+  Phase phase() const;
   static const char* PhaseName(Phase p);
 
   // The score line of the top bar ("Moves 3  Par 7  Best 5") and of the last win dialog.
   std::string StatsText() const;
   const std::string& WinText() const { return winText_; }
-  // Keeps the score line and the undo button in step with play.
-  void Update() override;
 
  protected:
   void ReLoad() override;
@@ -53,15 +51,13 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
 
  private:
   void Exit();
-  // The close button and the back key: while the win dialog is up they answer it "no" (the level
-  // counts as passed and the screen closes with its dialog); otherwise they just leave.
+  // The close button and the back key: while the win dialog is up they answer it "no" (the screen
+  // closes with its dialog); otherwise they just leave.
   void Close();
   void CloseWinBox();
   // A rewarded video finished: the hint, or its coin when the level is no longer in play here.
   void OnVideoReward();
   void showMsgBox();
-  void passCp(int index);
-  void showInter(int index);
   void FreshMoney();
 
   void PlayStart();
@@ -75,17 +71,18 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
   // title bar and a bottom row of buttons; a wide window puts the buttons beside the board.
   void FitLayout();
   void EndIntroBlock();
-  // Records the win's moves and stars; the dialog then tells how it went.
-  void RecordWin();
+  // The dialog's line on how the win went (the game stored the win before telling of it).
+  void ShowWinText();
+  // The score line and the undo button, as play stands; called when play changes.
   void FreshPlayState();
 
-  Phase phase_ = Phase::Hidden;
+  Phase phase_ = Phase::Hidden;  // Hidden, Intro or Playing; Won and Dialog come from the level
   bool introBlocking_ = false;
   std::uint64_t winCall_ = 0;
   std::string winText_;
   std::string shownStats_;
   std::array<int, 5> shownStatsKey_{-1, -1, -1, -1, -1};  // what shownStats_ was made from
   int shownUndo_ = -1;                                    // the undo button's last state: -1 unknown, 0 off, 1 on
-  eng::Ref<MessageBox> winBox_;  // the "next level?" dialog while it is up
+  eng::Ref<MessageBox> winBox_;                           // the "next level?" dialog while it is up
   static inline eng::Ref<Zemlo_GameWindow> instance_;
 };

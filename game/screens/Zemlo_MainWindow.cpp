@@ -11,13 +11,12 @@
 #include "game/screens/Zemlo_GameWindow.h"
 #include "game/services/KelLanguageComponent.h"
 #include "game/shell/GameStateDump.h"
-#include "game/shell/StartupSteps.h"
-#include "game/shell/ZemloEntry.h"
+#include "game/shell/ProjectEntry.h"
 #include "game/ui/window/WindowManager.h"
 
 ENG_REGISTER_COMPONENT(Zemlo_MainWindow)
 
-ZEMLO_STARTUP_STEP(StartupStep::MainWindow, [](ProjectEntry&) {
+void Zemlo_MainWindow::StartUp() {
   // The back key goes to whichever window is on top (the menu at the bottom takes it last).
   if (!ProjectEntry::BackKeyRoute()) {
     ProjectEntry::BackKeyRoute() = [] {
@@ -38,7 +37,7 @@ ZEMLO_STARTUP_STEP(StartupStep::MainWindow, [](ProjectEntry&) {
         v.push_back({{"name", eng::BareName(eng::TypeNameOf(typeid(*win)))}, {"showing", win->isShowing}});
   });
   if (Zemlo_MainWindow* menu = Zemlo_MainWindow::inst()) menu->Show();
-})
+}
 
 void Zemlo_MainWindow::DoInit() {
   Zemlo_MainWindowAutoProduce::DoInit();
@@ -56,6 +55,11 @@ void Zemlo_MainWindow::DoInit() {
   if (rank) rank->OnClick = [](eng::GameObject*) { SocialManager::inst().OpenLeaderboard(); };
   if (mark) mark->OnClick = [this](eng::GameObject*) { RateToShop(); };
   if (set) set->OnClick = [this](eng::GameObject*) { showSetting(); };
+  // The label reads "continue" from the first passed level on, also while a level is played above.
+  eng::Ref<Zemlo_MainWindow> self(this);
+  ModelManager::inst().OnWinRecorded += [self](int) {
+    if (self) self->FreshStartLabel();
+  };
 }
 
 void Zemlo_MainWindow::DoShow() {
@@ -85,5 +89,5 @@ void Zemlo_MainWindow::OpenHelp() {
 }
 
 void Zemlo_MainWindow::RateToShop() {
-  if (ZemloEntry::inst != nullptr) StoreLinks::RateToShop(*ZemloEntry::inst);
+  if (ProjectEntry* entry = ProjectEntry::Running()) StoreLinks::RateToShop(*entry);
 }

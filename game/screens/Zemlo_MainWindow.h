@@ -12,6 +12,9 @@ class Zemlo_MainWindow : public Zemlo_MainWindowAutoProduce {
  public:
   static Zemlo_MainWindow* inst() { return Produce(instance_, UIPath()); }
   static bool exists() { return static_cast<bool>(instance_); }
+  // The start-up's menu step: the back key's route to the top window, the dump's window keys, and
+  // the menu shown.
+  static void StartUp();
 
   eng::Ref<eng::GameObject> setting;
   eng::Ref<SettingConponent> setCom;

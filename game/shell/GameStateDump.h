@@ -1,7 +1,8 @@
 #pragma once
-// The "game" object of the state dump (--dump-state). Built in: "coins" (the Money1 balance) and
-// "firstPlay" (ZemloEntry::isFirstPlayGame). Other subsystems add their keys with Set, from their
-// Init (a key set again replaces the earlier writer). Writers are reset with the process state.
+// The keys of the state dump's "game" object (--dump-state) that the parts of the game add with
+// Set, from their Init (a key set again replaces the earlier writer); Write writes them all. The
+// composition root's ZemloDumpGame puts its own keys first ("coins", "saving", "passedLevels",
+// "firstPlay"). Writers are reset with the process state.
 #include <functional>
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "game/shell/KelGame.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "game/services/UtilsTime.h"
+#include "game/shell/UtilsTime.h"
 #include "game/shell/UtilsEvent.h"
 
 ENG_REGISTER_COMPONENT(KelGame)

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
-#include "game/outside/AnalyticsManager.h"
+#include "game/shell/AnalyticsManager.h"
 
 class KelGame : public eng::Component {
  public:

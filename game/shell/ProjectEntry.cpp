@@ -5,16 +5,24 @@
 #include "engine/core/ProcessState.h"
 #include "engine/platform/Input.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/services/ErrorCatch.h"
-#include "game/services/UGUIColliderShow.h"
-#include "game/services/LanguageManager.h"
-#include "game/services/MoneyManager.h"
-#include "game/services/SoundManager.h"
 #include "game/shell/GameSettings.h"
-#include "game/shell/StartupSteps.h"
-#include "game/shell/ThreadAsynManager.h"
 
 ENG_REGISTER_COMPONENT(ProjectEntry)
+
+namespace {
+eng::Ref<ProjectEntry>& RunningEntry() {
+  static eng::Ref<ProjectEntry> running;
+  static const bool registered = [] {
+    eng::RegisterProcessReset([] { RunningEntry() = nullptr; });
+    return true;
+  }();
+  (void)registered;
+  return running;
+}
+}  // namespace
+
+ProjectEntry* ProjectEntry::Running() { return RunningEntry().get(); }
+void ProjectEntry::SetRunning() { RunningEntry() = this; }
 
 std::function<void()>& ProjectEntry::BackKeyRoute() {
   static std::function<void()> route;
@@ -35,31 +43,24 @@ void ProjectEntry::Fields(eng::FieldVisitor& v) {
   v("isEditorPlayBanner", isEditorPlayBanner);
   v("platform", platform);
   v("tapTapId", tapTapId);
+  v("starLvl", starLvl);
+  v("starRate", starRate);
 }
 
 void ProjectEntry::Awake() {
   if (started_) return;
   started_ = true;
-  RunStartup();
+  Startup();
 }
 
-void ProjectEntry::RunStartup() {
-  // Store links the scene leaves empty come from the build's settings.
-  if (google_appLink.empty()) google_appLink = GameSettings::values().googleAppLink;
-  if (apple_appLink.empty()) apple_appLink = GameSettings::values().appleAppLink;
+void ProjectEntry::SetPlayPass() {
+  if (!isFirstPlayGame_) return;
+  isFirstPlayGame_ = false;
+  eng::Engine::Get().store().SetInt(GameSettings::Key("_IsFirstGame"), 1);
+}
 
-  eng::Engine::Get().targetFrameRate = TargetFrame;
-  if (ThreadAsynManager* t = ThreadAsynManager::inst()) t->Init();
-  StartupSteps::Run(StartupStep::UIManager, *this);
-  if (SoundManager* s = SoundManager::inst()) s->Init(false);
-  StartupSteps::Run(StartupStep::ShakeManager, *this);
-  MoneyManager::inst().Init();
-  LanguageManager::inst().Init();
-  if (IsTest) {
-    if (ErrorCatch* e = ErrorCatch::inst()) e->Init();
-    UGUIColliderShow::inst();  // the hit-area overlay, on its debug key
-  }
-  DoInit();
+void ProjectEntry::LoadFirstPlay() {
+  isFirstPlayGame_ = eng::Engine::Get().store().GetInt(GameSettings::Key("_IsFirstGame"), 0) == 0;
 }
 
 void ProjectEntry::Update() {
@@ -71,9 +72,6 @@ void ProjectEntry::OnApplicationPause(bool paused) {
   if (paused) Save();
 }
 
-void ProjectEntry::Save() {
-  MoneyManager::inst().Save();
-  DoSave();
-}
+void ProjectEntry::Save() { DoSave(); }
 
 void ProjectEntry::ClearCache() { eng::Engine::Get().store().DeleteAll(); }

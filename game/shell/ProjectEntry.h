@@ -1,25 +1,18 @@
 #pragma once
-// The application entry: the one component the first scene holds from the start. Its creation
-// brings up every manager in a fixed order and then runs the game's start-up (DoInit). Afterwards,
-// each frame it hands the back key to the top window, and it saves the wallet when the app goes to
-// the background. Every field is a scene setting that the code only reads.
+// The application entry: the one component the first scene holds from the start. When it wakes it
+// runs the start-up (Startup, which the game's entry in the composition root gives: one ordered
+// list). Afterwards, each frame it hands the back key to the top window, and it saves (DoSave) when
+// the app goes to the background. Every field is a scene setting that the code only reads; the
+// floors above the ground read them, and the first-play flag, through Running().
 #include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/shell/AndroidPlatform.h"
 
 class ProjectEntry : public eng::Component {
  public:
-  enum class AndroidPlatform : int {
-    Google = 0,
-    HuaWei = 1,
-    Vivo = 2,
-    TapTap = 3,
-    C360 = 4,
-    XiaoMi = 5,
-    SamSung = 6,
-    MeiZu = 7,
-  };
+  using AndroidPlatform = ::AndroidPlatform;
 
   int TargetFrame = 60;
   std::string apple_appLink;   // empty: the build setting's Apple link
@@ -28,6 +21,12 @@ class ProjectEntry : public eng::Component {
   bool isEditorPlayBanner = false;
   AndroidPlatform platform = AndroidPlatform::Google;
   int tapTapId = 0;
+  int starLvl = 3;        // from this level index on, a passed level may ask for a rating
+  float starRate = 0.5f;  // the rating prompt's chance when asked
+
+  // The entry that is running (set as the start-up's first act), or null before it, once it is
+  // destroyed, and after a process reset.
+  static ProjectEntry* Running();
 
   void Fields(eng::FieldVisitor& v) override;
   void Awake() override;
@@ -43,12 +42,22 @@ class ProjectEntry : public eng::Component {
 
   bool started() const { return started_; }
 
+  // Whether no level has been passed since the app was installed ("<product>_IsFirstGame" 0).
+  bool isFirstPlayGame() const { return isFirstPlayGame_; }
+  // The first pass of any level: isFirstPlayGame becomes false and "<product>_IsFirstGame" 1, once.
+  void SetPlayPass();
+  // Reads the flag from the store (a start-up step).
+  void LoadFirstPlay();
+
  protected:
-  virtual void DoInit() {}
+  // The start-up, run once when the entry wakes; the game's entry gives it.
+  virtual void Startup() {}
   virtual void DoSave() {}
+  // Makes this the running entry.
+  void SetRunning();
 
  private:
-  void RunStartup();
   void Save();
   bool started_ = false;
+  bool isFirstPlayGame_ = false;
 };

@@ -125,9 +125,13 @@ TEST_F(PuzzleFlowTest, AVideoRewardAfterThePuzzleClosedGivesTheCoin) {
   // The guided first level: the only coin goes on one hint, the next hint plays a video, and the
   // back key leaves the puzzle while it plays.
   const std::string out = Play({"wait 1", kTapStart, "wait 1", kTapFirstLevel, "wait 2", kTapHint, "wait 0.5",
-                                Dump("spent.json"), kTapHint, "wait 0.5", "key back", "wait 4.5", Dump("after.json")});
+                                Dump("spent.json"), kTapHint, "wait 0.5", Dump("video.json"), "key back", "wait 4.5",
+                                Dump("after.json")});
   ASSERT_EQ(Game(State("spent.json")).value("coins", -1), 0);
-  ASSERT_NE(out.find("Reward ad earn"), std::string::npos) << "no video played:\n" << out;
+  bool playing = false;
+  for (const json& u : State("video.json").value("ui", json::array()))
+    playing = playing || u.value("path", "") == "UIEngine/AdOverlay";
+  ASSERT_TRUE(playing) << "no video played:\n" << out;
   const json after = Game(State("after.json"));
   EXPECT_FALSE(after["puzzleScreen"].value("showing", true));
   EXPECT_FALSE(after.value("hint", true)) << "the hint started on the hidden puzzle screen";

@@ -72,9 +72,13 @@ TEST_F(ScoreFlowTest, MovesParBestStarsAndUndoAsAPlayerMeetsThem) {
   Play({"wait 1", kTapStart, "wait 1", kTapFirstLevel, "wait 2.5", Dump("start.json"),
         // Level 1 at par, then on to level 2.
         kRedToExit, "wait 3", Dump("won1.json"), kTapYes, "wait 1.5",
+        // Level 2's red car cannot pass the upright car in its way: no move, no win.
+        kRedToExit, "wait 0.3", Dump("blocked.json"),
         // Two moves, taken back one by one, and a third undo that is refused.
         kBlueDownTwo, "wait 0.3", kBlueUpOne, "wait 0.3", Dump("two.json"), kTapUndo, "wait 0.5", Dump("undo1.json"),
         kTapUndo, "wait 0.5", Dump("undo2.json"), kTapUndo, "wait 0.5", Dump("undo3.json"),
+        // Redo plays the first move again; undone once more, the next drag forgets it.
+        "play redo", "wait 0.5", Dump("redo.json"), "play undo", "wait 0.5",
         // Four moves where two do: one star.
         kBlueDownTwo, "wait 0.3", kBlueUpOne, "wait 0.3", kBlueDownOne, "wait 0.3", kRedToExit, "wait 3",
         Dump("won2.json"), kTapNo, "wait 1", kTapStart, "wait 1", Shot("levels.png"), Dump("levels.json"), "quit"});
@@ -91,6 +95,12 @@ TEST_F(ScoreFlowTest, MovesParBestStarsAndUndoAsAPlayerMeetsThem) {
   EXPECT_EQ(won1["puzzleScreen"].value("winText", ""), "1 move, par 1  New best!");
   EXPECT_EQ(won1["puzzleScreen"].value("stats", ""), "Moves 1   Par 1   Best 1");
 
+  const nlohmann::json blocked = Game("blocked.json");
+  ASSERT_EQ(blocked.value("level", -1), 1);
+  EXPECT_EQ(Cell(blocked, 0), std::make_pair(1, 1)) << "the red car stops touching the upright car";
+  EXPECT_EQ(blocked.value("moves", -1), 0);
+  EXPECT_FALSE(blocked.value("won", true));
+
   const nlohmann::json two = Game("two.json");
   ASSERT_EQ(two.value("level", -1), 1);
   EXPECT_EQ(two.value("moves", -1), 2);
@@ -103,9 +113,16 @@ TEST_F(ScoreFlowTest, MovesParBestStarsAndUndoAsAPlayerMeetsThem) {
   EXPECT_EQ(undo2.value("moves", -1), 0);
   EXPECT_EQ(Cell(undo2, 1), std::make_pair(2, 0));
   EXPECT_FALSE(undo2.value("canUndo", true));
+  EXPECT_TRUE(undo2.value("canRedo", false));
   const nlohmann::json undo3 = Game("undo3.json");
   EXPECT_EQ(undo3.value("moves", -1), 0);
   EXPECT_EQ(Cell(undo3, 1), std::make_pair(2, 0));
+
+  const nlohmann::json redo = Game("redo.json");
+  EXPECT_EQ(redo.value("moves", -1), 1);
+  EXPECT_EQ(Cell(redo, 1), std::make_pair(2, 2)) << "the car slid again where the first move took it";
+  EXPECT_TRUE(redo.value("canRedo", false));
+  EXPECT_TRUE(redo.value("canUndo", false));
 
   const nlohmann::json won2 = Game("won2.json");
   EXPECT_EQ(won2.value("moves", -1), 4);
@@ -113,6 +130,7 @@ TEST_F(ScoreFlowTest, MovesParBestStarsAndUndoAsAPlayerMeetsThem) {
   EXPECT_EQ(won2.value("best", -1), 4);
   EXPECT_EQ(won2["puzzleScreen"].value("winText", ""), "4 moves, par 2  New best!");
   EXPECT_FALSE(won2.value("canUndo", true));
+  EXPECT_FALSE(won2.value("canRedo", true));
 
   const nlohmann::json levels = Game("levels.json");
   EXPECT_EQ(levels.value("window", ""), "Zemlo_CPWindow");
@@ -147,8 +165,9 @@ TEST_F(ScoreFlowTest, MovesParBestStarsAndUndoAsAPlayerMeetsThem) {
   EXPECT_EQ(FirstStars(won3, 3), (std::vector<int>{3, 3, 0}));
 }
 
-TEST_F(ScoreFlowTest, TheBestSurvivesAKillDuringTheWinDialog) {
-  // The game is killed with the win dialog up: the score was stored at the win itself.
+TEST_F(ScoreFlowTest, TheWinSurvivesAKillDuringTheWinDialog) {
+  // The game is killed with the win dialog up: the whole win was stored at the win itself, so the
+  // level is passed with its stars and best, and the next level is open.
   test::WriteLines(Path("script.txt"), {"wait 1", kTapStart, "wait 1", kTapFirstLevel, "wait 2.5", kRedToExit, "wait 3",
                                         Dump("won.json"), "wait 60", "quit"});
   const std::string game = test::CommandLine({test::GameBinary().string(), "--headless", "--lang", "en", "--script",
@@ -160,8 +179,17 @@ TEST_F(ScoreFlowTest, TheBestSurvivesAKillDuringTheWinDialog) {
   ASSERT_EQ(Game("won.json")["puzzleScreen"].value("phase", ""), "dialog");
 
   Play({"wait 1", kTapStart, "wait 1", Dump("levels.json"), kTapFirstLevel, "wait 2.5", Dump("again.json"), "quit"});
-  EXPECT_EQ(FirstStars(Game("levels.json"), 2), (std::vector<int>{3, 0}));
+  const nlohmann::json levels = Game("levels.json");
+  EXPECT_EQ(FirstStars(levels, 2), (std::vector<int>{3, 0}));
+  EXPECT_EQ(levels.value("passedLevels", -1), 1) << "the level counts as passed";
+  EXPECT_FALSE(levels.value("firstPlay", true));
   EXPECT_EQ(Game("again.json").value("best", -1), 1);
+
+  // The second level is open: a tap plays it.
+  Play({"wait 1", kTapStart, "wait 1", kTapSecondLevel, "wait 2.5", Dump("second.json"), "quit"});
+  const nlohmann::json second = Game("second.json");
+  EXPECT_EQ(second.value("window", ""), "Zemlo_GameWindow");
+  EXPECT_EQ(second.value("level", -1), 1);
 }
 
 }  // namespace

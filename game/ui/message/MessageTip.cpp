@@ -1,6 +1,6 @@
 #include "game/ui/message/MessageTip.h"
 
-#include "game/effects/CutDown.h"
+#include "game/shell/CutDown.h"
 #include "engine/ui/Text.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/tween/Tweener.h"

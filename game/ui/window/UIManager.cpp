@@ -11,9 +11,6 @@
 #include "game/ui/message/MessageBoxManager.h"
 #include "game/ui/transition/WindowTransformManager.h"
 #include "game/ui/window/WindowManager.h"
-#include "game/shell/StartupSteps.h"
-
-ZEMLO_STARTUP_STEP(StartupStep::UIManager, [](ProjectEntry&) { UIManager::inst().Init(); })
 
 void UIManager::Init() {
   if (root) return;

@@ -289,7 +289,9 @@ INSTANTIATE_TEST_SUITE_P(
                               "play.txt:1: tap: '" + std::string(60, '7') + "...' is not a number"},
                       BadLine{std::string("tap 1\0\x1b[2J 2", 12), "play.txt:1: tap: '1\\x00\\x1b[2J' is not a number"},
                       BadLine{"frob\\" + std::string(100, 'b'),
-                              "play.txt:1: unknown command 'frob\\\\" + std::string(55, 'b') + "...'"}));
+                              "play.txt:1: unknown command 'frob\\\\" + std::string(55, 'b') + "...'"},
+                      BadLine{"play", "play.txt:1: play needs ACTION"},
+                      BadLine{"play undo now", "play.txt:1: play needs ACTION"}));
 
 TEST_F(ScriptPlayerTest, MissingFileIsAnError) {
   EXPECT_FALSE(player_.Load(dataDir() / "absent.txt"));

@@ -221,6 +221,25 @@ TEST_F(KeyValueStoreTest, TypedEntriesRoundTripAndSurviveReopen) {
   EXPECT_TRUE(Errors().empty());
 }
 
+// Several entries in one commit: all of them are there after a reopen, beside what was there before,
+// and an empty batch writes nothing and is no error.
+TEST_F(KeyValueStoreTest, SetStringsStoresEveryEntryOfTheBatch) {
+  {
+    KeyValueStore store(File());
+    ASSERT_TRUE(store.SetInt("kept", 7));
+    ASSERT_TRUE(store.SetString("Zemlo_record", "1|"));
+    ASSERT_TRUE(store.SetStrings({{"Zemlo_record", "1|1|"}, {"Zemlo_best", "1|4|"}, {"Zemlo_stars", "3|1|"}}));
+    EXPECT_TRUE(store.SetStrings({}));
+    EXPECT_EQ(store.GetString("Zemlo_best"), "1|4|");
+  }
+  KeyValueStore reopened(File());
+  EXPECT_EQ(reopened.GetString("Zemlo_record"), "1|1|");
+  EXPECT_EQ(reopened.GetString("Zemlo_best"), "1|4|");
+  EXPECT_EQ(reopened.GetString("Zemlo_stars"), "3|1|");
+  EXPECT_EQ(reopened.GetInt("kept"), 7);
+  EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(KeyValueStoreTest, AbsentKeysGiveTheDefault) {
   KeyValueStore store(File());
   EXPECT_EQ(store.GetInt("missing", -3), -3);

@@ -12,7 +12,7 @@
 #include "game/outside/AdsManager.h"
 #include "game/screens/StarManager.h"
 #include "game/screens/StarUI.h"
-#include "game/shell/ZemloStart.h"
+#include "game/root/ZemloStart.h"
 #include "tests/support/EngineFixture.h"
 #include "game/ui/window/WindowManager.h"
 

@@ -252,7 +252,7 @@ TEST_F(AdsTest, DriverShowsAnInterstitialOnEveryThirdRequest) {
     RunSeconds(sdk().interstitialSeconds + sdk().loadDelay + 0.2);  // closes, reloads
   }
   EXPECT_EQ(driver.curInterTimes, 0);
-  EXPECT_TRUE(log_->HasError("Interpolate ad close"));
+  EXPECT_TRUE(log_->Has(eng::LogType::Info, "Interpolate ad close"));
 }
 
 TEST_F(AdsTest, AnInterstitialThatNeverLoadsIsRetriedFiveTimesThenGivenUp) {

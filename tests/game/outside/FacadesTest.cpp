@@ -3,7 +3,7 @@
 #include "engine/backend/render/SdlRenderer.h"
 #include "engine/core/Color.h"
 #include "engine/platform/Renderer.h"
-#include "game/outside/AnalyticsManager.h"
+#include "game/shell/AnalyticsManager.h"
 #include "game/outside/ShareManager.h"
 #include "game/outside/ShareManagerDriver.h"
 #include "game/outside/SocialManager.h"

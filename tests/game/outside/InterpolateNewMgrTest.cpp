@@ -12,7 +12,8 @@
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameStateDump.h"
 #include "game/shell/ProjectEntry.h"
-#include "game/shell/StartupSteps.h"
+#include "game/root/Startup.h"
+#include "game/root/ZemloEntry.h"
 #include "tests/engine/net/LoopbackServer.h"
 #include "tests/game/outside/PromotionFixture.h"
 
@@ -288,7 +289,6 @@ TEST_F(InterpolateNewMgrTest, WrapReadsTheSettingsAndSkipsAnEmptyServer) {
 }
 
 TEST_F(InterpolateNewMgrTest, StartUpFetchesTheCatalogueOfTheEntrysStore) {
-  ASSERT_TRUE(StartupSteps::Has(StartupStep::InterpolateNewWrap));
   std::atomic<int> hits{0};
   server.http.Get(R"(/table/Android/XiaoMi/InterpolateNew.txt)", [&](const httplib::Request&, httplib::Response& res) {
     ++hits;
@@ -300,9 +300,9 @@ TEST_F(InterpolateNewMgrTest, StartUpFetchesTheCatalogueOfTheEntrysStore) {
   GameSettings::Set(v);
   auto* go = eng::GameObject::Create("entry");
   go->SetActive(false);  // not woken: only the one step runs
-  ProjectEntry* entry = go->AddComponent<ProjectEntry>();
+  ZemloEntry* entry = go->AddComponent<ZemloEntry>();
   entry->platform = ProjectEntry::AndroidPlatform::XiaoMi;
-  StartupSteps::Run(StartupStep::InterpolateNewWrap, *entry);
+  ASSERT_TRUE(RunStartupStep("InterpolateNewWrap", *entry));
   PumpUntil([&] { return !mgr().appList.empty(); });
   EXPECT_EQ(hits.load(), 1);
   EXPECT_EQ(mgr().appId, 6);  // no id in the settings: this game's own

@@ -145,7 +145,8 @@ TEST_F(ModelManagerTest, PassCpRecordsStoresAndLogs) {
   mm.PassCp(0);
   EXPECT_EQ(mm.PassDatas(), (std::vector<int>{1}));
   EXPECT_EQ(StoredRecord(), "1|");
-  EXPECT_TRUE(log_->HasError("新记录:lvl1"));
+  EXPECT_TRUE(log_->Has(eng::LogType::Info, "新记录:lvl1"));
+  EXPECT_TRUE(log_->Errors().empty()) << "a new record is no error";
 }
 
 TEST_F(ModelManagerTest, AFirstPassIsReportedToTheLeaderboardOnce) {
@@ -163,7 +164,7 @@ TEST_F(ModelManagerTest, PassCpFillsTheGapAndNeverRewrites) {
   auto& mm = Loaded(kThreeLevels);
   mm.PassCp(5);
   EXPECT_EQ(mm.PassDatas(), (std::vector<int>(6, 1)));
-  EXPECT_TRUE(log_->HasError("新记录:lvl6"));
+  EXPECT_TRUE(log_->Has(eng::LogType::Info, "新记录:lvl6"));
   EXPECT_EQ(StoredRecord(), "1|1|1|1|1|1|");
 
   log_->Clear();
@@ -224,7 +225,8 @@ TEST_F(ModelManagerTest, PassAllAndIsPassAll) {
   mm.PassAllCp();
   EXPECT_EQ(StoredRecord(), "1|1|1|1|");
   EXPECT_EQ(mm.GetNewCp(), -1);
-  EXPECT_EQ(log_->Count(eng::LogType::Error), 4);
+  EXPECT_EQ(log_->Count(eng::LogType::Info), 4 + 4) << "a record line and a leaderboard report per level";
+  EXPECT_EQ(log_->Count(eng::LogType::Error), 0);
 }
 
 TEST_F(ModelManagerTest, CurrentLevelIsStoredWithTheNextSave) {
@@ -246,33 +248,6 @@ TEST_F(ModelManagerTest, KeysCarryTheProductName) {
   GameSettings::Set(other);
   EXPECT_EQ(ModelManager::inst().RecordCpKey(), "Other_record");
   EXPECT_EQ(ModelManager::inst().PrevCpKey(), "Other_prev");
-}
-
-TEST_F(ModelManagerTest, EditorOperationsWriteOnlyTheSourceTreeCatalogue) {
-  auto& mm = Loaded(kThreeLevels);
-  mm.AddNewCp(5);
-  ASSERT_EQ(mm.cps.size(), 4u);
-  EXPECT_EQ(mm.GetCp(3)->wh, 5);
-  EXPECT_TRUE(mm.GetCp(3)->list.empty());
-  EXPECT_TRUE(mm.GetCp(3)->steps.empty());
-  mm.DeleteCp(0);
-  ASSERT_EQ(mm.cps.size(), 3u);
-  EXPECT_EQ(mm.GetCp(0)->wh, 4);
-  mm.DeleteCp(9);
-  EXPECT_EQ(mm.cps.size(), 3u);
-  EXPECT_TRUE(log_->HasError("DeleteCp"));
-
-  log_->Clear();
-  EXPECT_FALSE(mm.EditorSave()) << "no source tree set";
-  EXPECT_TRUE(log_->HasError("EditorSave"));
-
-  const auto tree = test::MakeTempDir("tree");
-  mm.SetEditorSourceTree(tree);
-  ASSERT_TRUE(mm.EditorSave());
-  const CatalogueRead back = LevelCodec::ReadFile(tree / "resources" / "Models" / "models.txt");
-  ASSERT_TRUE(back.error.empty()) << back.error;
-  EXPECT_EQ(back.models.cps, mm.cps);
-  std::filesystem::remove_all(tree);
 }
 
 }  // namespace
@@ -324,17 +299,18 @@ namespace {
 TEST_F(ModelManagerTest, ScoresKeepTheBetterOfOldAndNewAndAreStoredAtOnce) {
   auto& mm = Loaded(kThreeLevels);
   EXPECT_EQ(mm.GetBest(1), 0);
-  EXPECT_TRUE(mm.RecordScore(1, 9, 1, true)) << "the first win is the level's best";
+  EXPECT_TRUE(mm.RecordWin(1, 9, 1, true).newBest) << "the first win is the level's best";
   EXPECT_EQ(engine().store().GetString("Zemlo_best", ""), "0|9|");
   EXPECT_EQ(engine().store().GetString("Zemlo_stars", ""), "0|1|");
-  EXPECT_FALSE(mm.RecordScore(1, 12, 2, true)) << "more moves are no record";
+  EXPECT_EQ(StoredRecord(), "1|1|") << "the win passes the level, and the one before it without an entry";
+  EXPECT_FALSE(mm.RecordWin(1, 12, 2, true).newBest) << "more moves are no record";
   EXPECT_EQ(mm.GetBest(1), 9);
   EXPECT_EQ(mm.GetStars(1), 2) << "stars are the most any win earned";
-  EXPECT_TRUE(mm.RecordScore(1, 4, 3, true));
-  EXPECT_FALSE(mm.RecordScore(1, 2, 1, false)) << "a walked-through win sets no record";
+  EXPECT_TRUE(mm.RecordWin(1, 4, 3, true).newBest);
+  EXPECT_FALSE(mm.RecordWin(1, 2, 1, false).newBest) << "a walked-through win sets no record";
   EXPECT_EQ(mm.GetBest(1), 4);
   EXPECT_EQ(mm.GetStars(1), 3);
-  mm.RecordScore(0, 3, 2, true);
+  mm.RecordWin(0, 3, 2, true);
   EXPECT_EQ(mm.TotalStars(), 5);
 
   // A new run reads back what the last one stored.
@@ -342,6 +318,34 @@ TEST_F(ModelManagerTest, ScoresKeepTheBetterOfOldAndNewAndAreStoredAtOnce) {
   EXPECT_EQ(mm.GetBest(1), 4);
   EXPECT_EQ(mm.StarDatas(), (std::vector<int>{2, 3}));
   EXPECT_EQ(mm.TotalStars(), 5);
+}
+
+// The win's passed flag, stars and best in one store commit: a first win writes the three together,
+// a second win at par only what it improved, and an existing pass entry (even a damaged 0) stays.
+TEST_F(ModelManagerTest, AWinIsStoredWholeInOneCommit) {
+  Store("1|x|");
+  auto& mm = Loaded(kThreeLevels);
+  const ModelManager::WinRecord first = mm.RecordWin(2, 6, 2, true);
+  EXPECT_TRUE(first.firstPass);
+  EXPECT_TRUE(first.newBest);
+  EXPECT_EQ(StoredRecord(), "1|0|1|");
+  EXPECT_EQ(engine().store().GetString("Zemlo_best", ""), "0|0|6|");
+  EXPECT_EQ(engine().store().GetString("Zemlo_stars", ""), "0|0|2|");
+  EXPECT_EQ(mm.GetNewCp(), 1) << "the damaged entry stays not passed";
+  EXPECT_TRUE(log_->Has(eng::LogType::Info, "新记录:lvl3"));
+  EXPECT_TRUE(log_->Has(eng::LogType::Info, "发送排行榜:3"));
+
+  log_->Clear();
+  const ModelManager::WinRecord again = mm.RecordWin(2, 4, 3, true);
+  EXPECT_FALSE(again.firstPass);
+  EXPECT_TRUE(again.newBest);
+  EXPECT_EQ(engine().store().GetString("Zemlo_stars", ""), "0|0|3|");
+  EXPECT_FALSE(log_->Has(eng::LogType::Info, "新记录")) << "a level passed again is no new record";
+
+  const ModelManager::WinRecord wild = mm.RecordWin(ModelManager::kMaxRecordedLevels, 3, 3, true);
+  EXPECT_FALSE(wild.firstPass);
+  EXPECT_EQ(StoredRecord(), "1|0|1|");
+  EXPECT_TRUE(log_->HasError("out of range"));
 }
 
 TEST_F(ModelManagerTest, DamagedScoresReadAsNoScore) {
@@ -353,7 +357,7 @@ TEST_F(ModelManagerTest, DamagedScoresReadAsNoScore) {
   EXPECT_EQ(mm.GetBest(2), 0);
   EXPECT_EQ(mm.StarDatas(), (std::vector<int>{3, 0, 0, 2}));
   EXPECT_EQ(mm.TotalStars(), 5);
-  EXPECT_TRUE(mm.RecordScore(1, 7, 2, true));
+  EXPECT_TRUE(mm.RecordWin(1, 7, 2, true).newBest);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/puzzle/CarManager.h"
 #include "game/puzzle/GridManager.h"
 #include "game/puzzle/ModelManager.h"
+#include "game/puzzle/ZemloScriptHooks.h"
 #include "game/shell/GameSettings.h"
 #include "game/ui/window/UIManager.h"
 #include "game/ui/window/WindowManager.h"
@@ -28,6 +29,7 @@ void PuzzleScreenTest::SetUp() {
   ASSERT_NE(game_, nullptr);
   CarManager::inst().Init(board_->FindChild("cars")->transform(), game_);
   ModelManager::inst().Init();
+  ZemloRegisterStateDump(game_);
   RunFrames(1);
   // What the tests look at is play; whatever the UI root logged while it was built is its own affair.
   log_->Clear();

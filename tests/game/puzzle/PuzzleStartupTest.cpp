@@ -8,7 +8,8 @@
 #include "game/puzzle/ShakeManager.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/ProjectEntry.h"
-#include "game/shell/StartupSteps.h"
+#include "game/root/Startup.h"
+#include "game/root/ZemloEntry.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -23,13 +24,12 @@ class PuzzleStartupTest : public test::EngineTest {
     // An entry that has not woken: the test runs single steps of its sequence by hand.
     auto* go = eng::GameObject::Create("entry");
     go->SetActive(false);
-    entry_ = go->AddComponent<ProjectEntry>();
+    entry_ = go->AddComponent<ZemloEntry>();
   }
-  ProjectEntry* entry_ = nullptr;
+  ZemloEntry* entry_ = nullptr;
 };
 
 TEST_F(PuzzleStartupTest, ShakeStepReadsTheStoredSwitch) {
-  ASSERT_TRUE(StartupSteps::Has(StartupStep::ShakeManager));
   struct Case {
     bool stored;
     int value;
@@ -40,18 +40,17 @@ TEST_F(PuzzleStartupTest, ShakeStepReadsTheStoredSwitch) {
     ShakeManager::inst().IsOpenShake(!c.on);  // the opposite of what the step must read
     store.DeleteAll();
     if (c.stored) store.SetInt("Zemlo_IsOpenShake", c.value);
-    StartupSteps::Run(StartupStep::ShakeManager, *entry_);
+    ASSERT_TRUE(RunStartupStep("ShakeManager", *entry_));
     EXPECT_EQ(ShakeManager::inst().IsOpenShake(), c.on) << c.stored << " " << c.value;
   }
 }
 
 TEST_F(PuzzleStartupTest, EmojiStepTurnsThePicturesOffOnlyForTapTap) {
-  ASSERT_TRUE(StartupSteps::Has(StartupStep::EmojiSupport));
   using P = ProjectEntry::AndroidPlatform;
   for (P p : {P::TapTap, P::Google, P::HuaWei, P::TapTap, P::XiaoMi}) {
     EmojiComponent::isSupportEmoji = p == P::TapTap;  // the opposite of what the step must leave
     entry_->platform = p;
-    StartupSteps::Run(StartupStep::EmojiSupport, *entry_);
+    ASSERT_TRUE(RunStartupStep("EmojiSupport", *entry_));
     EXPECT_EQ(EmojiComponent::isSupportEmoji, p != P::TapTap) << static_cast<int>(p);
   }
 }

@@ -3,6 +3,8 @@
 // key, the start-up slots and the reset-star developer command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,8 +17,8 @@
 #include "game/screens/StarItem.h"
 #include "game/screens/StarManager.h"
 #include "game/screens/StarUI.h"
-#include "game/shell/DevCommands.h"
-#include "game/shell/StartupSteps.h"
+#include "game/root/DevCommands.h"
+#include "game/root/Startup.h"
 #include "tests/game/shell/ShellFixture.h"
 #include "game/ui/input/KelButton.h"
 #include "game/ui/window/UIManager.h"
@@ -195,9 +197,11 @@ TEST_F(StarTest, ResetStarCommandForgetsTheAnswer) {
   EXPECT_TRUE(Showing());
 }
 
-TEST_F(StarTest, TheStartUpSlotsAreFilled) {
-  for (StartupStep s : {StartupStep::AdsManager, StartupStep::HideStarWindow, StartupStep::StarManager})
-    EXPECT_TRUE(StartupSteps::Has(s)) << StartupSteps::Name(s);
+TEST_F(StarTest, TheStartUpListHasTheRatingSteps) {
+  std::vector<std::string> names;
+  for (const StartupStep& s : StartupList()) names.emplace_back(s.name);
+  for (const char* s : {"AdsManager", "HideStarWindow", "StarManager"})
+    EXPECT_NE(std::find(names.begin(), names.end(), s), names.end()) << s;
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST_F(CPWindowTest, ALockedCellDoesNothing) {
   RunSeconds(0.5);
   EXPECT_EQ(Top(), "Zemlo_CPWindow");
   EXPECT_TRUE(cp_->isShowing);
-  EXPECT_FALSE(log_->HasError("5"));
+  EXPECT_FALSE(log_->Has(eng::LogType::Info, "5"));
   EXPECT_FALSE(WindowManager::inst().IsWindowShowing<Zemlo_GameWindow>());
   EXPECT_EQ(ModelManager::inst().GetNewCp(), 3);
 }
@@ -181,7 +181,8 @@ TEST_P(CPWindowOpenTest, AnOpenCellOpensThePuzzleOverTheMenu) {
   log_->Clear();
   Tap(Item(c.tap));
   RunSeconds(0.5);
-  EXPECT_TRUE(log_->HasError(std::to_string(c.tap)));
+  EXPECT_TRUE(log_->Has(eng::LogType::Info, std::to_string(c.tap)));
+  EXPECT_TRUE(log_->Errors().empty()) << "a level opened is no error";
   EXPECT_EQ(Top(), "Zemlo_GameWindow");
   EXPECT_FALSE(cp_->isShowing);
   ASSERT_EQ(WindowManager::inst().WindowCount(), 2);

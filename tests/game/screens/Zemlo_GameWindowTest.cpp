@@ -18,7 +18,7 @@
 #include "game/screens/StarUI.h"
 #include "game/screens/Zemlo_GameWindow.h"
 #include "game/services/LanguageManager.h"
-#include "game/shell/ZemloEntry.h"
+#include "game/root/ZemloEntry.h"
 #include "tests/game/screens/Zemlo_GameWindowFixture.h"
 #include "game/ui/input/KelButton.h"
 #include "game/ui/message/MessageBox.h"
@@ -230,7 +230,7 @@ TEST_F(Zemlo_GameWindowTest, BackKeyDuringTheCelebrationLeavesWithoutADialog) {
   RunSeconds(3.0);
   EXPECT_FALSE(win_->isShowing);
   EXPECT_TRUE(OpenBoxes().empty());
-  EXPECT_FALSE(Passed(0));
+  EXPECT_TRUE(Passed(0)) << "the win is stored at the win, before any dialog";
 }
 
 TEST_F(Zemlo_GameWindowTest, HelpTutorialReplaysTheHintAndLeavesAtTheWin) {
@@ -313,10 +313,10 @@ TEST_F(Zemlo_GameWindowBetweenLevelsTest, NoRatingPromptBelowTheEntrysStarLevel)
   go->SetActive(false);  // its start-up is not wanted, only its settings
   ZemloEntry* entry = go->AddComponent<ZemloEntry>();
   entry->starLvl = 1000;
-  ZemloEntry::inst = entry;
+  entry->BecomeRunning();
   for (int level = 3; level < 11; ++level) EXPECT_FALSE(PassAndSeePrompt(level)) << level;
   EXPECT_EQ(InterstitialShows(), 1);  // interstitials do not depend on it
-  ZemloEntry::inst = nullptr;
+  eng::Destroy(go);
 }
 
 TEST_F(Zemlo_GameWindowTest, UnknownLevelStillRunsTheIntro) {

@@ -12,7 +12,7 @@
 #include "game/screens/Zemlo_CPWindow.h"
 #include "game/screens/Zemlo_MainWindow.h"
 #include "game/shell/GameStateDump.h"
-#include "game/shell/ZemloStart.h"
+#include "game/root/ZemloStart.h"
 #include "tests/game/ui/GameUiRoot.h"
 
 namespace test {

@@ -6,7 +6,7 @@
 #include "game/services/UtilsCollections.h"
 #include "game/services/UtilsNumber.h"
 #include "game/services/UtilsTableData.h"
-#include "game/services/UtilsTime.h"
+#include "game/shell/UtilsTime.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include "game/services/LanguageManager.h"
 #include "game/services/MoneyManager.h"
 #include "game/services/SoundManager.h"
-#include "game/shell/DevCommands.h"
+#include "game/root/DevCommands.h"
 #include "game/shell/ProjectEntry.h"
-#include "game/shell/StartupSteps.h"
-#include "game/shell/ZemloEntry.h"
-#include "game/shell/ZemloStart.h"
+#include "game/root/Startup.h"
+#include "game/root/ZemloEntry.h"
+#include "game/root/ZemloStart.h"
 #include "game/ui/window/UIManager.h"
 #include "tests/game/shell/ShellFixture.h"
 
@@ -101,50 +101,57 @@ TEST_F(EntryTest, SetPlayPassStoresOnce) {
   EXPECT_FALSE(ZemloEntry::inst->isFirstPlayGame());
 }
 
-// What the start-up has done when a slot of it runs.
+// What the start-up has done when a step of its list runs.
 struct StartupMoment {
-  std::string slot;
+  std::string step;
   bool frameRate, threadHost, uiRoot, language, levels, ads, menu, firstCoin, music;
   bool operator==(const StartupMoment&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const StartupMoment& m) {
-  return os << m.slot << " {frameRate " << m.frameRate << ", threadHost " << m.threadHost << ", uiRoot " << m.uiRoot
+  return os << m.step << " {frameRate " << m.frameRate << ", threadHost " << m.threadHost << ", uiRoot " << m.uiRoot
             << ", language " << m.language << ", levels " << m.levels << ", ads " << m.ads << ", menu " << m.menu
             << ", firstCoin " << m.firstCoin << ", music " << m.music << "}";
 }
 
 TEST_F(EntryTest, StartUpBringsUpManagersAndMusicInOrder) {
-  // Every slot is wrapped to note what is already up when it runs; the slots are put back after.
+  // Before each step of the start-up list runs, note what is already up.
   std::vector<StartupMoment> seen;
-  std::vector<std::pair<StartupStep, StartupSteps::Step>> saved;
-  for (int i = 0; i < static_cast<int>(StartupStep::Count); ++i) {
-    const auto slot = static_cast<StartupStep>(i);
-    saved.emplace_back(slot, StartupSteps::Get(slot));
-    StartupSteps::Set(slot, [this, slot, inner = saved.back().second, &seen](ProjectEntry& entry) {
-      bool music = false;
-      for (const auto& line : eng::Audio().history()) music = music || line.rfind("music ", 0) == 0;
-      seen.push_back({StartupSteps::Name(slot), engine().targetFrameRate == 60,
-                      eng::GameObject::Find("ThreadAsynManager") != nullptr,
-                      UIManager::exists() && static_cast<bool>(UIManager::inst().root), LanguageManager::inst().isInit,
-                      !ModelManager::inst().cps.empty(), AdsManager::inst().isInits[0], Zemlo_MainWindow::exists(),
-                      store().GetInt("Zemlo_IsFirstEntry", 0) == 1, music});
-      if (inner) inner(entry);
-    });
-  }
+  SetStartupWatcher([this, &seen](const std::string& step) {
+    bool music = false;
+    for (const auto& line : eng::Audio().history()) music = music || line.rfind("music ", 0) == 0;
+    seen.push_back({step, engine().targetFrameRate == 60, eng::GameObject::Find("ThreadAsynManager") != nullptr,
+                    UIManager::exists() && static_cast<bool>(UIManager::inst().root), LanguageManager::inst().isInit,
+                    !ModelManager::inst().cps.empty(), AdsManager::inst().isInits[0], Zemlo_MainWindow::exists(),
+                    store().GetInt("Zemlo_IsFirstEntry", 0) == 1, music});
+  });
   engine().targetFrameRate = 1;  // so that the entry's own frame rate shows
   const bool started = ZemloStart();
-  for (auto& [slot, step] : saved) StartupSteps::Set(slot, step);
+  SetStartupWatcher(nullptr);
   ASSERT_TRUE(started);
+  const bool F = false, T = true;
   const std::vector<StartupMoment> expected = {
-      {"UIManager", true, true, false, false, false, false, false, false, false},
-      {"ShakeManager", true, true, true, false, false, false, false, false, false},
-      {"EmojiSupport", true, true, true, true, false, false, false, false, false},
-      {"AdsManager", true, true, true, true, true, false, false, false, false},
-      {"MainWindow", true, true, true, true, true, true, false, false, false},
-      {"InterpolateNewWrap", true, true, true, true, true, true, true, true, true},
-      {"HideStarWindow", true, true, true, true, true, true, true, true, true},
-      {"StarManager", true, true, true, true, true, true, true, true, true},
+      {"StoreLinks", F, F, F, F, F, F, F, F, F},
+      {"FrameRate", F, F, F, F, F, F, F, F, F},
+      {"ThreadAsynManager", T, F, F, F, F, F, F, F, F},
+      {"UIManager", T, T, F, F, F, F, F, F, F},
+      {"SoundManager", T, T, T, F, F, F, F, F, F},
+      {"ShakeManager", T, T, T, F, F, F, F, F, F},
+      {"MoneyManager", T, T, T, F, F, F, F, F, F},
+      {"LanguageManager", T, T, T, F, F, F, F, F, F},
+      {"TestTools", T, T, T, T, F, F, F, F, F},
+      {"Entry", T, T, T, T, F, F, F, F, F},
+      {"EmojiSupport", T, T, T, T, F, F, F, F, F},
+      {"ModelManager", T, T, T, T, F, F, F, F, F},
+      {"AdsManager", T, T, T, T, T, F, F, F, F},
+      {"MainWindow", T, T, T, T, T, T, F, F, F},
+      {"FirstLaunchCoin", T, T, T, T, T, T, T, F, F},
+      {"FirstPlay", T, T, T, T, T, T, T, T, F},
+      {"NotSavingToast", T, T, T, T, T, T, T, T, F},
+      {"Music", T, T, T, T, T, T, T, T, F},
+      {"InterpolateNewWrap", T, T, T, T, T, T, T, T, T},
+      {"HideStarWindow", T, T, T, T, T, T, T, T, T},
+      {"StarManager", T, T, T, T, T, T, T, T, T},
   };
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(engine().targetFrameRate, 60);

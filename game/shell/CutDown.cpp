@@ -1,4 +1,4 @@
-#include "game/effects/CutDown.h"
+#include "game/shell/CutDown.h"
 
 #include <algorithm>
 #include <cmath>

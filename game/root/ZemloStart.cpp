@@ -1,4 +1,4 @@
-#include "game/shell/ZemloStart.h"
+#include "game/root/ZemloStart.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,11 +7,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/puzzle/ModelManager.h"
 #include "game/services/MoneyManager.h"
-#include "game/shell/DevCommands.h"
+#include "game/root/DevCommands.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/GameStateDump.h"
-#include "game/shell/ZemloEntry.h"
+#include "game/root/ZemloEntry.h"
 
 namespace {
 eng::Ref<eng::GameObject>& SceneRoot() {
@@ -57,4 +59,19 @@ int RunDevCommand(const std::string& cmd, std::ostream& out, const std::filesyst
   return DevCommands::Run(cmd, out);
 }
 
-void ZemloDumpGame(nlohmann::json& game) { GameStateDump::Write(game); }
+void ZemloDumpGame(nlohmann::json& game) {
+  if (!game.is_object()) game = nlohmann::json::object();
+  game["coins"] = MoneyManager::exists() ? MoneyManager::inst().GetMoney(MoneyManager::MoneyType::Money1) : 0;
+  if (eng::Engine* e = eng::Engine::Current()) {
+    game["saving"] = e->store().IsPersistent();
+    game["storeProblem"] = e->store().Problem();
+  }
+  if (ModelManager::exists()) {
+    int passed = 0;
+    for (int v : ModelManager::inst().PassDatas()) passed += v == 1 ? 1 : 0;
+    game["passedLevels"] = passed;
+  }
+  game["firstPlay"] = ZemloEntry::inst != nullptr && ZemloEntry::inst->isFirstPlayGame();
+  // Then what each part of the game registered.
+  GameStateDump::Write(game);
+}

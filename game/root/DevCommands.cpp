@@ -1,10 +1,11 @@
-#include "game/shell/DevCommands.h"
+#include "game/root/DevCommands.h"
 
 #include <map>
 
 #include "engine/core/Engine.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/puzzle/ModelManager.h"
+#include "game/screens/StarManager.h"
 #include "game/services/MoneyManager.h"
 #include "game/shell/GameSettings.h"
 
@@ -64,9 +65,13 @@ int OpenAllLevels(std::ostream& out) {
   return 0;
 }
 
-int NotYet(const std::string& name, const char* needs, std::ostream& out) {
-  out << name << ": not available in this build (needs " << needs << ")\n";
-  return 1;
+int ResetStar(std::ostream& out) {
+  auto& store = eng::Engine::Get().store();
+  const int before = store.GetInt(StarManager::cacheKeyIsNoShowed, 0);
+  StarManager::inst().ResetStar();
+  out << "reset-star: " << StarManager::cacheKeyIsNoShowed << " " << before << " -> "
+      << store.GetInt(StarManager::cacheKeyIsNoShowed, 0) << " (the rating prompt may show again)\n";
+  return 0;
 }
 
 std::map<std::string, DevCommands::Command>& Commands() {
@@ -74,7 +79,7 @@ std::map<std::string, DevCommands::Command>& Commands() {
       {"clear-cache", ClearCache},
       {"add-100-money", Add100Money},
       {"open-all-levels", OpenAllLevels},
-      {"reset-star", [](std::ostream& out) { return NotYet("reset-star", "the rating prompt, StarManager", out); }},
+      {"reset-star", ResetStar},
   };
   return commands;
 }

@@ -1,4 +1,4 @@
-#include "game/services/UtilsTime.h"
+#include "game/shell/UtilsTime.h"
 
 #include <chrono>
 #include <ctime>

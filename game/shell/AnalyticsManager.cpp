@@ -1,4 +1,4 @@
-#include "game/outside/AnalyticsManager.h"
+#include "game/shell/AnalyticsManager.h"
 
 void AnalyticsManager::SendAnalytics(AnalyticsType type, int value) {
   (void)type;

@@ -1,0 +1,37 @@
+# Refuses an include that climbs: every "game/<folder>/..." include of the sources under FOLDER
+# (a folder of game/, or puzzle/model) must name FOLDER itself or one of ALLOWED, the folders below
+# it in the layer order of docs/ARCHITECTURE.md. Run by the build before each game library compiles;
+# writes STAMP when all is well.
+#   cmake -DROOT=<source dir> -DFOLDER=puzzle -DALLOWED="model;shell;..." -DSTAMP=<file> -P CheckLayerIncludes.cmake
+file(GLOB_RECURSE sources "${ROOT}/game/${FOLDER}/*.h" "${ROOT}/game/${FOLDER}/*.cpp")
+set(self "${FOLDER}")
+if(FOLDER STREQUAL "puzzle/model")
+  set(self "model")
+endif()
+set(problems "")
+foreach(source ${sources})
+  file(RELATIVE_PATH rel "${ROOT}" "${source}")
+  # The pure level model is a library of its own below the rest of the puzzle.
+  if(NOT FOLDER STREQUAL "puzzle/model" AND rel MATCHES "^game/puzzle/model/")
+    continue()
+  endif()
+  file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"game/")
+  foreach(line ${lines})
+    string(REGEX MATCH "\"game/([A-Za-z_]+)/([A-Za-z_]+)?" found "${line}")
+    set(target "${CMAKE_MATCH_1}")
+    if(target STREQUAL "puzzle" AND CMAKE_MATCH_2 STREQUAL "model")
+      set(target "model")
+    endif()
+    if(target STREQUAL self)
+      continue()
+    endif()
+    list(FIND ALLOWED "${target}" at)
+    if(at EQUAL -1)
+      string(APPEND problems "\n  ${rel}: ${line} (game/${FOLDER} may include only ${ALLOWED})")
+    endif()
+  endforeach()
+endforeach()
+if(problems)
+  message(FATAL_ERROR "an include climbs the layers of game/:${problems}")
+endif()
+file(WRITE "${STAMP}" "ok\n")
