@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
   centre, dump, launch, openLevelOne, openMenu, phone, redCar, root, startSite, touch, ui, waitFor, watchErrors,
-  MENU_START, WIN_YES, site as siteDir,
+  MENU_START, site as siteDir,
 } from './page.mjs';
 import { serve } from './serve.mjs';
 
@@ -34,6 +34,7 @@ test('a phone plays level 1 from the menu to the win by a touch drag, and a relo
   const { car, x, y, cell } = redCar(s);
   assert.equal(s.game.moves, 0);
 
+  const savesBefore = await page.evaluate(() => Module.zemloSaves);
   // A second finger landing during the drag changes nothing: the first one drives the car.
   await finger.dragWithSecondFinger(x, y, x + 2 * cell, y, 270, 850);
   s = await waitFor(page, 'the win', (st) => st.game.puzzleScreen.phase === 'dialog' && st);
@@ -41,11 +42,10 @@ test('a phone plays level 1 from the menu to the win by a touch drag, and a relo
   assert.equal(moved.x, car.x + 2, 'the red car went two cells towards the exit');
   assert.equal(s.game.moves, 1);
 
-  // The dialog asks to go on; going on records the level as passed.
-  await finger.tap(...centre(ui(s, WIN_YES).rect));
-  await waitFor(page, 'level 1 recorded as passed', (st) => st.game.passedLevels === 1);
-  // The store's write reaches IndexedDB by itself, with no timer and nothing left to flush.
-  await page.waitForFunction(() => Module.zemloSaves > 0);
+  assert.equal(s.game.passedLevels, 1, 'the win is stored at the win, before the dialog is answered');
+  // The store's write reaches IndexedDB by itself, with no timer and nothing left to flush; the
+  // tab then goes at once, the dialog still up.
+  await page.waitForFunction((n) => Module.zemloSaves > n, savesBefore);
 
   await page.reload();
   s = await waitFor(page, 'the menu after a reload', (st) => ui(st, MENU_START) && st);
