@@ -22,7 +22,7 @@ namespace eng {
 
 // Shared between the request (owner thread) and the worker. The worker writes everything but
 // `aborted` until it sets `done`; the owner reads only after seeing `done`.
-struct HttpRequest::State {
+struct HttpRequest::State : http::Result {
   // Copied at Send.
   Method method = Method::Get;
   std::string url;
@@ -39,11 +39,7 @@ struct HttpRequest::State {
   std::chrono::steady_clock::time_point started;
   bool inHeaders = true;  // the response's header block has not ended yet
 
-  // Results.
-  std::string error;
-  long code = 0;
-  std::vector<std::uint8_t> data;
-  std::multimap<std::string, std::string> headers;  // lower-case names
+  // Results beside those of http::Result.
   bool tooLarge = false;
 
   CURL* easy = nullptr;
@@ -450,31 +446,6 @@ bool HttpRequest::Wait(double seconds) const {
   return state_->doneCv.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return state_->done.load(); });
 }
 
-const std::string& HttpRequest::error() const { return state_->error; }
-long HttpRequest::responseCode() const { return state_->code; }
-const std::vector<std::uint8_t>& HttpRequest::data() const { return state_->data; }
-std::vector<std::uint8_t> HttpRequest::TakeData() {
-  if (!IsDone()) return {};
-  return std::move(state_->data);
-}
-std::string HttpRequest::text() const { return std::string(state_->data.begin(), state_->data.end()); }
-
-std::string HttpRequest::responseHeader(const std::string& name) const {
-  if (!IsDone()) return {};
-  auto it = state_->headers.find(Lower(name));
-  return it == state_->headers.end() ? std::string() : it->second;
-}
-
-std::shared_ptr<Texture> HttpRequest::texture() {
-  if (!decoded_ && IsDone()) {
-    decoded_ = true;
-    if (!state_->data.empty()) {
-      DecodedImage image = DecodeImage(state_->data, ImageLimits{4096, 64u << 20, 20});
-      if (!image.ok()) Log::Error("image " + EscapeForLog(url_) + ": " + image.error);
-      texture_ = TextureOf(std::move(image));
-    }
-  }
-  return texture_;
-}
+http::Result& HttpRequest::result() const { return *state_; }
 
 }  // namespace eng

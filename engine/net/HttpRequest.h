@@ -23,6 +23,9 @@
 namespace eng {
 
 class Texture;
+namespace http {
+struct Result;
+}
 
 class HttpRequest : public Awaitable {
  public:
@@ -83,6 +86,8 @@ class HttpRequest : public Awaitable {
   struct State;
 
  private:
+  // The results of the client that ran the request (its State holds them).
+  http::Result& result() const;
   Method method_;
   std::string url_;
   std::string body_;

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/net/HttpRequest.h"
+#include "engine/net/ImageDecoder.h"
 
 namespace eng {
 
@@ -159,6 +160,34 @@ std::string CacheFileName(const std::string& url, const std::string& extension) 
   for (char c : extension)
     if (std::isalnum(static_cast<unsigned char>(c)) || c == '.') ext += c;
   return std::string(buf) + ext;
+}
+
+const std::string& HttpRequest::error() const { return result().error; }
+long HttpRequest::responseCode() const { return result().code; }
+const std::vector<std::uint8_t>& HttpRequest::data() const { return result().data; }
+std::vector<std::uint8_t> HttpRequest::TakeData() {
+  if (!IsDone()) return {};
+  return std::move(result().data);
+}
+std::string HttpRequest::text() const { return std::string(result().data.begin(), result().data.end()); }
+
+std::string HttpRequest::responseHeader(const std::string& name) const {
+  if (!IsDone()) return {};
+  const auto& headers = result().headers;
+  auto it = headers.find(Lower(name));
+  return it == headers.end() ? std::string() : it->second;
+}
+
+std::shared_ptr<Texture> HttpRequest::texture() {
+  if (!decoded_ && IsDone()) {
+    decoded_ = true;
+    if (!result().data.empty()) {
+      DecodedImage image = DecodeImage(result().data, ImageLimits{4096, 64u << 20, 20});
+      if (!image.ok()) Log::Error("image " + EscapeForLog(url_) + ": " + image.error);
+      texture_ = TextureOf(std::move(image));
+    }
+  }
+  return texture_;
 }
 
 }  // namespace eng

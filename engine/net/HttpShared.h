@@ -2,9 +2,21 @@
 // What both HTTP clients share (libcurl natively, the browser's fetch in a page): the reason
 // phrases of error statuses, the memory of bodies that went over their cap, small text helpers.
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace eng::http {
+
+// What a finished request holds, whichever client ran it; read through HttpRequest's getters once
+// it is done.
+struct Result {
+  std::string error;
+  long code = 0;
+  std::vector<std::uint8_t> data;
+  std::multimap<std::string, std::string> headers;  // lower-case names
+};
 
 std::string Lower(std::string s);
 std::string Trim(const std::string& s);

@@ -19,15 +19,11 @@
 
 namespace eng {
 
-struct HttpRequest::State {
+struct HttpRequest::State : http::Result {
   std::string url;
   std::size_t maxBodyBytes = 0;
   double timeoutSeconds = 0;
 
-  std::string error;
-  long code = 0;
-  std::vector<std::uint8_t> data;
-  std::multimap<std::string, std::string> headers;  // lower-case names
   bool done = false;
   emscripten_fetch_t* fetch = nullptr;
 
@@ -196,31 +192,6 @@ void HttpRequest::Abort() {
 
 bool HttpRequest::IsDone() const { return state_->done; }
 
-const std::string& HttpRequest::error() const { return state_->error; }
-long HttpRequest::responseCode() const { return state_->code; }
-const std::vector<std::uint8_t>& HttpRequest::data() const { return state_->data; }
-std::vector<std::uint8_t> HttpRequest::TakeData() {
-  if (!IsDone()) return {};
-  return std::move(state_->data);
-}
-std::string HttpRequest::text() const { return std::string(state_->data.begin(), state_->data.end()); }
-
-std::string HttpRequest::responseHeader(const std::string& name) const {
-  if (!IsDone()) return {};
-  auto it = state_->headers.find(Lower(name));
-  return it == state_->headers.end() ? std::string() : it->second;
-}
-
-std::shared_ptr<Texture> HttpRequest::texture() {
-  if (!decoded_ && IsDone()) {
-    decoded_ = true;
-    if (!state_->data.empty()) {
-      DecodedImage image = DecodeImage(state_->data, ImageLimits{4096, 64u << 20, 20});
-      if (!image.ok()) Log::Error("image " + EscapeForLog(url_) + ": " + image.error);
-      texture_ = TextureOf(std::move(image));
-    }
-  }
-  return texture_;
-}
+http::Result& HttpRequest::result() const { return *state_; }
 
 }  // namespace eng
