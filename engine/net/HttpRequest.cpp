@@ -399,13 +399,8 @@ void HttpRequest::Send() {
   if (sent_) return;
   sent_ = true;
   State& s = *state_;
-  if (!IsHttpUrl(url_)) {
-    s.error = "unsupported URL (only http and https with a host): " + EscapeForLog(url_);
-    s.Finish();
-    return;
-  }
-  if (KnownOversized(url_, maxBodyBytes)) {
-    s.error = "response body larger than " + std::to_string(maxBodyBytes) + " bytes (refused earlier in this run)";
+  if (std::string why = RefusedBeforeSending(url_, maxBodyBytes); !why.empty()) {
+    s.error = why;
     s.Finish();
     return;
   }

@@ -93,6 +93,13 @@ bool KnownOversized(const std::string& url, std::size_t cap) {
 }
 
 long Millis(double seconds) { return seconds <= 0 ? 0L : static_cast<long>(seconds * 1000.0 + 0.5); }
+std::string RefusedBeforeSending(const std::string& url, std::size_t maxBodyBytes) {
+  if (!IsHttpUrl(url)) return "unsupported URL (only http and https with a host): " + EscapeForLog(url);
+  if (KnownOversized(url, maxBodyBytes))
+    return "response body larger than " + std::to_string(maxBodyBytes) + " bytes (refused earlier in this run)";
+  return {};
+}
+
 }  // namespace http
 
 using http::Lower;

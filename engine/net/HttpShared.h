@@ -27,5 +27,8 @@ const char* ReasonPhrase(long code);
 void RememberOversized(const std::string& url, std::size_t cap);
 bool KnownOversized(const std::string& url, std::size_t cap);
 long Millis(double seconds);
+// Why a request to url must not be sent (not http(s) with a real host, or a body known to be over
+// the cap); empty when it may go.
+std::string RefusedBeforeSending(const std::string& url, std::size_t maxBodyBytes);
 
 }  // namespace eng::http
