@@ -3,6 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { createServer } from 'node:http';
 import { cpSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -191,6 +192,88 @@ test('a new version of the site replaces the kept one on the next visit', async 
   assert.equal(await siteMark(page), 'next');
   await ctx.close();
   copy.close();
+});
+
+// The studio's more-games server as a static host serves it, with or without leave for other
+// sites to read it (CORS). Counts the requests.
+async function promoServer(cors) {
+  const dir = join(root, 'tools', 'promo', 'example');
+  const seen = [];
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
+    seen.push(path);
+    const headers = cors ? { 'Access-Control-Allow-Origin': '*', 'Access-Control-Expose-Headers': 'ETag, Last-Modified' } : {};
+    try {
+      const body = readFileSync(join(dir, path));
+      res.writeHead(200, { ...headers, 'Content-Type': 'application/octet-stream', ETag: `"${body.length}"` });
+      res.end(body);
+    } catch {
+      res.writeHead(404, headers);
+      res.end();
+    }
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  return { server, seen, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// A copy of the site whose page starts the game with a more-games server, as a studio's build
+// names one.
+async function siteWithPromo(promoUrl) {
+  const dir = mkdtempSync(join(tmpdir(), 'zemlo-site-'));
+  cpSync(siteDir, dir, { recursive: true });
+  writeFileSync(join(dir, 'index.html'), readFileSync(join(dir, 'index.html'), 'utf8')
+    .replace('var Module = {', `var Module = { arguments: ['--promo-server', '${promoUrl}'],`));
+  const server = await serve(dir, 0);
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+async function openMoreGames(page, finger) {
+  let s = await waitFor(page, 'the menu', (st) => ui(st, MENU_START) && st);
+  await finger.tap(...centre(ui(s, 'UIEngine/windows/zemlo_mainwindow/menu/set').rect));
+  s = await waitFor(page, 'the settings', (st) => st.ui.some((u) => u.text === 'More Games') && st);
+  await page.waitForTimeout(500);
+  s = await dump(page);
+  await finger.tap(...centre(s.ui.find((u) => u.text === 'More Games').rect));
+}
+
+test('the more-games list comes through the browser from a server that allows it', async () => {
+  const promo = await promoServer(true);
+  const copy = await siteWithPromo(promo.url);
+  const ctx = await phone(browser);
+  const page = await ctx.newPage();
+  const finger = await touch(page);
+  await page.goto(copy.url);
+  await openMoreGames(page, finger);
+  const s = await waitFor(page, 'three entries and their icons', (st) => st.game.promotion.mainPage === 3 &&
+    ['InterpolateIcon/11.jpg', 'InterpolateIcon/12.jpg', 'InterpolateIcon/13.jpg'].every((i) => promo.seen.includes(i)) && st);
+  assert.equal(s.game.promotion.loaded, true);
+  assert.ok(promo.seen.includes('table/Android/Google/InterpolateNew.txt'), promo.seen.join());
+  assert.ok(!promo.seen.includes('InterpolateIcon/6.jpg'), 'the game does not list itself');
+  await ctx.close();
+  copy.server.close();
+  promo.server.close();
+});
+
+test('a more-games server that does not allow the site leaves the list empty, and the game plays on', async () => {
+  const promo = await promoServer(false);
+  const copy = await siteWithPromo(promo.url);
+  const ctx = await phone(browser);
+  const page = await ctx.newPage();
+  const errors = watchErrors(page);
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  const finger = await touch(page);
+  await page.goto(copy.url);
+  await openMoreGames(page, finger);
+  await waitFor(page, 'the catalogue to be tried', () => promo.seen.includes('table/Android/Google/InterpolateNew.txt'));
+  await page.waitForTimeout(1500);
+  const s = await dump(page);
+  assert.equal(s.game.promotion.mainPage, 0);
+  assert.ok(lines.some((l) => l.includes('CORS')), lines.join('\n'));
+  assert.deepEqual(errors, []);
+  await ctx.close();
+  copy.server.close();
+  promo.server.close();
 });
 
 // The same screen drawn by the page and by the native game headless: a layout or renderer that
