@@ -232,7 +232,8 @@ void InterpolateNewComponent::OnInstall() {
 }
 
 void InterpolateNewComponent::RateToShop(const std::string& appLink_android) {
-  eng::Log::Error(GameSettings::values().packageName);
+  // The running app's package name, as the store code logs it (a normal event: info, not error).
+  eng::Log::Info(GameSettings::values().packageName);
   using P = InterpolateNewMgr::AndroidPlatform;
   const P platform = InterpolateNewMgr::inst().platformAndroid;
   // A link from the catalogue is outside input: it is checked before the store code sees it.

@@ -163,7 +163,9 @@ TEST_F(InterpolateNewComponentTest, InstallOpensTheEntrysPageInTheStoreOfEveryFl
       EXPECT_EQ(platform->requests(), std::vector<std::string>{"openurl " + c.data});
     }
   }
-  EXPECT_TRUE(log_->HasError("com.fernhollow.zemlo"));  // the running app's package, as the store code logs it
+  // The running app's package, as the store code logs it: a normal event, so not an error.
+  EXPECT_TRUE(log_->Has(eng::LogType::Info, "com.fernhollow.zemlo"));
+  EXPECT_FALSE(log_->HasError("com.fernhollow.zemlo"));
 
   // A platform number without a store opens nothing.
   sent.clear();
