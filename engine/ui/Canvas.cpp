@@ -18,6 +18,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/UIWalk.h"
 
 namespace eng {
 
@@ -239,7 +240,7 @@ bool Canvas::MasksPass(int node, const glm::mat4& worldToScreen, const glm::vec2
       const RayMask& m = rayMasks_[static_cast<std::size_t>(i)];
       RectMask2D* mask = m.mask.get();
       if (mask == nullptr || !mask->enabled()) continue;
-      in = m.rect->rect().Contains(ToLocal(worldToScreen * m.rect->localToWorldMatrix(), screen));
+      in = UIMaskClip(*m.rect, worldToScreen * m.rect->localToWorldMatrix()).Contains(screen);
     }
     state = in && MasksPass(n.parent, worldToScreen, screen) ? 1 : 0;
   }

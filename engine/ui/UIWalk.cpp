@@ -33,6 +33,8 @@ Rect UIIntersect(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
+Rect UIMaskClip(const RectTransform& rt, const glm::mat4& toScreen) { return UIScreenBounds(toScreen, rt.rect()); }
+
 bool EnterUINode(GameObject& go, const glm::mat4& toScreen, UIWalkView& view) {
   for (CanvasGroup* g : go.GetComponents<CanvasGroup>())
     if (g->enabled()) view.alpha = g->ignoreParentGroups ? g->alpha : view.alpha * g->alpha;
@@ -41,7 +43,7 @@ bool EnterUINode(GameObject& go, const glm::mat4& toScreen, UIWalkView& view) {
   if (rt == nullptr) return true;
   for (RectMask2D* mask : go.GetComponents<RectMask2D>()) {
     if (!mask->enabled()) continue;
-    const Rect b = UIScreenBounds(toScreen, rt->rect());
+    const Rect b = UIMaskClip(*rt, toScreen);
     view.clip = view.hasClip ? UIIntersect(view.clip, b) : b;
     view.hasClip = true;
     if (view.clip.width <= 0 || view.clip.height <= 0) return false;

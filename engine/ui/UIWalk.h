@@ -1,7 +1,9 @@
 #pragma once
 // What the walks of the UI tree for drawing (UIRenderer) and for the state dump's list (UIDump)
 // share: how a node's canvas groups and rect masks change the alpha and the clip that the node and
-// its children are shown with, and a local rectangle's bounds in screen pixels.
+// its children are shown with, and a local rectangle's bounds in screen pixels. The canvas's ray
+// targets (Canvas::RaycastGraphics) clip with the same rule (UIMaskClip), so a point is hit where
+// it is drawn; alpha does not stop rays (a canvas group's blocksRaycasts does).
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/RectTransform.h"
@@ -20,6 +22,9 @@ struct UIWalkView {
 Rect UIScreenBounds(const glm::mat4& toScreen, const Rect& local);
 // The part two rectangles share (empty, at the right place, when none).
 Rect UIIntersect(const Rect& a, const Rect& b);
+// The screen rectangle a rect mask on `rt` clips what is under it to (`toScreen`: rt's
+// local-to-screen matrix).
+Rect UIMaskClip(const RectTransform& rt, const glm::mat4& toScreen);
 // Turns the view the parent passes into the one `go` shows itself and its children with: the
 // alpha of its enabled canvas groups (one that ignores parent groups starts afresh), then the clip
 // of its enabled rect masks. False when nothing at or under `go` can show: alpha 0, or a clip with

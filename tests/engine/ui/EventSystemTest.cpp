@@ -107,6 +107,18 @@ TEST_F(EventTest, MaskBlocksHitsOutsideItsRect) {
   EXPECT_TRUE(HitsAt({300, 0}).empty());
 }
 
+TEST_F(EventTest, ATurnedMaskLetsThroughWhatItShows) {
+  // A 100x100 mask turned 45 degrees shows (clips to) its screen bounds, about 141 units wide; a
+  // point inside them but outside the turned square is drawn, and so it is hit.
+  auto* viewport = MakeRect("viewport", canvas, {100, 100}, {0, 0});
+  viewport->transform()->SetLocalEulerAngles({0, 0, 45});
+  viewport->AddComponent<eng::RectMask2D>();
+  Box("item", viewport, {400, 400});
+  EXPECT_EQ(HitsAt({0, 0}), std::vector<std::string>{"item"});
+  EXPECT_EQ(HitsAt({65, 65}), std::vector<std::string>{"item"}) << "a corner of the bounds, off the square";
+  EXPECT_TRUE(HitsAt({75, 0}).empty()) << "beyond what the mask shows";
+}
+
 TEST_F(EventTest, ClickBubblesFromALabelToItsButton) {
   auto* buttonGo = Box("button", canvas, {200, 80});
   auto* button = buttonGo->AddComponent<eng::Button>();
