@@ -60,7 +60,8 @@ class Backend {
   virtual bool Resize(int width, int height) { return false; }
 
   // Runs frame() until it returns false. A browser runs it once a display frame instead and this
-  // never returns: what follows the loop in the caller does not run there.
+  // never returns: what follows the loop in the caller does not run there, and the caller's stack
+  // objects are destroyed, so frame must not use any.
   virtual void RunLoop(const std::function<bool()>& frame) {
     while (frame()) {
     }

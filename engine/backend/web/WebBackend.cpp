@@ -4,8 +4,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <set>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/StateDump.h"
@@ -25,31 +26,39 @@ namespace eng {
 
 namespace {
 
-// The files the page left out of its package, as "Fonts/zemlo-outside.otf,..."; each comes from
+// The files the page left out of its package ("Fonts/zemlo-outside.otf,..."); each comes from
 // resources/<file> beside the page, once, when first wanted.
-std::set<std::string>& Failed() {
-  static std::set<std::string> failed;
-  return failed;
+std::vector<std::string> LaterFiles() {
+  std::vector<std::string> files;
+  const std::string list = ZEMLO_WEB_LATER;
+  for (std::size_t start = 0; start <= list.size();) {
+    const std::size_t end = std::min(list.find(',', start), list.size());
+    files.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return files;
+}
+
+// The files asked for, by their place in the page's file system: true once fetching one failed.
+std::map<std::string, bool>& Asked() {
+  static std::map<std::string, bool> asked;
+  return asked;
 }
 
 bool FetchLater(AssetKind, const std::string& path) {
-  // Asked for already: on its way, unless it could not be had.
-  static std::set<std::string> asked;
-  const std::string list = ZEMLO_WEB_LATER;
-  for (std::size_t start = 0; start <= list.size();) {
-    std::size_t end = std::min(list.find(',', start), list.size());
-    const std::string file = list.substr(start, end - start);
-    start = end + 1;
-    const std::size_t dot = file.rfind('.');
-    if (file.substr(0, dot) != path) continue;
-    if (!asked.insert(file).second) return Failed().count(file) == 0;
+  static const std::vector<std::string> later = LaterFiles();
+  for (const std::string& file : later) {
+    if (file.substr(0, file.rfind('.')) != path) continue;
     const std::string target = std::string(WebResourcesDir()) + "/" + file;
+    // Asked for already: on its way, unless it could not be had.
+    if (auto it = Asked().find(target); it != Asked().end()) return !it->second;
+    Asked()[target] = false;
     Log::Info("fetching " + file + " for a text that needs it");
     emscripten_async_wget(
         ("resources/" + file).c_str(), target.c_str(), [](const char*) { Resources::FilesArrived(); },
-        [](const char* f) {
-          Failed().insert(std::string(f).substr(std::string(WebResourcesDir()).size() + 1));
-          Log::Warning(std::string("could not fetch ") + f + ": outside text it was for shows as boxes");
+        [](const char* failed) {
+          Asked()[failed] = true;
+          Log::Warning(std::string("could not fetch ") + failed + ": outside text it was for shows as boxes");
           Resources::FilesArrived();
         });
     return true;
@@ -82,10 +91,9 @@ bool WebBackend::PumpEvents() {
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_WINDOWEVENT) {
       // A page is paused while it is hidden (another tab, the phone's home screen), not when it
-      // merely loses focus to the address bar.
+      // merely loses focus to the address bar. (The page itself keeps the data then: WebPagePre.js.)
       if (e.window.event == SDL_WINDOWEVENT_HIDDEN) {
         SetPaused(true);
-        zemlo_web_persist();
         continue;
       }
       if (e.window.event == SDL_WINDOWEVENT_SHOWN) {
@@ -94,18 +102,17 @@ bool WebBackend::PumpEvents() {
       }
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) continue;
     }
-    // A page is not closed from inside: leaving it ends the game, and the data is kept on the way.
-    if (e.type == SDL_QUIT) {
-      zemlo_web_persist();
-      continue;
-    }
+    // A page is not closed from inside: leaving it ends the game, and the page keeps the data on
+    // the way (pagehide).
+    if (e.type == SDL_QUIT) continue;
     if (!Handle(e)) running = false;
   }
   return running;
 }
 
 void WebBackend::RunLoop(const std::function<bool()>& frame) {
-  // The caller's stack stays as it is (the browser calls back into it), so frame may refer to it.
+  // The browser takes the loop by unwinding the caller's stack (its objects are destroyed), so
+  // frame and all it uses must live elsewhere (RunApp keeps them on the heap).
   static const std::function<bool()>* current = nullptr;
   current = &frame;
   emscripten_set_main_loop(
