@@ -22,6 +22,7 @@
 #include "game/puzzle/model/LevelGenerator.h"
 #include "game/puzzle/model/LevelJobs.h"
 #include "game/puzzle/model/LevelNameTable.h"
+#include "game/puzzle/model/LevelShareCode.h"
 #include "game/puzzle/model/LevelSolver.h"
 
 namespace fs = std::filesystem;
@@ -51,6 +52,10 @@ const char* const kUsageText =
     "  catalogue [--recipe FILE] [--resources DIR] [--check] [--jobs J]\n"
     "                                  rebuilds Models/models.txt and table/LvlNames.json from the recipe\n"
     "  edit [--resources DIR] OP...    OP is 'add SIDE', 'add-board ROWS' or 'delete INDEX'; then saves\n"
+    "  code [ROWS...]                  the share code of a board; the rows as one or more words\n"
+    "                                  (joined by '/'), or on standard input when none is given\n"
+    "  decode [CODE]                   the board of a share code as text (the code on standard input\n"
+    "                                  when none is given); a bad code: exit 2 and one line saying why\n"
     "Board text: side x side cells row by row from the top, rows may be split by '/'; '.' or 'o' empty,\n"
     "'A' the main car (2 cells on the exit row), any other letter one car of 2 or 3 cells.\n";
 
@@ -569,6 +574,58 @@ int Edit(int argc, char** argv) {
   return kOk;
 }
 
+// code, decode --------------------------------------------------------------------------------
+
+// The words after the command, joined by `separator`, or all of standard input when there are none
+// (at most a few KiB: a board or a code is short). False for bad usage.
+bool WordsOrInput(int argc, char** argv, const char* separator, std::string& text, std::string* error) {
+  Args args;
+  if (!ParseArgs(argc, argv, {}, {}, args, error)) return false;
+  if (!args.words.empty()) {
+    for (std::size_t i = 0; i < args.words.size(); ++i) text += (i ? separator : "") + args.words[i];
+    return true;
+  }
+  constexpr std::size_t kMostInput = 4096;
+  char chunk[512];
+  while (std::cin.read(chunk, sizeof chunk) || std::cin.gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(std::cin.gcount()));
+    if (text.size() > kMostInput) {
+      *error = "standard input holds more than " + std::to_string(kMostInput) + " bytes";
+      return false;
+    }
+  }
+  return true;
+}
+
+int Code(int argc, char** argv) {
+  std::string rows;
+  std::string error;
+  if (!WordsOrInput(argc, argv, "/", rows, &error)) return Usage(error);
+  const std::optional<CarDataList> level = BoardText::Parse(rows, &error);
+  std::string code;
+  if (level) code = LevelShareCode::Encode(*level, &error);
+  if (code.empty()) {
+    std::cerr << "zemlo-levels: bad board: " << error << "\n";
+    return kUsage;
+  }
+  std::cout << code << "\n";
+  return kOk;
+}
+
+int Decode(int argc, char** argv) {
+  if (argc > 3) return Usage("decode takes one CODE");
+  std::string code;
+  std::string error;
+  if (!WordsOrInput(argc, argv, " ", code, &error)) return Usage(error);
+  const ShareCodeRead read = LevelShareCode::Decode(code);
+  if (!read.level) {
+    std::cerr << "zemlo-levels: bad code: " << read.error << "\n";
+    return kUsage;
+  }
+  std::cout << BoardText::Format(*read.level, "/") << "\n";
+  return kOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -580,6 +637,8 @@ int main(int argc, char** argv) {
   if (command == "enumerate") return Enumerate(argc, argv);
   if (command == "catalogue") return Catalogue(argc, argv);
   if (command == "edit") return Edit(argc, argv);
+  if (command == "code") return Code(argc, argv);
+  if (command == "decode") return Decode(argc, argv);
   if (command == "--help" || command == "help") {
     std::cout << kUsageText;
     return kOk;

@@ -27,6 +27,39 @@ LevelIssue::Kind KindOf(CarProblem::Kind kind) {
   return LevelIssue::Kind::CarSize;
 }
 
+// The main car's problems (missing, doubled, not facing the exit, off the exit row, already on the
+// exit), each given to `add`; whether there is one main car placed to start from.
+template <typename Add>
+bool CheckMainCar(const CarDataList& level, const Add& add) {
+  std::vector<int> mains;
+  for (std::size_t i = 0; i < level.list.size(); ++i) {
+    if (LevelRules::IsMainCar(level.list[i])) mains.push_back(static_cast<int>(i));
+  }
+  if (mains.empty()) {
+    add(LevelIssue::Kind::MainCarCount, "no main car (size 2, id 1)");
+  } else if (mains.size() > 1) {
+    add(LevelIssue::Kind::MainCarCount, std::to_string(mains.size()) + " main cars (size 2, id 1); a level has one");
+  }
+  bool mainPlaced = mains.size() == 1;
+  const Cell exit = LevelRules::ExitCell(level.wh);
+  if (mains.size() == 1) {
+    const CarData& main = level.list[static_cast<std::size_t>(mains.front())];
+    if (main.dir != static_cast<int>(CarDir::Right)) {
+      add(LevelIssue::Kind::MainCarPlacement,
+          "the main car faces " + std::to_string(main.dir) + "; it must face Right (1) to reach the exit");
+      mainPlaced = false;
+    } else if (main.pos.y != static_cast<float>(exit.y)) {
+      add(LevelIssue::Kind::MainCarPlacement, "the main car is on row " + Number(main.pos.y) +
+                                                  "; it must be on the exit row " + std::to_string(exit.y));
+      mainPlaced = false;
+    } else if (LevelRules::IsEndPos(level.wh, main.pos)) {
+      add(LevelIssue::Kind::MainCarPlacement, "the main car starts on the exit cell " + CellText(exit.x, exit.y));
+      mainPlaced = false;
+    }
+  }
+  return mainPlaced;
+}
+
 }  // namespace
 
 bool LookSet::Has(int size, int id) const {
@@ -61,6 +94,16 @@ std::string LevelCheck::LoadProblem(const CarDataList& level) {
   return line;
 }
 
+std::string LevelCheck::StartProblem(const CarDataList& level) {
+  std::string line = LoadProblem(level);
+  if (!LevelRules::IsShownSide(level.wh)) return line;
+  CheckMainCar(level, [&](LevelIssue::Kind, const std::string& text) {
+    if (!line.empty()) line += "; ";
+    line += text;
+  });
+  return line;
+}
+
 std::vector<LevelIssue> LevelCheck::Verify(const CarDataList& level, int index, const LookSet& looks,
                                            SolveResult* solved) {
   std::vector<LevelIssue> issues;
@@ -75,37 +118,14 @@ std::vector<LevelIssue> LevelCheck::Verify(const CarDataList& level, int index, 
   const std::vector<CarProblem> carProblems = LevelBoard::CheckCars(level);
   for (const CarProblem& problem : carProblems) add(KindOf(problem.kind), problem.text);
 
-  std::vector<int> mains;
   for (std::size_t i = 0; i < level.list.size(); ++i) {
     const CarData& car = level.list[i];
-    if (LevelRules::IsMainCar(car)) mains.push_back(static_cast<int>(i));
     if ((car.size == 2 || car.size == 3) && !looks.Has(car.size, car.id)) {
       add(LevelIssue::Kind::Look, "car " + std::to_string(i) + " has the look " + LevelRules::GetKey(car) +
                                       ", which has no template " + LevelRules::TemplatePath(car.size, car.id));
     }
   }
-  if (mains.empty()) {
-    add(LevelIssue::Kind::MainCarCount, "no main car (size 2, id 1)");
-  } else if (mains.size() > 1) {
-    add(LevelIssue::Kind::MainCarCount, std::to_string(mains.size()) + " main cars (size 2, id 1); a level has one");
-  }
-  bool mainPlaced = mains.size() == 1;
-  const Cell exit = LevelRules::ExitCell(level.wh);
-  if (mains.size() == 1) {
-    const CarData& main = level.list[static_cast<std::size_t>(mains.front())];
-    if (main.dir != static_cast<int>(CarDir::Right)) {
-      add(LevelIssue::Kind::MainCarPlacement,
-          "the main car faces " + std::to_string(main.dir) + "; it must face Right (1) to reach the exit");
-      mainPlaced = false;
-    } else if (main.pos.y != static_cast<float>(exit.y)) {
-      add(LevelIssue::Kind::MainCarPlacement, "the main car is on row " + Number(main.pos.y) +
-                                                  "; it must be on the exit row " + std::to_string(exit.y));
-      mainPlaced = false;
-    } else if (LevelRules::IsEndPos(level.wh, main.pos)) {
-      add(LevelIssue::Kind::MainCarPlacement, "the main car starts on the exit cell " + CellText(exit.x, exit.y));
-      mainPlaced = false;
-    }
-  }
+  const bool mainPlaced = CheckMainCar(level, add);
   if (!carProblems.empty() || !mainPlaced) return issues;
 
   // The board is sound: replay the stored steps, then compare them with the optimum.

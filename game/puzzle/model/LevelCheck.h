@@ -48,6 +48,10 @@ class LevelCheck {
   // Why a level cannot be put on the board (its side, or cars that do not stand on it), as one
   // line; empty when it can be. Only this decides whether a loader may show a level.
   static std::string LoadProblem(const CarDataList& level);
+  // Why a board is not one a player can start from, as one line: LoadProblem's reasons, then the
+  // main car missing, doubled or misplaced (worded as Verify words them); empty when it is one.
+  // Looks, steps and whether it can be solved are not judged.
+  static std::string StartProblem(const CarDataList& level);
 
   // Every problem of one level, in a fixed order. Solves the level when its board is sound; the
   // answer goes to `solved` when given.
