@@ -1,7 +1,9 @@
 #pragma once
 // A board written as a short code a player can read out, type and send: "A" + board + check, e.g.
 //
-//   A4MWB7Q2N9H        (every board of side 4, 5 or 6 takes 3 to 19 characters)
+//   ..B.../..B.../AAB.../..CCCD/.....D/......   is   A357GC7T2MBB
+//
+// Every board of side 4, 5 or 6 takes 3 to 19 characters.
 //
 // Characters: the digits 2-9 and the letters A-Z without I, L, O, U and V, 29 in all, so that no
 // two of them are mistaken for each other (0/O, 1/I/L, U/V). Case does not matter, blanks around
