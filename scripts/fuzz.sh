@@ -28,7 +28,7 @@ run_one() {
   mkdir -p "$scratch" "$findings"
   case "$t" in
     fuzz_script) dict=(-dict="$root/tests/fuzz/script.dict") ;;
-    fuzz_store_text|fuzz_image) ;;
+    fuzz_store_text|fuzz_image|fuzz_level_code) ;;
     *) dict=(-dict="$root/tests/fuzz/json.dict") ;;
   esac
   # Inputs up to 64 KiB; 2 GB of memory at most (a bigger allocation is a finding).
