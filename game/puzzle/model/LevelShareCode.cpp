@@ -178,7 +178,7 @@ ShareCodeRead LevelShareCode::Decode(std::string_view code) {
                                        std::to_string(kMaxLength) + " characters; this one has " +
                                        std::to_string(length));
   }
-  static_assert(kMaxPayload <= 26, "17 characters of base 29 fit in 128 bits");
+  static_assert(kMaxPayload <= 26, "the board characters of the longest code fit in 128 bits");
 
   Wide number;
   for (int i = 1; i + 1 < length; ++i) number.MulAdd(kBase, static_cast<std::uint32_t>(values[static_cast<std::size_t>(i)] + 1));
