@@ -58,9 +58,9 @@ class LevelsCodeToolTest : public ::testing::Test {
     const fs::path out = dir_ / "out.txt";
     const fs::path err = dir_ / "err.txt";
     std::ofstream(in, std::ios::binary) << input;
-    const test::RunResult r = test::RunShell(test::CommandLine(argv) + " <" + test::CommandLine({in.string()}) + " >" +
-                                             test::CommandLine({out.string()}) + " 2>" +
-                                             test::CommandLine({err.string()}));
+    const test::RunResult r =
+        test::RunShell(test::CommandLine(argv) + " <" + test::CommandLine({in.string()}) + " >" +
+                       test::CommandLine({out.string()}) + " 2>" + test::CommandLine({err.string()}));
     return {r.exitCode, Slurp(out), Slurp(err)};
   }
 
@@ -68,8 +68,7 @@ class LevelsCodeToolTest : public ::testing::Test {
 };
 
 TEST_F(LevelsCodeToolTest, TheToolAndTheGameAgreeOnTheCodeOfEveryShippedLevel) {
-  const CatalogueRead read =
-      LevelCodec::ReadFile(fs::path(ZEMLO_SOURCE_DIR) / "resources" / "Models" / "models.txt");
+  const CatalogueRead read = LevelCodec::ReadFile(fs::path(ZEMLO_SOURCE_DIR) / "resources" / "Models" / "models.txt");
   ASSERT_TRUE(read.error.empty()) << read.error;
   const std::vector<CarDataList>& levels = read.models.cps;
   ASSERT_GE(levels.size(), 1000u);
@@ -84,10 +83,12 @@ TEST_F(LevelsCodeToolTest, TheToolAndTheGameAgreeOnTheCodeOfEveryShippedLevel) {
   test::WriteLines(dir_ / "codes.txt", codes);
   const std::string tool = test::CommandLine({kTool.string()});
   // Each board written as text gives the game's code; each code gives back the game's board.
-  const test::RunResult coded = test::RunShell("while IFS= read -r b; do " + tool + " code \"$b\" || echo FAILED; done <" +
-                                               test::CommandLine({(dir_ / "boards.txt").string()}) + " 2>&1");
-  const test::RunResult decoded = test::RunShell("while IFS= read -r c; do " + tool + " decode \"$c\" || echo FAILED; done <" +
-                                                 test::CommandLine({(dir_ / "codes.txt").string()}) + " 2>&1");
+  const test::RunResult coded =
+      test::RunShell("while IFS= read -r b; do " + tool + " code \"$b\" || echo FAILED; done <" +
+                     test::CommandLine({(dir_ / "boards.txt").string()}) + " 2>&1");
+  const test::RunResult decoded =
+      test::RunShell("while IFS= read -r c; do " + tool + " decode \"$c\" || echo FAILED; done <" +
+                     test::CommandLine({(dir_ / "codes.txt").string()}) + " 2>&1");
   ASSERT_EQ(coded.exitCode, 0);
   ASSERT_EQ(decoded.exitCode, 0);
   const std::vector<std::string> toolCodes = Lines(coded.output);
@@ -130,8 +131,9 @@ TEST_F(LevelsCodeToolTest, ABadCodeOrBoardExitsNonZeroWithOneLineSayingWhy) {
   const Case cases[] = {
       {{"decode", "A2"}, "zemlo-levels: bad code: " + LevelShareCode::Decode("A2").error + "\n"},
       {{"decode", "AGHK"}, "zemlo-levels: bad code: " + LevelShareCode::Decode("AGHK").error + "\n"},
-      {{"decode", "AGOJ"}, "zemlo-levels: bad code: character 3 is 'O', which codes do not use (they use 2-9 and A-Z but "
-                           "I, L, O, U, V)\n"},
+      {{"decode", "AGOJ"},
+       "zemlo-levels: bad code: character 3 is 'O', which codes do not use (they use 2-9 and A-Z but "
+       "I, L, O, U, V)\n"},
       {{"decode", "BGHS"}, "zemlo-levels: bad code: " + LevelShareCode::Decode("BGHS").error + "\n"},
       // A car across from the last column of the top row.
       {{"decode", "A2GJ73"},

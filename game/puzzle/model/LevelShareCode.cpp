@@ -181,7 +181,8 @@ ShareCodeRead LevelShareCode::Decode(std::string_view code) {
   static_assert(kMaxPayload <= 26, "the board characters of the longest code fit in 128 bits");
 
   Wide number;
-  for (int i = 1; i + 1 < length; ++i) number.MulAdd(kBase, static_cast<std::uint32_t>(values[static_cast<std::size_t>(i)] + 1));
+  for (int i = 1; i + 1 < length; ++i)
+    number.MulAdd(kBase, static_cast<std::uint32_t>(values[static_cast<std::size_t>(i)] + 1));
   number.Decrement();  // the board has at least one character, so the number is at least 1
 
   const int side = LevelRules::kMinSide + static_cast<int>(number.DivMod(kSides));
@@ -226,8 +227,8 @@ ShareCodeRead LevelShareCode::Decode(std::string_view code) {
     }
   }
   if (!number.IsZero()) {
-    return Refuse(Problem::Board, "not a legal board: the code goes on past the last cell of a board of side " +
-                                      std::to_string(side));
+    return Refuse(Problem::Board,
+                  "not a legal board: the code goes on past the last cell of a board of side " + std::to_string(side));
   }
   const std::string problem = LevelCheck::StartProblem(level);
   if (!problem.empty()) return Refuse(Problem::Board, "not a legal board: " + problem);

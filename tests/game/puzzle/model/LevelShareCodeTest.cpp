@@ -25,8 +25,8 @@ constexpr std::string_view kAlphabet = LevelShareCode::kAlphabet;
 std::set<std::tuple<int, int, int, bool, bool>> Runs(const CarDataList& level) {
   std::set<std::tuple<int, int, int, bool, bool>> runs;
   for (const CarData& car : level.list) {
-    const Cell topLeft = LevelRules::TopLeftFromAnchor({static_cast<int>(car.pos.x), static_cast<int>(car.pos.y)},
-                                                       car.size, car.dir);
+    const Cell topLeft =
+        LevelRules::TopLeftFromAnchor({static_cast<int>(car.pos.x), static_cast<int>(car.pos.y)}, car.size, car.dir);
     runs.emplace(topLeft.x, topLeft.y, car.size, LevelRules::IsHorizontal(car.dir), LevelRules::IsMainCar(car));
   }
   return runs;
@@ -88,17 +88,22 @@ CarDataList DenseBoard(int side, std::mt19937& random, int misses = 200) {
       const int cy = horizontal ? y : y + k;
       if (cx >= side || cy >= side || taken[static_cast<std::size_t>(cy * side + cx)]) return false;
     }
-    for (int k = 0; k < size; ++k) taken[static_cast<std::size_t>((horizontal ? y : y + k) * side + (horizontal ? x + k : x))] = true;
+    for (int k = 0; k < size; ++k)
+      taken[static_cast<std::size_t>((horizontal ? y : y + k) * side + (horizontal ? x + k : x))] = true;
     const Cell anchor = LevelRules::AnchorFromTopLeft({x, y}, size, horizontal ? 1 : 3);
-    level.list.push_back(CarData{size, {float(anchor.x), float(anchor.y)}, level.list.empty() ? 1 : size == 2 ? 2 : 1,
+    level.list.push_back(CarData{size,
+                                 {float(anchor.x), float(anchor.y)},
+                                 level.list.empty() ? 1
+                                 : size == 2        ? 2
+                                                    : 1,
                                  horizontal ? 1 : 3});
     return true;
   };
   place(static_cast<int>(random() % static_cast<unsigned>(side - 2)), LevelRules::ExitCell(side).y, 2, true);
   for (int missed = 0; missed < misses;) {
     const bool placed = place(static_cast<int>(random() % static_cast<unsigned>(side)),
-                              static_cast<int>(random() % static_cast<unsigned>(side)), 2 + static_cast<int>(random() % 2),
-                              random() % 2 == 0);
+                              static_cast<int>(random() % static_cast<unsigned>(side)),
+                              2 + static_cast<int>(random() % 2), random() % 2 == 0);
     missed = placed ? 0 : missed + 1;
   }
   return level;
@@ -136,7 +141,8 @@ TEST(LevelShareCodeTest, EveryShippedLevelReadsBackFromItsCodeWithinTheLengthLim
     ExpectRoundTrip(level, code);
     // Typed in small letters with blanks around it: the same board.
     std::string lower = code;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(c)); });
     const ShareCodeRead again = LevelShareCode::Decode(" " + lower + "\n");
     ASSERT_TRUE(again.level) << again.error;
     EXPECT_EQ(Runs(*again.level), Runs(level));
@@ -212,8 +218,10 @@ TEST(LevelShareCodeTest, NoBoardOfAnySideNeedsALongerCode) {
     for (int y = 0; y < side; ++y) {
       for (int x = 0; x < side; ++x) {
         for (int size = 2; size <= 3; ++size) {
-          if (x + size <= side) placements.push_back(CarData{size, {float(x + size - 1), float(y)}, size == 2 ? 2 : 1, 1});
-          if (y + size <= side) placements.push_back(CarData{size, {float(x), float(y + size - 1)}, size == 2 ? 2 : 1, 3});
+          if (x + size <= side)
+            placements.push_back(CarData{size, {float(x + size - 1), float(y)}, size == 2 ? 2 : 1, 1});
+          if (y + size <= side)
+            placements.push_back(CarData{size, {float(x), float(y + size - 1)}, size == 2 ? 2 : 1, 3});
         }
       }
     }
@@ -335,13 +343,29 @@ TEST(LevelShareCodeTest, OnlyABoardAPlayerCanStartFromHasACode) {
   };
   const Case cases[] = {
       {with([](CarDataList& l) { l.wh = 7; }), "board side 7 is not one the game shows"},
-      {with([](CarDataList& l) { l.list[1].pos = {1, 1}; }), "overlaps car 0 at (1, 1)"},
-      {with([](CarDataList& l) { l.list[1].pos = {4, 1}; }), "outside the board of side 4"},
+      {with([](CarDataList& l) {
+         l.list[1].pos = {1, 1};
+       }),
+       "overlaps car 0 at (1, 1)"},
+      {with([](CarDataList& l) {
+         l.list[1].pos = {4, 1};
+       }),
+       "outside the board of side 4"},
       {with([](CarDataList& l) { l.list.erase(l.list.begin()); }), "no main car (size 2, id 1)"},
-      {with([](CarDataList& l) { l.list[1] = CarData{2, {3, 3}, 1, 1}; }), "2 main cars"},
+      {with([](CarDataList& l) {
+         l.list[1] = CarData{2, {3, 3}, 1, 1};
+       }),
+       "2 main cars"},
       {with([](CarDataList& l) { l.list[0].dir = 0; }), "it must face Right (1) to reach the exit"},
-      {with([](CarDataList& l) { l.list[0].pos = {1, 3}; }), "the main car is on row 3; it must be on the exit row 1"},
-      {with([](CarDataList& l) { l.list[0].pos = {3, 1}; l.list.pop_back(); }), "the main car starts on the exit cell (3, 1)"},
+      {with([](CarDataList& l) {
+         l.list[0].pos = {1, 3};
+       }),
+       "the main car is on row 3; it must be on the exit row 1"},
+      {with([](CarDataList& l) {
+         l.list[0].pos = {3, 1};
+         l.list.pop_back();
+       }),
+       "the main car starts on the exit cell (3, 1)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
