@@ -12,6 +12,7 @@
 #include "game/services/KelLanguageComponent.h"
 #include "game/shell/GameStateDump.h"
 #include "game/shell/ProjectEntry.h"
+#include "game/ui/message/MessageBoxManager.h"
 #include "game/ui/window/WindowManager.h"
 
 ENG_REGISTER_COMPONENT(Zemlo_MainWindow)
@@ -21,6 +22,17 @@ void Zemlo_MainWindow::StartUp() {
   if (!ProjectEntry::BackKeyRoute()) {
     ProjectEntry::BackKeyRoute() = [] {
       if (Window* top = WindowManager::exists() ? WindowManager::inst().topWindow() : nullptr) top->DoPauseKey();
+    };
+  }
+  // Enter answers the dialog in front; while one is up the other keys leave the screen under it alone.
+  if (!ProjectEntry::NavigationKeyRoute()) {
+    ProjectEntry::NavigationKeyRoute() = [](eng::KeyInput key) {
+      if (MessageBoxManager::exists() && MessageBoxManager::inst().FrontBox() != nullptr) {
+        if (key == eng::KeyInput::Confirm) MessageBoxManager::inst().PressDefault();
+        return;
+      }
+      if (Window* top = WindowManager::exists() ? WindowManager::inst().topWindow() : nullptr)
+        top->DoNavigationKey(key);
     };
   }
   // Scripts and tests read which screen is in front from the state dump.

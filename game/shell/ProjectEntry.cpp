@@ -63,9 +63,26 @@ void ProjectEntry::LoadFirstPlay() {
   isFirstPlayGame_ = eng::Engine::Get().store().GetInt(GameSettings::Key("_IsFirstGame"), 0) == 0;
 }
 
+std::function<void(eng::KeyInput)>& ProjectEntry::NavigationKeyRoute() {
+  static std::function<void(eng::KeyInput)> route;
+  static const bool registered = [] {
+    eng::RegisterProcessReset([] { NavigationKeyRoute() = nullptr; });
+    return true;
+  }();
+  (void)registered;
+  return route;
+}
+
 void ProjectEntry::Update() {
-  if (!eng::Input::GetKeyDown(eng::KeyInput::Back)) return;
-  if (auto& route = BackKeyRoute()) route();
+  using eng::KeyInput;
+  if (eng::Input::GetKeyDown(KeyInput::Back))
+    if (auto& route = BackKeyRoute()) route();
+  static constexpr KeyInput kNavigation[] = {KeyInput::PageUp, KeyInput::PageDown, KeyInput::Home,
+                                             KeyInput::End,    KeyInput::Up,       KeyInput::Down,
+                                             KeyInput::Left,   KeyInput::Right,    KeyInput::Confirm};
+  for (KeyInput key : kNavigation)
+    if (eng::Input::GetKeyDown(key))
+      if (auto& route = NavigationKeyRoute()) route(key);
 }
 
 void ProjectEntry::OnApplicationPause(bool paused) {

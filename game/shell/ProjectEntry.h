@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/platform/Input.h"
 #include "game/shell/AndroidPlatform.h"
 
 class ProjectEntry : public eng::Component {
@@ -39,6 +40,9 @@ class ProjectEntry : public eng::Component {
   // Where the back key goes: the window stack sets this to "the top window's DoPauseKey, if there
   // is a top window". Unset, the back key does nothing. Reset with the process state.
   static std::function<void()>& BackKeyRoute();
+  // Where the desktop's other keys go (page and arrow keys, Home, End, Enter): the window stack sets
+  // it like the back key's route. Unset, they do nothing.
+  static std::function<void(eng::KeyInput)>& NavigationKeyRoute();
 
   bool started() const { return started_; }
 

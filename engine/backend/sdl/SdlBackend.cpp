@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/backend/render/SdlRenderer.h"
 #include "engine/backend/sdl/SdlMixerDevice.h"
@@ -118,6 +119,26 @@ int SdlBackend::FingerPointer(long long fingerId, bool allocate) {
   return id;
 }
 
+namespace {
+// The desktop keys that move through a screen, by their SDL key.
+std::optional<KeyInput> NavigationKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_PAGEUP: return KeyInput::PageUp;
+    case SDLK_PAGEDOWN: return KeyInput::PageDown;
+    case SDLK_HOME: return KeyInput::Home;
+    case SDLK_END: return KeyInput::End;
+    case SDLK_UP: return KeyInput::Up;
+    case SDLK_DOWN: return KeyInput::Down;
+    case SDLK_LEFT: return KeyInput::Left;
+    case SDLK_RIGHT: return KeyInput::Right;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE: return KeyInput::Confirm;
+    default: return std::nullopt;
+  }
+}
+}  // namespace
+
 bool SdlBackend::Handle(const SDL_Event& e) {
   auto pushMouse = [&](PointerPhase phase, int x, int y) {
     PointerInput p;
@@ -168,7 +189,21 @@ bool SdlBackend::Handle(const SDL_Event& e) {
         Input::PushKey(KeyInput::Back);
       else if (!e.key.repeat && e.key.keysym.sym == SDLK_F2)
         Input::PushKey(KeyInput::DebugOverlay);
+      else if (const std::optional<KeyInput> key = NavigationKey(e.key.keysym.sym))
+        // A held page or arrow key repeats as a player expects; a held Enter confirms once.
+        if (!e.key.repeat || *key != KeyInput::Confirm) Input::PushKey(*key);
       break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      WheelInput w;
+      w.position = {static_cast<float>(x) * pixelsPerPointX_, static_cast<float>(height_) - static_cast<float>(y) * pixelsPerPointY_};
+      w.delta = {e.wheel.preciseX * flip, e.wheel.preciseY * flip};
+      Input::PushWheel(w);
+      break;
+    }
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       mouseDown_ = true;
