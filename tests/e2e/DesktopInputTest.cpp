@@ -1,6 +1,6 @@
 // A desktop player's input through the real game binary: the mouse wheel and the page keys move
 // through the level select to its last level, Home goes back to the first, and Enter answers the
-// win dialog with its default button.
+// win dialog with its default button; About's Copy fills the clipboard.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -71,6 +71,18 @@ TEST_F(DesktopInputTest, EnterPressesTheWinDialogsDefaultButton) {
   EXPECT_EQ(next.value("level", -1), 1) << "yes, on to the next level";
   EXPECT_EQ(next.value("window", ""), "Zemlo_GameWindow");
   EXPECT_TRUE(next.value("messageBoxes", nlohmann::json::array()).empty());
+}
+
+// About's Copy puts the way to reach the studio, as the screen shows it, on the clipboard, and says so.
+TEST_F(DesktopInputTest, AboutsCopyPutsTheContactOnTheClipboard) {
+  Play({"wait 1", Dump("before.json"), "show-window Zemlo_AboutUsWindow", "wait 1",
+        "tap-ui UIEngine/windows/zemlo_aboutuswindow/btn_copy", "wait 0.2", Dump("copied.json"), "quit"});
+  EXPECT_EQ(Game("before.json").value("copied", "?"), "");
+  EXPECT_EQ(Game("copied.json").value("copied", ""), "Fernhollow Games");
+  bool toast = false;
+  for (const auto& e : test::ReadDump(Path("copied.json")).value("ui", nlohmann::json::array()))
+    toast = toast || e.value("text", "") == "Copied";
+  EXPECT_TRUE(toast);
 }
 
 }  // namespace
