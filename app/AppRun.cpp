@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/ResourceRoot.h"
+#include "app/WindowPlace.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/StateDump.h"
 #include "engine/net/HttpRequest.h"
@@ -168,6 +169,8 @@ int RunApp(const AppOptions& opt) {
   eng::BackendOptions bo;
   bo.width = opt.width;
   bo.height = opt.height;
+  // A window opens where the player left it, unless the command line gives its size.
+  if (!opt.headless && !opt.sizeGiven) bo.place = ReadWindowPlace(dataDir / kWindowPlaceFile);
   if (!s.backend->Init(bo)) {
     std::fprintf(stderr, "zemlo: the %s backend could not start\n", opt.headless ? "headless" : "window");
     return 1;
@@ -242,6 +245,8 @@ int RunApp(const AppOptions& opt) {
 #endif
   s.backend->RunLoop(s.loop);
   if (s.recorder.recording()) s.recorder.Finish();
+  if (const std::optional<eng::WindowPlace> place = s.backend->Place())
+    WriteWindowPlace(dataDir / kWindowPlaceFile, *place);
   if (!opt.screenshot.empty() && s.lazyDraw) s.DrawNow();
   if (!opt.screenshot.empty() && !SaveScreenshot(s.backend->renderer(), opt.screenshot)) s.exitCode = 1;
   if (!opt.dumpState.empty() && !eng::WriteStateDump(opt.dumpState)) s.exitCode = 1;

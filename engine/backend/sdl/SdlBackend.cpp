@@ -49,8 +49,15 @@ bool SdlBackend::Init(const BackendOptions& options) {
     w = std::max(1, static_cast<int>(std::lround(w * scale)));
     h = std::max(1, static_cast<int>(std::lround(h * scale)));
   }
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  // The place the player left the window in, while a display still has room for it.
+  if (options.place && OnADisplay(*options.place)) {
+    x = options.place->x;
+    y = options.place->y;
+    w = options.place->width;
+    h = options.place->height;
+  }
+  window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     Log::Error(std::string("SDL could not open a window: ") + SDL_GetError());
     return false;
@@ -264,6 +271,30 @@ void SdlBackend::InjectPointer(const PointerInput& p) {
   injectedX_ = x;
   injectedY_ = y;
   if (SDL_PushEvent(&e) < 0) Log::Error(std::string("SDL refused a scripted pointer event: ") + SDL_GetError());
+}
+
+bool SdlBackend::OnADisplay(const WindowPlace& place) {
+  if (place.width <= 0 || place.height <= 0) return false;
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < displays; ++i) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(i, &usable) != 0) continue;
+    if (place.x >= usable.x && place.y >= usable.y && place.x + place.width <= usable.x + usable.w &&
+        place.y + place.height <= usable.y + usable.h)
+      return true;
+  }
+  return false;
+}
+
+std::optional<WindowPlace> SdlBackend::Place() const {
+  if (window_ == nullptr) return std::nullopt;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED))
+    return std::nullopt;
+  WindowPlace p;
+  SDL_GetWindowPosition(window_, &p.x, &p.y);
+  SDL_GetWindowSize(window_, &p.width, &p.height);
+  return p;
 }
 
 bool SdlBackend::Resize(int width, int height) {

@@ -35,6 +35,9 @@ class SdlBackend : public Backend {
   // Posts the pointer as SDL mouse events (window points, origin top-left) to SDL's queue.
   void InjectPointer(const PointerInput& p) override;
   bool Resize(int width, int height) override;
+  std::optional<WindowPlace> Place() const override;
+  // Whether a window at `place` lies on one of the displays, wholly inside its usable area.
+  static bool OnADisplay(const WindowPlace& place);
 
   // Turns one SDL event into engine input; false for a quit request. Public for tests.
   bool Handle(const SDL_Event& e);
