@@ -74,6 +74,12 @@ class Backend {
   // The window's place now, to be given back at the next start; none without a window of its own
   // (headless, a page) and while it is maximised, full screen or minimised.
   virtual std::optional<WindowPlace> Place() const { return std::nullopt; }
+  // Whether the window was uncovered, shown again or resized since the last call: what it showed
+  // may be gone, so the next frame must be drawn even if it shows nothing new.
+  virtual bool TakeExposed() { return false; }
+  // Sleeps until input or a window event is waiting, or for at most `seconds`; nothing where the
+  // host paces the loop itself (headless, a page).
+  virtual void WaitForInput(double seconds) {}
 
   // Runs frame() until it returns false. A browser runs it once a display frame instead and this
   // never returns: what follows the loop in the caller does not run there, and the caller's stack

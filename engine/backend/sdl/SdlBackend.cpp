@@ -178,12 +178,20 @@ bool SdlBackend::Handle(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           RefreshSize();
+          exposed_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+          exposed_ = true;
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
           SetPaused(true);
           break;
         case SDL_WINDOWEVENT_RESTORED:
+          exposed_ = true;
+          SetPaused(false);
+          break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           SetPaused(false);
           break;
@@ -271,6 +279,17 @@ void SdlBackend::InjectPointer(const PointerInput& p) {
   injectedX_ = x;
   injectedY_ = y;
   if (SDL_PushEvent(&e) < 0) Log::Error(std::string("SDL refused a scripted pointer event: ") + SDL_GetError());
+}
+
+bool SdlBackend::TakeExposed() {
+  const bool exposed = exposed_;
+  exposed_ = false;
+  return exposed;
+}
+
+void SdlBackend::WaitForInput(double seconds) {
+  // The event stays queued for PumpEvents.
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0));
 }
 
 bool SdlBackend::OnADisplay(const WindowPlace& place) {
