@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/ResourceRoot.h"
+#include "app/WindowPlace.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/StateDump.h"
 #include "engine/net/HttpRequest.h"
@@ -30,6 +31,7 @@
 #include "engine/platform/ScriptPlayer.h"
 #include "engine/platform/ScriptRecorder.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FrameSignature.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/outside/InterpolateNewWrap.h"
 #include "game/puzzle/ModelManager.h"
@@ -67,6 +69,25 @@ struct Session {
     r->BeginFrame(kClearColor);
     eng::UIRenderer::Render(*r);
     r->EndFrame();
+    ++framesDrawn;
+  }
+
+  // Draws the frame unless it would show just what the window shows already: the same signature as
+  // the last frame drawn, and the window not uncovered or resized since. An idle screen then costs
+  // a walk of the UI a frame and no drawing.
+  void DrawIfChanged() {
+    eng::Renderer* r = backend->renderer();
+    if (r == nullptr) return;
+    const std::uint64_t signature = eng::FrameSignature::Of(r->width(), r->height());
+    const bool exposed = backend->TakeExposed();
+    if (drawnOnce && !exposed && signature == lastSignature) {
+      ++unchangedFrames;
+      return;
+    }
+    DrawNow();
+    drawnOnce = true;
+    lastSignature = signature;
+    unchangedFrames = 0;
   }
 
   // One frame; false when the session is over.
@@ -80,7 +101,12 @@ struct Session {
     if (recorder.recording()) recorder.BeginFrame(dt);
     if (!backend->PumpEvents() || engine->quitRequested()) return false;
     engine->Frame(dt);
-    backend->EndFrame(engine->targetFrameRate);
+    // Half a second without a change: the loop sleeps until input comes, or a tenth of a second
+    // (timers and animations about to start are that much late at most). A script keeps its pace.
+    if (!script && unchangedFrames >= kIdleFrames)
+      backend->WaitForInput(kIdleWaitSeconds);
+    else
+      backend->EndFrame(engine->targetFrameRate);
     if (script && script->failed()) {
       std::fprintf(stderr, "zemlo: %s\n", eng::Log::OneLine(script->error()).c_str());
       exitCode = 1;
@@ -101,6 +127,13 @@ struct Session {
   int exitCode = 0;
   int frames = -1;
   int frame = 0;
+  // Frames drawn, and how many in a row showed nothing new (not drawn).
+  long long framesDrawn = 0;
+  int unchangedFrames = 0;
+  bool drawnOnce = false;
+  std::uint64_t lastSignature = 0;
+  static constexpr int kIdleFrames = 30;
+  static constexpr double kIdleWaitSeconds = 0.1;
   const std::function<bool()> loop;
 };
 
@@ -168,6 +201,8 @@ int RunApp(const AppOptions& opt) {
   eng::BackendOptions bo;
   bo.width = opt.width;
   bo.height = opt.height;
+  // A window opens where the player left it, unless the command line gives its size.
+  if (!opt.headless && !opt.sizeGiven) bo.place = ReadWindowPlace(dataDir / kWindowPlaceFile);
   if (!s.backend->Init(bo)) {
     std::fprintf(stderr, "zemlo: the %s backend could not start\n", opt.headless ? "headless" : "window");
     return 1;
@@ -228,9 +263,13 @@ int RunApp(const AppOptions& opt) {
     eng::EventSystem::ProcessCurrent();
   });
   s.engine->SetRenderHook([&s] {
-    if (!s.lazyDraw) s.DrawNow();
+    if (!s.lazyDraw) s.DrawIfChanged();
   });
   eng::AddStateWriter([](nlohmann::json& dump) { ZemloDumpGame(dump["game"]); });
+  // How many frames ran and how many of them were drawn (an unchanged frame is not).
+  eng::AddStateWriter([&s](nlohmann::json& dump) {
+    dump["frames"] = {{"run", s.frame}, {"drawn", s.framesDrawn}};
+  });
 
   if (!ZemloStart()) return 1;
 
@@ -242,6 +281,8 @@ int RunApp(const AppOptions& opt) {
 #endif
   s.backend->RunLoop(s.loop);
   if (s.recorder.recording()) s.recorder.Finish();
+  if (const std::optional<eng::WindowPlace> place = s.backend->Place())
+    WriteWindowPlace(dataDir / kWindowPlaceFile, *place);
   if (!opt.screenshot.empty() && s.lazyDraw) s.DrawNow();
   if (!opt.screenshot.empty() && !SaveScreenshot(s.backend->renderer(), opt.screenshot)) s.exitCode = 1;
   if (!opt.dumpState.empty() && !eng::WriteStateDump(opt.dumpState)) s.exitCode = 1;

@@ -81,6 +81,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
       }
       out.width = static_cast<int>(w);
       out.height = static_cast<int>(h);
+      out.sizeGiven = true;
     } else if (a == "--seed") {
       long long s = 0;
       if (!value(v)) return false;

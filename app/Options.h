@@ -13,6 +13,7 @@ struct AppOptions {
   std::string lang;
   int width = 720;
   int height = 1280;
+  bool sizeGiven = false;  // --size was given: a window opens at that size, not where it was left
   std::optional<unsigned long long> seed;
   int frames = -1;  // run this many frames, then quit (headless runs default to a script's length)
   std::string script;

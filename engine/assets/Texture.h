@@ -39,10 +39,11 @@ class Texture : public Asset {
   void SetPixel(int x, int y, const Color& c);
   void Fill(const Color& c);
   void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
-  // Bumped on every change, so a renderer knows to upload again.
+  // New on every change, so a renderer knows to upload again. Versions are never reused by any
+  // texture of the process, so a version names one picture (a frame's signature relies on it).
   std::uint64_t version() const { return version_; }
   void Touch() {
-    ++version_;
+    version_ = NextVersion();
     opaque_ = -1;
   }
   // Every pixel has full alpha. Known once the pixels have been in memory (an image file's stays
@@ -83,7 +84,8 @@ class Texture : public Asset {
   mutable std::vector<std::uint8_t> pixels_;
   // The image file the pixels come from while they are as decoded; empty once changed in memory.
   std::filesystem::path source_;
-  std::uint64_t version_ = 1;
+  static std::uint64_t NextVersion();
+  std::uint64_t version_ = NextVersion();
   mutable signed char opaque_ = -1;  // -1 unknown, else 0 or 1
 };
 

@@ -9,11 +9,21 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/platform/Input.h"
 
 namespace eng {
+
+// Where a desktop window stands, in the window system's points: its top-left corner and its size.
+struct WindowPlace {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const WindowPlace&) const = default;
+};
 
 struct BackendOptions {
   int width = 720;
@@ -24,6 +34,9 @@ struct BackendOptions {
   bool fitToDisplay = true;
   // Opens the sound device (the window only); without it, sound goes to the silent recorder.
   bool audio = true;
+  // The window's place when the game last closed: taken instead of width, height and a centred
+  // window when it still lies on a display, with room for all of it.
+  std::optional<WindowPlace> place;
 };
 
 class Renderer;
@@ -58,6 +71,15 @@ class Backend {
   // Makes the screen width x height pixels, as a player resizing the window would; false when the
   // backend cannot. A window waits (briefly) for the window system to apply it.
   virtual bool Resize(int width, int height) { return false; }
+  // The window's place now, to be given back at the next start; none without a window of its own
+  // (headless, a page) and while it is maximised, full screen or minimised.
+  virtual std::optional<WindowPlace> Place() const { return std::nullopt; }
+  // Whether the window was uncovered, shown again or resized since the last call: what it showed
+  // may be gone, so the next frame must be drawn even if it shows nothing new.
+  virtual bool TakeExposed() { return false; }
+  // Sleeps until input or a window event is waiting, or for at most `seconds`; nothing where the
+  // host paces the loop itself (headless, a page).
+  virtual void WaitForInput(double seconds) {}
 
   // Runs frame() until it returns false. A browser runs it once a display frame instead and this
   // never returns: what follows the loop in the caller does not run there, and the caller's stack

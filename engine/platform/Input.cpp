@@ -17,6 +17,7 @@ struct PointerState {
 
 struct InputState {
   std::vector<PointerInput> pointers;
+  std::vector<WheelInput> wheels;
   std::vector<KeyInput> pendingKeys;
   std::vector<KeyInput> frameKeys;
   std::map<int, PointerState> state;
@@ -60,6 +61,52 @@ void Input::PushKey(KeyInput key) {
     e.key = key;
     s.observer(e);
   }
+}
+
+void Input::PushWheel(const WheelInput& w) {
+  InputState& s = S();
+  if (w.delta.x == 0 && w.delta.y == 0) return;
+  s.wheels.push_back(w);
+  if (s.observer) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Wheel;
+    e.wheel = w;
+    s.observer(e);
+  }
+}
+
+std::vector<WheelInput> Input::TakeWheels() {
+  std::vector<WheelInput> out;
+  out.swap(S().wheels);
+  return out;
+}
+
+namespace {
+constexpr std::pair<KeyInput, const char*> kKeyNames[] = {
+    {KeyInput::Back, "back"},         {KeyInput::PageUp, "pageup"}, {KeyInput::PageDown, "pagedown"},
+    {KeyInput::Home, "home"},         {KeyInput::End, "end"},       {KeyInput::Up, "up"},
+    {KeyInput::Down, "down"},         {KeyInput::Left, "left"},     {KeyInput::Right, "right"},
+    {KeyInput::Confirm, "enter"},
+};
+}  // namespace
+
+const char* KeyName(KeyInput key) {
+  for (const auto& [k, name] : kKeyNames)
+    if (k == key) return name;
+  return nullptr;
+}
+
+bool KeyFromName(const std::string& name, KeyInput& out) {
+  if (name == "space") {  // the other key that confirms
+    out = KeyInput::Confirm;
+    return true;
+  }
+  for (const auto& [k, n] : kKeyNames)
+    if (name == n) {
+      out = k;
+      return true;
+    }
+  return false;
 }
 
 std::vector<PointerInput> Input::TakePointers() {

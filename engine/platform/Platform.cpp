@@ -53,6 +53,12 @@ bool RecordingPlatform::OpenURL(const std::string& url) {
 
 void RecordingPlatform::Share(const std::string& text, const std::string& url) { Record("share " + text + " " + url); }
 
+bool RecordingPlatform::SetClipboardText(const std::string& text) {
+  Record("clipboard " + text);
+  copied_ = text;
+  return true;
+}
+
 Platform& Device() { return g_platform ? *g_platform : DefaultPlatform(); }
 void SetPlatform(Platform* platform) { g_platform = platform; }
 void SetSystemLanguageOverride(const std::string& lang) { Override() = lang; }

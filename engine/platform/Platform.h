@@ -16,17 +16,24 @@ class Platform {
   virtual void Vibrate(int milliseconds) = 0;
   virtual bool OpenURL(const std::string& url) = 0;
   virtual void Share(const std::string& text, const std::string& url) = 0;
+  // Puts text on the device's clipboard; false when the device refused it (nothing was copied).
+  virtual bool SetClipboardText(const std::string& text) = 0;
+  // What the game last put on the clipboard (empty before); the device's clipboard may hold
+  // something newer from another program.
+  virtual const std::string& CopiedText() const = 0;
   virtual const std::vector<std::string>& requests() const = 0;
 };
 
-// Records every request as "vibrate <ms>", "openurl <url>", "share <text> <url>" and does nothing
-// else. Its language is "zh-CN" unless overridden, so headless runs do not depend on the machine.
+// Records every request as "vibrate <ms>", "openurl <url>", "share <text> <url>", "clipboard <text>"
+// and does nothing else (the clipboard is its own, in memory). Its language is "zh-CN" unless overridden, so headless runs do not depend on the machine.
 class RecordingPlatform : public Platform {
  public:
   std::string SystemLanguage() const override;
   void Vibrate(int milliseconds) override;
   bool OpenURL(const std::string& url) override;
   void Share(const std::string& text, const std::string& url) override;
+  bool SetClipboardText(const std::string& text) override;
+  const std::string& CopiedText() const override { return copied_; }
   const std::vector<std::string>& requests() const override { return requests_; }
   void ClearRequests() { requests_.clear(); }
 
@@ -35,6 +42,7 @@ class RecordingPlatform : public Platform {
 
  private:
   std::vector<std::string> requests_;
+  std::string copied_;
 };
 
 Platform& Device();

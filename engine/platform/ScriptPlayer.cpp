@@ -27,6 +27,7 @@ bool ParseInt(const std::string& s, int& out) {
 constexpr double kCoordinateLimit = 1e6;
 // About eleven days of frames: enough for any script, far from overflowing a frame counter.
 constexpr double kWaitLimit = 1e6;
+constexpr double kWheelLimit = 1000;
 // A word of the script in an error: escaped, and cut, since a line may hold megabytes.
 std::string Word(const std::string& word) { return EscapeForLog(word, 60); }
 
@@ -122,8 +123,18 @@ bool ScriptPlayer::ParseLines(const std::string& text, const std::string& name) 
       c.seconds = kDefaultDragSeconds;
       if (args == 5 && !seconds(5, c.seconds)) return false;
     } else if (op == "key") {
-      if (args != 1 || w[1] != "back") return Fail(name, lineNo, "key knows only 'key back'");
-      c.op = Op::KeyBack;
+      if (args != 1 || !KeyFromName(w[1], c.key))
+        return Fail(name, lineNo, "key needs one of back, pageup, pagedown, home, end, up, down, left, right, enter, space");
+      c.op = Op::Key;
+    } else if (op == "wheel") {
+      if (args != 3 && args != 4) return Fail(name, lineNo, "wheel needs X Y DY [DX]");
+      c.op = Op::Wheel;
+      if (!point(1, c.a)) return false;
+      double d[2] = {0, 0};
+      if (!numbers(3, args - 2, d)) return false;
+      if (std::fabs(d[0]) > kWheelLimit || std::fabs(d[1]) > kWheelLimit)
+        return Fail(name, lineNo, "wheel: at most 1000 notches at a time");
+      c.b = {static_cast<float>(args == 4 ? d[1] : 0), static_cast<float>(d[0])};
     } else if (op == "background" || op == "foreground" || op == "quit") {
       if (args != 0) return Fail(name, lineNo, op + " takes nothing more");
       c.op = op == "background" ? Op::Background : op == "foreground" ? Op::Foreground : Op::Quit;
@@ -292,8 +303,11 @@ void ScriptPlayer::Step() {
         }
         netHeld_ = 0;
         break;
-      case Op::KeyBack:
-        Input::PushKey(KeyInput::Back);
+      case Op::Key:
+        Input::PushKey(c.key);
+        break;
+      case Op::Wheel:
+        Input::PushWheel(WheelInput{ToScreen(c.a), c.b});
         break;
       case Op::Background:
         Input::SetApplicationPaused(true);

@@ -4,7 +4,10 @@
 //   tap X Y                 press, release a frame later
 //   down X Y [FINGER] / move X Y [FINGER] / up X Y [FINGER]   one finger (0 by default, up to 9)
 //   drag X1 Y1 X2 Y2 [SECONDS]   press, move evenly over SECONDS (0.25 by default), release
-//   key back                the back key
+//   key NAME                a key: back, pageup, pagedown, home, end, up, down, left, right,
+//                           enter or space (both confirm)
+//   wheel X Y DY [DX]       the mouse wheel turned DY notches (positive: away from the player,
+//                           towards the top of a list) over X Y; fractions are a touchpad's scroll
 //   background / foreground the app leaves for the background and comes back
 //   shot FILE / dump FILE   screenshot / state dump (the app supplies them)
 //   dump-game FILE          appends the game's part of the state dump to FILE as one JSON line
@@ -107,7 +110,8 @@ class ScriptPlayer {
     Move,
     Up,
     Drag,
-    KeyBack,
+    Key,
+    Wheel,
     Background,
     Foreground,
     Shot,
@@ -129,6 +133,7 @@ class ScriptPlayer {
     double seconds = 0;
     int index = 0, cellX = 0, cellY = 0;  // index: the car of drag-car, the finger of down/move/up
     int width = 0, height = 0;  // resize
+    KeyInput key = KeyInput::Back;
     std::string file;
   };
   // A press, evenly spaced moves and a release, generated one event at a time as frames come (a

@@ -81,11 +81,22 @@ void ScriptRecorder::Observe(const InputEvent& e) {
       break;
     }
     case InputEvent::Kind::Key:
-      // Scripts know only the back key; a debug key is the tester's, not the session's.
-      if (e.key != KeyInput::Back) break;
+    {
+      // A debug key is the tester's, not the session's.
+      const char* name = KeyName(e.key);
+      if (name == nullptr) break;
       WaitUntilNow();
-      Line("key back");
+      Line(std::string("key ") + name);
       break;
+    }
+    case InputEvent::Kind::Wheel: {
+      WaitUntilNow();
+      const float y = static_cast<float>(Input::screenHeight()) - e.wheel.position.y;
+      std::string line = "wheel " + Coord(e.wheel.position.x) + " " + Coord(y) + " " + Coord(e.wheel.delta.y);
+      if (e.wheel.delta.x != 0) line += " " + Coord(e.wheel.delta.x);
+      Line(line);
+      break;
+    }
     case InputEvent::Kind::Background:
       WaitUntilNow();
       Line("background");

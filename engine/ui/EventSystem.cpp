@@ -55,6 +55,7 @@ void EventSystem::ProcessCurrent() {
 
 void EventSystem::Process() {
   for (const PointerInput& p : Input::TakePointers()) HandlePointer(p);
+  for (const WheelInput& w : Input::TakeWheels()) HandleWheel(w);
   const int frame = Time::frameCount();
   if (frame != lastSelectedUpdateFrame_) {
     lastSelectedUpdateFrame_ = frame;
@@ -122,6 +123,17 @@ void EventSystem::HandlePointer(const PointerInput& input) {
       break;
     }
   }
+}
+
+void EventSystem::HandleWheel(const WheelInput& input) {
+  // The wheel scrolls whatever is under the mouse, whether or not a button is held.
+  PointerEventData d(this);
+  d.pointerId = 0;
+  d.position = input.position;
+  d.scrollDelta = input.delta;
+  Raycast(d);
+  if (GameObject* target = d.pointerCurrentRaycast.gameObject.get())
+    ExecuteEvents::ExecuteHierarchy(target, d, EventKind::Scroll);
 }
 
 void EventSystem::Raycast(PointerEventData& d) {

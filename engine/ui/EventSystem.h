@@ -23,6 +23,7 @@
 namespace eng {
 
 struct PointerInput;
+struct WheelInput;
 
 class EventSystem : public Component {
  public:
@@ -44,6 +45,7 @@ class EventSystem : public Component {
   void Process();
   // Handles one pointer input (what Process does for each queued one).
   void HandlePointer(const PointerInput& input);
+  void HandleWheel(const WheelInput& input);
 
   // Every graphic under the event's position, front to back.
   void RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) const;

@@ -167,6 +167,35 @@ void ScrollRect::OnEndDrag(PointerEventData& e) {
   dragging_ = false;
 }
 
+void ScrollRect::OnScroll(PointerEventData& e) {
+  if (!isActiveAndEnabled()) return;
+  glm::vec2 notches = e.scrollDelta;
+  // A list that scrolls one way takes a sideways wheel (a touchpad's) as its own axis: rightwards
+  // is further on, down a list that goes down.
+  if (vertical && !horizontal && std::abs(notches.x) > std::abs(notches.y)) notches = {0, -notches.x};
+  if (horizontal && !vertical && std::abs(notches.y) > std::abs(notches.x)) notches = {-notches.y, 0};
+  ScrollBy(notches * viewSize() * kWheelStep);
+}
+
+glm::vec2 ScrollRect::viewSize() {
+  UpdateBounds();
+  return viewBounds_.size();
+}
+
+void ScrollRect::ScrollBy(glm::vec2 delta) {
+  RectTransform* c = content.get();
+  if (c == nullptr || dragging_) return;
+  UpdateBounds();
+  velocity_ = {0, 0};
+  // The view moving up the content is the content moving down under it.
+  glm::vec2 position = c->anchoredPosition() - delta;
+  const MovementType kept = movementType;
+  movementType = MovementType::Clamped;
+  position += CalculateOffset(position - c->anchoredPosition());
+  movementType = kept;
+  SetContentAnchoredPosition(position);
+}
+
 void ScrollRect::LateUpdate() {
   RectTransform* c = content.get();
   if (c == nullptr) return;

@@ -5,6 +5,8 @@
 // stretches with resistance while dragged and springs back over about `elasticity` seconds
 // (Elastic), stops hard at the edges (Clamped), or goes anywhere (Unrestricted).
 // normalizedPosition is 0..1 per axis: (0, 0) shows the bottom-left end of the content, y = 1 the top.
+// A mouse wheel or a touchpad over the view scrolls it a tenth of the view a notch, and the desktop's
+// keys scroll it through ScrollBy; both stop at the ends of the content.
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
@@ -20,7 +22,8 @@ class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
  public:
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -60,6 +63,15 @@ class ScrollRect : public Component,
   void OnBeginDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
   void OnEndDrag(PointerEventData& e) override;
+  void OnScroll(PointerEventData& e) override;
+  // The share of the view's height (or width) one wheel notch scrolls.
+  static constexpr float kWheelStep = 0.1f;
+  // Moves what the view shows by `delta` in the view's units (y > 0 towards the top of the content,
+  // x > 0 towards its right end), along the enabled axes, never past an end of the content; any
+  // movement under way stops. Nothing while a finger drags it.
+  void ScrollBy(glm::vec2 delta);
+  // The view's size in its own units.
+  glm::vec2 viewSize();
 
   // The spring and the stretch, exposed for tests of their shape.
   static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);

@@ -5,6 +5,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
@@ -72,6 +73,8 @@ void ZemloDumpGame(nlohmann::json& game) {
     game["passedLevels"] = passed;
   }
   game["firstPlay"] = ZemloEntry::inst != nullptr && ZemloEntry::inst->isFirstPlayGame();
+  // What the game last put on the clipboard.
+  game["copied"] = eng::Device().CopiedText();
   // Then what each part of the game registered.
   GameStateDump::Write(game);
 }

@@ -1,6 +1,8 @@
 #include "game/screens/Zemlo_AboutUsWindow.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Text.h"
 #include "game/services/LanguageManager.h"
 #include "game/ui/message/MessageBoxManager.h"
 
@@ -18,7 +20,12 @@ void Zemlo_AboutUsWindow::DoInit() {
 }
 
 void Zemlo_AboutUsWindow::CopyWeChat() {
-  MessageBoxManager::inst().ShowMessageTip(LanguageManager::inst().GetTxt("复制成功"), 1);
+  // What the screen shows as the way to reach us is what goes on the clipboard.
+  std::string text;
+  if (eng::GameObject* contact = gameObject()->FindChild("panel/contact"))
+    if (const eng::Text* t = contact->GetComponent<eng::Text>()) text = t->text;
+  const bool copied = !text.empty() && eng::Device().SetClipboardText(text);
+  MessageBoxManager::inst().ShowMessageTip(LanguageManager::inst().GetTxt(copied ? "复制成功" : "复制失败"), 1);
 }
 
 void Zemlo_AboutUsWindow::DoPauseKey() { HideByTransform({}, WindowTransformManager::TransformType::LeftToRight); }

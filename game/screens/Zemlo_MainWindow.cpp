@@ -12,15 +12,31 @@
 #include "game/services/KelLanguageComponent.h"
 #include "game/shell/GameStateDump.h"
 #include "game/shell/ProjectEntry.h"
+#include "game/ui/message/MessageBoxManager.h"
+#include "game/ui/transition/WindowTransformManager.h"
 #include "game/ui/window/WindowManager.h"
 
 ENG_REGISTER_COMPONENT(Zemlo_MainWindow)
 
 void Zemlo_MainWindow::StartUp() {
-  // The back key goes to whichever window is on top (the menu at the bottom takes it last).
+  // The back key goes to whichever window is on top (the menu at the bottom takes it last). While a
+  // screen slides in or out the key waits for the slide to end, and then goes to the screen on top.
   if (!ProjectEntry::BackKeyRoute()) {
     ProjectEntry::BackKeyRoute() = [] {
+      if (WindowTransformManager::exists() && WindowTransformManager::inst().blockingCount() > 0) return false;
       if (Window* top = WindowManager::exists() ? WindowManager::inst().topWindow() : nullptr) top->DoPauseKey();
+      return true;
+    };
+  }
+  // Enter answers the dialog in front; while one is up the other keys leave the screen under it alone.
+  if (!ProjectEntry::NavigationKeyRoute()) {
+    ProjectEntry::NavigationKeyRoute() = [](eng::KeyInput key) {
+      if (MessageBoxManager::exists() && MessageBoxManager::inst().FrontBox() != nullptr) {
+        if (key == eng::KeyInput::Confirm) MessageBoxManager::inst().PressDefault();
+        return;
+      }
+      if (Window* top = WindowManager::exists() ? WindowManager::inst().topWindow() : nullptr)
+        top->DoNavigationKey(key);
     };
   }
   // Scripts and tests read which screen is in front from the state dump.

@@ -1,5 +1,7 @@
 #include "game/shell/ProjectEntry.h"
 
+#include <algorithm>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ProcessState.h"
@@ -24,8 +26,8 @@ eng::Ref<ProjectEntry>& RunningEntry() {
 ProjectEntry* ProjectEntry::Running() { return RunningEntry().get(); }
 void ProjectEntry::SetRunning() { RunningEntry() = this; }
 
-std::function<void()>& ProjectEntry::BackKeyRoute() {
-  static std::function<void()> route;
+std::function<bool()>& ProjectEntry::BackKeyRoute() {
+  static std::function<bool()> route;
   static const bool registered = [] {
     eng::RegisterProcessReset([] { BackKeyRoute() = nullptr; });
     return true;
@@ -63,9 +65,29 @@ void ProjectEntry::LoadFirstPlay() {
   isFirstPlayGame_ = eng::Engine::Get().store().GetInt(GameSettings::Key("_IsFirstGame"), 0) == 0;
 }
 
+std::function<void(eng::KeyInput)>& ProjectEntry::NavigationKeyRoute() {
+  static std::function<void(eng::KeyInput)> route;
+  static const bool registered = [] {
+    eng::RegisterProcessReset([] { NavigationKeyRoute() = nullptr; });
+    return true;
+  }();
+  (void)registered;
+  return route;
+}
+
 void ProjectEntry::Update() {
-  if (!eng::Input::GetKeyDown(eng::KeyInput::Back)) return;
-  if (auto& route = BackKeyRoute()) route();
+  using eng::KeyInput;
+  if (eng::Input::GetKeyDown(KeyInput::Back)) heldBacks_ = std::min(heldBacks_ + 1, kHeldBacks);
+  if (auto& route = BackKeyRoute(); !route)
+    heldBacks_ = 0;
+  else if (heldBacks_ > 0 && route())
+    --heldBacks_;
+  static constexpr KeyInput kNavigation[] = {KeyInput::PageUp, KeyInput::PageDown, KeyInput::Home,
+                                             KeyInput::End,    KeyInput::Up,       KeyInput::Down,
+                                             KeyInput::Left,   KeyInput::Right,    KeyInput::Confirm};
+  for (KeyInput key : kNavigation)
+    if (eng::Input::GetKeyDown(key))
+      if (auto& route = NavigationKeyRoute()) route(key);
 }
 
 void ProjectEntry::OnApplicationPause(bool paused) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/platform/Input.h"
 #include "game/shell/AndroidPlatform.h"
 
 class ProjectEntry : public eng::Component {
@@ -38,7 +39,14 @@ class ProjectEntry : public eng::Component {
 
   // Where the back key goes: the window stack sets this to "the top window's DoPauseKey, if there
   // is a top window". Unset, the back key does nothing. Reset with the process state.
-  static std::function<void()>& BackKeyRoute();
+  // The route answers false when it cannot take the key yet (a screen is sliding in or out): the
+  // press is held and offered again on the next frames, so a quick second back is not lost. At most
+  // kHeldBacks presses wait; more are dropped.
+  static constexpr int kHeldBacks = 3;
+  static std::function<bool()>& BackKeyRoute();
+  // Where the desktop's other keys go (page and arrow keys, Home, End, Enter): the window stack sets
+  // it like the back key's route. Unset, they do nothing.
+  static std::function<void(eng::KeyInput)>& NavigationKeyRoute();
 
   bool started() const { return started_; }
 
@@ -59,5 +67,6 @@ class ProjectEntry : public eng::Component {
  private:
   void Save();
   bool started_ = false;
+  int heldBacks_ = 0;
   bool isFirstPlayGame_ = false;
 };

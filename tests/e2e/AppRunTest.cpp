@@ -110,7 +110,7 @@ struct BadLine {
 
 TEST_F(AppRunTest, MalformedScriptLineStopsWithFileAndLine) {
   const BadLine cases[] = {
-      {"tap 10", "tap"}, {"jump 1 2", "jump"}, {"drag 1 2 3", "drag"}, {"wait soon", "wait"}, {"key home", "key"},
+      {"tap 10", "tap"}, {"jump 1 2", "jump"}, {"drag 1 2 3", "drag"}, {"wait soon", "wait"}, {"key f2", "key"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -121,6 +122,26 @@ TEST_F(MenuFlowTest, ScreensComeBackAsTheyWereAfterALevel) {
     auto again = eng::Texture::LoadFile(Path(std::string(screen) + "2.png"));
     ASSERT_TRUE(first && again);
     EXPECT_GT(Alike(*first, *again), 0.9);
+  }
+}
+
+// Two quick backs from more games: the first slides it away, the second closes the settings it was
+// opened from, however soon after the first it comes (a press during the slide waits for its end).
+TEST_F(MenuFlowTest, ASecondBackDuringTheSlideIsHonouredAfterIt) {
+  const std::string menu = "UIEngine/windows/zemlo_mainwindow";
+  for (const char* gap : {"0.02", "0.1", "0.3"}) {
+    SCOPED_TRACE(gap);
+    const std::string tag = std::string("gap") + gap;
+    Play({"wait 1", "tap-ui " + menu + "/menu/set", "wait 1", "tap-ui " + menu + "/setting/fit/panel/btnMore",
+          "wait 1.5", Dump(tag + "-more.json"), "key back", std::string("wait ") + gap, "key back", "wait 1.5",
+          Dump(tag + ".json"), "quit"});
+    EXPECT_EQ(Game(tag + "-more.json").value("window", ""), "Zemlo_MoreWindow");
+    EXPECT_EQ(Game(tag + ".json").value("window", ""), "Zemlo_MainWindow");
+    bool settings = false;
+    for (const auto& e : test::ReadDump(Path(tag + ".json")).value("ui", nlohmann::json::array()))
+      settings = settings || e.value("path", "").find(menu + "/setting/fit") == 0;
+    EXPECT_FALSE(settings) << "the settings panel is closed";
+    std::filesystem::remove_all(Path("data"));
   }
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/WindowPlace.h"
 #include "engine/assets/Texture.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GameRun.h"
@@ -108,7 +109,10 @@ class WindowTest : public test::GameBinaryTest {
 
   // Plays the script (with OUT in file names replaced by tag) in a window on the display, or
   // headless when display is empty. Returns the exit code; output goes to tag.log.
-  int Play(const std::string& tag, const std::string& display, const std::vector<std::string>& lines) {
+  // Without `sized`, no --size is given: the window opens where the data folder says it was left.
+  // `dataTag` names the data folder (the tag's own by default).
+  int Play(const std::string& tag, const std::string& display, const std::vector<std::string>& lines,
+           bool sized = true, const std::string& dataTag = "") {
     std::vector<std::string> script = lines;
     for (std::string& l : script)
       for (std::size_t at; (at = l.find("OUT")) != std::string::npos;) l.replace(at, 3, (dir_ / tag).string());
@@ -120,11 +124,11 @@ class WindowTest : public test::GameBinaryTest {
       cmd = "env DISPLAY=" + display + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 ";
     cmd += "timeout 300 " + Quote(test::GameBinary().string());
     if (display.empty()) cmd += " --headless";
+    if (sized) cmd += " --size 720x1280";
     for (const std::string& a :
-         {std::string("--size"), std::string("720x1280"), std::string("--lang"), std::string("en"),
-          std::string("--seed"), std::string("7"), std::string("--script"), (dir_ / (tag + ".txt")).string(),
-          std::string("--screenshot"), (dir_ / (tag + "-final.png")).string(), std::string("--data-dir"),
-          (dir_ / (tag + "-data")).string()})
+         {std::string("--lang"), std::string("en"), std::string("--seed"), std::string("7"), std::string("--script"),
+          (dir_ / (tag + ".txt")).string(), std::string("--screenshot"), (dir_ / (tag + "-final.png")).string(),
+          std::string("--data-dir"), (dir_ / ((dataTag.empty() ? tag : dataTag) + "-data")).string()})
       cmd += " " + Quote(a);
     cmd += " >" + Quote((dir_ / (tag + ".log")).string()) + " 2>&1";
     return test::RunShell(cmd).exitCode;
@@ -262,6 +266,54 @@ TEST_F(WindowTest, AResizedWindowFollowsWithItsPictureAndItsMouse) {
   ASSERT_TRUE(d.comparable) << d.why;
   EXPECT_LT(d.farShare, 0.01) << d.farShare * 100 << "% of the pixels differ";
   EXPECT_LT(d.meanDelta, 1.5);
+}
+
+// A window the player resized opens at that size the next time, and where it stood; --size wins.
+TEST_F(WindowTest, TheWindowOpensAsItWasLeft) {
+  Xvfb x;
+  if (!x.Start(dir_ / "xvfb.log")) GTEST_SKIP() << "no X server for the window test: " << x.why();
+  ASSERT_EQ(Play("first", x.display(), {"wait 0.5", "resize 800 600", "wait 0.5", "quit"}, false, "player"), 0)
+      << Log("first");
+  const std::optional<eng::WindowPlace> left = ReadWindowPlace(dir_ / "player-data" / kWindowPlaceFile);
+  ASSERT_TRUE(left) << Log("first");
+  EXPECT_EQ(left->width, 800);
+  EXPECT_EQ(left->height, 600);
+
+  ASSERT_EQ(Play("second", x.display(), {"wait 0.5", "quit"}, false, "player"), 0) << Log("second");
+  auto shot = eng::Texture::LoadFile(dir_ / "second-final.png");
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width(), 800);
+  EXPECT_EQ(shot->height(), 600);
+  const std::optional<eng::WindowPlace> again = ReadWindowPlace(dir_ / "player-data" / kWindowPlaceFile);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(*again, *left) << "it stood where it was left";
+
+  ASSERT_EQ(Play("sized", x.display(), {"wait 0.5", "quit"}, true, "player"), 0) << Log("sized");
+  shot = eng::Texture::LoadFile(dir_ / "sized-final.png");
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->height() * 720, shot->width() * 1280) << "--size gives the window its shape";
+}
+
+// The file holds one line of four whole numbers; anything else is no place, and the window opens
+// centred as on a first run.
+TEST(WindowPlaceFile, ReadsOnlyAPlace) {
+  const eng::WindowPlace p{-20, 40, 800, 600};
+  EXPECT_EQ(ParseWindowPlace(FormatWindowPlace(p)), p);
+  EXPECT_EQ(ParseWindowPlace("10 20 640 480"), (eng::WindowPlace{10, 20, 640, 480}));
+  for (const char* bad : {"", "10 20 640", "10 20 640 480 5", "10 20 640 x", "10 20 640.5 480", "10 20 10 480",
+                          "10 20 640 99999", "9999999 0 640 480", "10 20 -640 480", "10\t20 640 480"})
+    EXPECT_FALSE(ParseWindowPlace(bad)) << bad;
+}
+
+TEST_F(WindowTest, APlaceIsWrittenWholeAndReadBack) {
+  const fs::path file = dir_ / kWindowPlaceFile;
+  EXPECT_FALSE(ReadWindowPlace(file)) << "no file, no place";
+  ASSERT_TRUE(WriteWindowPlace(file, {5, 6, 700, 900}));
+  EXPECT_EQ(ReadWindowPlace(file), (eng::WindowPlace{5, 6, 700, 900}));
+  EXPECT_FALSE(fs::exists(file.string() + ".part"));
+  std::ofstream(file) << "not a place";
+  EXPECT_FALSE(ReadWindowPlace(file));
+  EXPECT_FALSE(WriteWindowPlace(dir_ / "missing-folder" / kWindowPlaceFile, {5, 6, 700, 900}));
 }
 
 }  // namespace

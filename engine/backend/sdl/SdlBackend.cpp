@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/backend/render/SdlRenderer.h"
 #include "engine/backend/sdl/SdlMixerDevice.h"
@@ -48,8 +49,15 @@ bool SdlBackend::Init(const BackendOptions& options) {
     w = std::max(1, static_cast<int>(std::lround(w * scale)));
     h = std::max(1, static_cast<int>(std::lround(h * scale)));
   }
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  // The place the player left the window in, while a display still has room for it.
+  if (options.place && OnADisplay(*options.place)) {
+    x = options.place->x;
+    y = options.place->y;
+    w = options.place->width;
+    h = options.place->height;
+  }
+  window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     Log::Error(std::string("SDL could not open a window: ") + SDL_GetError());
     return false;
@@ -118,6 +126,26 @@ int SdlBackend::FingerPointer(long long fingerId, bool allocate) {
   return id;
 }
 
+namespace {
+// The desktop keys that move through a screen, by their SDL key.
+std::optional<KeyInput> NavigationKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_PAGEUP: return KeyInput::PageUp;
+    case SDLK_PAGEDOWN: return KeyInput::PageDown;
+    case SDLK_HOME: return KeyInput::Home;
+    case SDLK_END: return KeyInput::End;
+    case SDLK_UP: return KeyInput::Up;
+    case SDLK_DOWN: return KeyInput::Down;
+    case SDLK_LEFT: return KeyInput::Left;
+    case SDLK_RIGHT: return KeyInput::Right;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE: return KeyInput::Confirm;
+    default: return std::nullopt;
+  }
+}
+}  // namespace
+
 bool SdlBackend::Handle(const SDL_Event& e) {
   auto pushMouse = [&](PointerPhase phase, int x, int y) {
     PointerInput p;
@@ -150,12 +178,20 @@ bool SdlBackend::Handle(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           RefreshSize();
+          exposed_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+          exposed_ = true;
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
           SetPaused(true);
           break;
         case SDL_WINDOWEVENT_RESTORED:
+          exposed_ = true;
+          SetPaused(false);
+          break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           SetPaused(false);
           break;
@@ -168,7 +204,21 @@ bool SdlBackend::Handle(const SDL_Event& e) {
         Input::PushKey(KeyInput::Back);
       else if (!e.key.repeat && e.key.keysym.sym == SDLK_F2)
         Input::PushKey(KeyInput::DebugOverlay);
+      else if (const std::optional<KeyInput> key = NavigationKey(e.key.keysym.sym))
+        // A held page or arrow key repeats as a player expects; a held Enter confirms once.
+        if (!e.key.repeat || *key != KeyInput::Confirm) Input::PushKey(*key);
       break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      WheelInput w;
+      w.position = {static_cast<float>(x) * pixelsPerPointX_, static_cast<float>(height_) - static_cast<float>(y) * pixelsPerPointY_};
+      w.delta = {e.wheel.preciseX * flip, e.wheel.preciseY * flip};
+      Input::PushWheel(w);
+      break;
+    }
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       mouseDown_ = true;
@@ -229,6 +279,41 @@ void SdlBackend::InjectPointer(const PointerInput& p) {
   injectedX_ = x;
   injectedY_ = y;
   if (SDL_PushEvent(&e) < 0) Log::Error(std::string("SDL refused a scripted pointer event: ") + SDL_GetError());
+}
+
+bool SdlBackend::TakeExposed() {
+  const bool exposed = exposed_;
+  exposed_ = false;
+  return exposed;
+}
+
+void SdlBackend::WaitForInput(double seconds) {
+  // The event stays queued for PumpEvents.
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0));
+}
+
+bool SdlBackend::OnADisplay(const WindowPlace& place) {
+  if (place.width <= 0 || place.height <= 0) return false;
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < displays; ++i) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(i, &usable) != 0) continue;
+    if (place.x >= usable.x && place.y >= usable.y && place.x + place.width <= usable.x + usable.w &&
+        place.y + place.height <= usable.y + usable.h)
+      return true;
+  }
+  return false;
+}
+
+std::optional<WindowPlace> SdlBackend::Place() const {
+  if (window_ == nullptr) return std::nullopt;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED))
+    return std::nullopt;
+  WindowPlace p;
+  SDL_GetWindowPosition(window_, &p.x, &p.y);
+  SDL_GetWindowSize(window_, &p.width, &p.height);
+  return p;
 }
 
 bool SdlBackend::Resize(int width, int height) {

@@ -35,6 +35,11 @@ class SdlBackend : public Backend {
   // Posts the pointer as SDL mouse events (window points, origin top-left) to SDL's queue.
   void InjectPointer(const PointerInput& p) override;
   bool Resize(int width, int height) override;
+  std::optional<WindowPlace> Place() const override;
+  bool TakeExposed() override;
+  void WaitForInput(double seconds) override;
+  // Whether a window at `place` lies on one of the displays, wholly inside its usable area.
+  static bool OnADisplay(const WindowPlace& place);
 
   // Turns one SDL event into engine input; false for a quit request. Public for tests.
   bool Handle(const SDL_Event& e);
@@ -56,6 +61,7 @@ class SdlBackend : public Backend {
   float pixelsPerPointY_ = 1;
   bool paused_ = false;
   bool mouseDown_ = false;
+  bool exposed_ = false;  // uncovered, shown or resized since TakeExposed
   bool injectedDown_ = false;  // scripted pointer state, for motion events
   int injectedX_ = 0;
   int injectedY_ = 0;

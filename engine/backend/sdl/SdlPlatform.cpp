@@ -3,6 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
@@ -61,6 +66,31 @@ bool SdlPlatform::OpenURL(const std::string& url) {
     return false;
   }
   return true;
+}
+
+#ifdef __EMSCRIPTEN__
+// A page's text goes to the browser's clipboard (SDL's page driver keeps it to itself). The browser
+// allows it for a while after the player's tap, which is when the game copies.
+EM_JS(int, zemlo_web_copy, (const char* text), {
+  if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
+  navigator.clipboard.writeText(UTF8ToString(text)).catch(function(e) { console.warn("zemlo: copy refused: " + e); });
+  return 1;
+});
+#endif
+
+bool SdlPlatform::SetClipboardText(const std::string& text) {
+  RecordingPlatform::SetClipboardText(text);
+#ifdef __EMSCRIPTEN__
+  const bool copied = zemlo_web_copy(text.c_str()) != 0;
+  if (!copied) Log::Warning("Could not copy: the browser has no clipboard for this page");
+  return copied;
+#else
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    Log::Warning(std::string("Could not copy: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+#endif
 }
 
 void SdlPlatform::Share(const std::string& text, const std::string& url) {

@@ -21,6 +21,10 @@ class WebBackend : public SdlBackend {
   void EndFrame(int targetFrameRate) override {}
   // Hands the frame to the browser (requestAnimationFrame) and does not return.
   void RunLoop(const std::function<bool()>& frame) override;
+  // The page places the canvas; there is no window to remember.
+  std::optional<WindowPlace> Place() const override { return std::nullopt; }
+  // The browser calls the loop on its own clock; a page never blocks it.
+  void WaitForInput(double) override {}
 };
 
 std::unique_ptr<Backend> MakeWebBackend();

@@ -54,11 +54,15 @@ void MessageBox::Show(const std::string& title, const std::string& content, std:
   UtilsUGUI::SetText(txt2.get(), *rightTxt);
   UtilsUGUI::SetText(contentTxt.get(), content);
   UtilsUGUI::SetText(titleTxt.get(), title);
+  closing_ = false;
   gameObject()->SetActive(true);
   if (tween) tween->PlayTweenIn();
 }
 
+bool MessageBox::IsUp() const { return !closing_ && gameObject()->activeInHierarchy(); }
+
 void MessageBox::Hide() {
+  closing_ = true;
   if (tween) {
     tween->PlayTweenOut();
     return;

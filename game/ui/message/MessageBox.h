@@ -34,10 +34,13 @@ class MessageBox : public eng::Component {
   void Show(const std::string& title, const std::string& content, std::function<void()> _leftFunc,
             std::function<void()> _rightFuc, std::optional<std::string> leftTxt, std::optional<std::string> rightTxt);
   void Hide();
+  // Whether the box is up for the player: shown and not on its way out.
+  bool IsUp() const;
 
   void Fields(eng::FieldVisitor& v) override;
   void Awake() override;
 
  private:
   void ReturnToPool();
+  bool closing_ = false;
 };

@@ -9,6 +9,7 @@
 #include "game/services/AssetsManager.h"
 #include "game/shell/GameObjectPoolManager.h"
 #include "game/shell/GameStateDump.h"
+#include "game/ui/input/KelButton.h"
 #include "game/ui/message/MessageBox.h"
 #include "game/ui/message/MessageTip.h"
 #include "game/ui/window/Window.h"
@@ -46,6 +47,22 @@ MessageBox* MessageBoxManager::ShowMessageBox(const std::string& title, const st
   box->ownerWindow = top ? eng::BareName(eng::TypeNameOf(typeid(*top))) : std::string();
   box->Show(title, content, std::move(_leftFunc), std::move(_rightFuc), std::move(leftTxt), std::move(rightTxt));
   return box;
+}
+
+MessageBox* MessageBoxManager::FrontBox() const {
+  eng::Transform* p = parent.get();
+  if (p == nullptr) return nullptr;
+  for (int i = p->childCount() - 1; i >= 0; --i)
+    if (eng::Transform* child = p->GetChild(i))
+      if (MessageBox* box = child->gameObject()->GetComponent<MessageBox>(); box && box->IsUp()) return box;
+  return nullptr;
+}
+
+bool MessageBoxManager::PressDefault() {
+  MessageBox* box = FrontBox();
+  if (box == nullptr) return false;
+  if (KelButton* b = box->btn1.get(); b && b->gameObject()->activeInHierarchy()) b->Press();
+  return true;
 }
 
 void MessageBoxManager::ShowMessageTip(const std::string& content, float second) {

@@ -25,6 +25,11 @@ class MessageBoxManager : public SingerObject<MessageBoxManager> {
   MessageBox* ShowMessageBox(const std::string& title, const std::string& content, std::function<void()> _leftFunc,
                              std::function<void()> _rightFuc = {}, std::optional<std::string> leftTxt = std::nullopt,
                              std::optional<std::string> rightTxt = std::nullopt);
+  // The box in front of the others that is still up for the player; null when none is.
+  MessageBox* FrontBox() const;
+  // Enter or Space: the front box's first button (its default: yes, go on) is pressed as a tap on it
+  // would press it. False when no box is up.
+  bool PressDefault();
   // second must be positive; anything else is refused with an error line.
   void ShowMessageTip(const std::string& content, float second);
 };

@@ -1,5 +1,7 @@
 #include "game/ui/window/Window.h"
 
+#include "engine/ui/ScrollRect.h"
+
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/ComponentRegistry.h"
@@ -28,6 +30,43 @@ void Window::InitOnce() {
 }
 
 void Window::DoPauseKey() { Hide(); }
+
+void Window::DoNavigationKey(eng::KeyInput key) {
+  using eng::KeyInput;
+  // The screen's main list: the largest scroll view that shows.
+  eng::ScrollRect* scroll = nullptr;
+  float area = 0;
+  for (eng::ScrollRect* s : gameObject()->GetComponentsInChildren<eng::ScrollRect>()) {
+    if (!s->isActiveAndEnabled()) continue;
+    const glm::vec2 size = s->viewSize();
+    if (scroll == nullptr || size.x * size.y > area) {
+      scroll = s;
+      area = size.x * size.y;
+    }
+  }
+  if (scroll == nullptr) return;
+  const glm::vec2 view = scroll->viewSize();
+  // A page keeps a little of the last one in sight; an arrow moves a tenth of the view.
+  constexpr float kPage = 0.9f;
+  constexpr float kStep = eng::ScrollRect::kWheelStep;
+  switch (key) {
+    case KeyInput::PageUp: scroll->ScrollBy({0, view.y * kPage}); break;
+    case KeyInput::PageDown: scroll->ScrollBy({0, -view.y * kPage}); break;
+    case KeyInput::Up: scroll->ScrollBy({0, view.y * kStep}); break;
+    case KeyInput::Down: scroll->ScrollBy({0, -view.y * kStep}); break;
+    case KeyInput::Left: scroll->ScrollBy({-view.x * kStep, 0}); break;
+    case KeyInput::Right: scroll->ScrollBy({view.x * kStep, 0}); break;
+    case KeyInput::Home:
+      if (scroll->vertical) scroll->SetVerticalNormalizedPosition(1);
+      else scroll->SetHorizontalNormalizedPosition(0);
+      break;
+    case KeyInput::End:
+      if (scroll->vertical) scroll->SetVerticalNormalizedPosition(0);
+      else scroll->SetHorizontalNormalizedPosition(1);
+      break;
+    default: break;
+  }
+}
 
 bool Window::isTop() const { return WindowManager::inst().topWindow() == this; }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Input.h"
 #include "game/ui/transition/WindowTransformManager.h"
 
 namespace eng {
@@ -34,6 +35,9 @@ class Window : public eng::Component {
 
   // The back key was pressed while this window was on top.
   virtual void DoPauseKey();
+  // A desktop key other than back reached this window on top (no dialog was up): page and arrow
+  // keys, Home and End scroll the window's first scroll view that shows; Enter does nothing here.
+  virtual void DoNavigationKey(eng::KeyInput key);
   // The screen changed size while this window was in the stack (UIManager has the new design
   // size): lay out again what depends on it. Nothing by default.
   virtual void DoScreenSizeChange() {}

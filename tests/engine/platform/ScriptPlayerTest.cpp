@@ -3,6 +3,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -270,7 +271,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"wait -1", "play.txt:1: wait: seconds must be between 0 and 1000000"},
                       BadLine{"wait nan", "play.txt:1: wait: 'nan' is not a number"},
                       BadLine{"drag 1 2 3", "play.txt:1: drag needs X1 Y1 X2 Y2 [SECONDS]"},
-                      BadLine{"key home", "play.txt:1: key knows only 'key back'"},
+                      BadLine{"key f2", "play.txt:1: key needs one of back, pageup, pagedown, home, end, up, down, "
+                                        "left, right, enter, space"},
+                      BadLine{"key", "play.txt:1: key needs one of back, pageup, pagedown, home, end, up, down, left, "
+                                     "right, enter, space"},
+                      BadLine{"wheel 1 2", "play.txt:1: wheel needs X Y DY [DX]"},
+                      BadLine{"wheel 1 2 x", "play.txt:1: wheel: 'x' is not a number"},
+                      BadLine{"wheel 1 2 -5000", "play.txt:1: wheel: at most 1000 notches at a time"},
                       BadLine{"shot", "play.txt:1: shot needs FILE"},
                       BadLine{"quit now", "play.txt:1: quit takes nothing more"},
                       BadLine{"drag-car 1 2", "play.txt:1: drag-car needs INDEX CELLX CELLY"},
@@ -316,7 +323,8 @@ TEST_F(ScriptPlayerTest, AFolderOrADeviceIsNoScript) {
 }
 
 TEST_F(ScriptPlayerTest, RecordingAPlayReplaysFrameForFrame) {
-  ASSERT_TRUE(player_.Parse("wait 0.1\ntap 360 640\ndrag 10.5 20 300 400 0.1\nkey back\nbackground\n"
+  ASSERT_TRUE(player_.Parse("wait 0.1\ntap 360 640\ndrag 10.5 20 300 400 0.1\nkey back\nkey pagedown\nwait 0.05\n"
+                            "key space\nwheel 300 200 -2.5\nwheel 10 20 0 1\nbackground\n"
                             "wait 0.5\nforeground\nwait 0.25\nresize 1280 720\nwait 0.1\ntap 100 100\n",
                             "s"));
   // A resize changes how later coordinates read, so the recording must carry it.
@@ -328,6 +336,11 @@ TEST_F(ScriptPlayerTest, RecordingAPlayReplaysFrameForFrame) {
       Note(std::to_string(static_cast<int>(in.phase)) + " " + std::to_string(in.position.x) + " " +
            std::to_string(in.position.y));
     if (Input::GetKeyDown(eng::KeyInput::Back)) Note("back");
+    if (Input::GetKeyDown(eng::KeyInput::PageDown)) Note("pagedown");
+    if (Input::GetKeyDown(eng::KeyInput::Confirm)) Note("confirm");
+    for (const auto& w : Input::TakeWheels())
+      Note("wheel " + std::to_string(w.position.x) + " " + std::to_string(w.position.y) + " " +
+           std::to_string(w.delta.x) + " " + std::to_string(w.delta.y));
     Note(engine().applicationPaused() ? "paused" : "running");
     Note(std::to_string(Input::screenWidth()) + "x" + std::to_string(Input::screenHeight()));
   };
@@ -342,6 +355,13 @@ TEST_F(ScriptPlayerTest, RecordingAPlayReplaysFrameForFrame) {
     NoteFrame();
   }
   rec.Finish();
+  {
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Space is written as the key it is, Enter's other name.
+    for (const char* line : {"key back\n", "key pagedown\n", "key enter\n", "wheel 300 200 -2.5\n", "wheel 10 20 0 1\n"})
+      EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  }
   const std::vector<std::string> original = events_;
   const int originalFrames = frame_;
 

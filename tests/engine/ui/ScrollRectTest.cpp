@@ -44,6 +44,33 @@ class ScrollTest : public test::UITest {
   ScrollRect* scroll = nullptr;
 };
 
+// The wheel over the list (or over a button in it) scrolls a tenth of the view a notch, down for a
+// turn towards the player, and never past either end of the content, even on an elastic list.
+TEST_F(ScrollTest, WheelScrollsWhatIsUnderItAndStopsAtTheEnds) {
+  auto* item = MakeRect("item", content->gameObject(), {300, 100}, {0, -50});
+  item->AddComponent<eng::Image>();
+  item->AddComponent<eng::Button>();
+  const auto wheel = [&](glm::vec2 world, glm::vec2 notches) {
+    eng::Input::PushWheel({ScreenOf(world), notches});
+    es->Process();
+  };
+  wheel({0, 150}, {0, -3});  // over the button at the top of the content
+  EXPECT_FLOAT_EQ(y(), 120);
+  wheel({0, 0}, {0, 1});
+  EXPECT_FLOAT_EQ(y(), 80);
+  // A touchpad's sideways scroll on a list that only goes up and down: rightwards is further on.
+  wheel({0, 0}, {0.5f, 0});
+  EXPECT_FLOAT_EQ(y(), 100);
+  wheel({0, 0}, {0, 10});
+  EXPECT_FLOAT_EQ(y(), 0) << "the top is the end";
+  wheel({0, 0}, {0, -1000});
+  EXPECT_FLOAT_EQ(y(), 1600) << "the bottom is the other";
+  scroll->LateUpdate();
+  EXPECT_FLOAT_EQ(y(), 1600) << "nothing to spring back from";
+  wheel({1000, 1000}, {0, 5});  // outside the view
+  EXPECT_FLOAT_EQ(y(), 1600);
+}
+
 TEST_F(ScrollTest, DragMovesTheContentAndTakesItFromAButtonInside) {
   auto* item = MakeRect("item", content->gameObject(), {300, 100}, {0, -50});
   item->AddComponent<eng::Image>();

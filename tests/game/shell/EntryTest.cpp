@@ -182,13 +182,25 @@ TEST_F(EntryTest, BackKeyGoesToTheRouteAndIsHarmlessWithoutOne) {
   };
   frame(true);  // no window stack yet: nothing happens
   int routed = 0;
-  ProjectEntry::BackKeyRoute() = [&] { ++routed; };
+  bool ready = true;
+  ProjectEntry::BackKeyRoute() = [&] {
+    if (!ready) return false;
+    ++routed;
+    return true;
+  };
   frame(false);
-  EXPECT_EQ(routed, 0);
+  EXPECT_EQ(routed, 0) << "a press without a route is not kept for later";
   frame(true);
   EXPECT_EQ(routed, 1);
   frame(false);
   EXPECT_EQ(routed, 1);
+  // Presses the route cannot take yet wait, one a frame once it can, and no more than a few.
+  ready = false;
+  for (int i = 0; i < ProjectEntry::kHeldBacks + 2; ++i) frame(true);
+  EXPECT_EQ(routed, 1);
+  ready = true;
+  for (int i = 0; i < ProjectEntry::kHeldBacks + 2; ++i) frame(false);
+  EXPECT_EQ(routed, 1 + ProjectEntry::kHeldBacks);
 }
 
 class SettingsFileTest : public test::ShellTest {
