@@ -31,6 +31,9 @@ struct InterpolateNew {
   std::string pos_str;
   InterpolateNewTemp pos;
   std::string tapId;
+  // Not from the server: a picture the game carries for an app it ships with (a sprite path), shown
+  // instead of a downloaded icon.
+  std::string localIcon;
 };
 
 class InterpolateNewList {

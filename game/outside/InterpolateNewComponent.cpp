@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/assets/Resources.h"
+#include "engine/assets/Sprite.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -79,11 +81,16 @@ void InterpolateNewComponent::SetData(const InterpolateNew* entry) {
     rawImg->texture = placeholder_;
   }
   if (!data) return;
+  if (!data->localIcon.empty() && rawImg) {
+    // An app the game ships with shows the picture it carries; nothing is fetched.
+    iconUrl_.clear();
+    if (auto sprite = eng::Resources::Load<eng::Sprite>(data->localIcon)) ApplyIcon(sprite->texture());
+  }
   if (state1) state1->SetActive(data->state == static_cast<int>(InterpolateNewMgr::State::New));
   if (state2) state2->SetActive(data->state == static_cast<int>(InterpolateNewMgr::State::Hot));
   if (adIcon) adIcon->SetActive(data->adIcon == 1);
   setTitle();
-  if (rawImg && !iconLoad_.running()) iconLoad_ = StartCoroutine(LoadIcon(url));
+  if (rawImg && data->localIcon.empty() && !iconLoad_.running()) iconLoad_ = StartCoroutine(LoadIcon(url));
 }
 
 bool InterpolateNewComponent::OnScreen() const {

@@ -18,6 +18,9 @@ class Zemlo_MoreWindow : public Zemlo_MoreWindowAutoProduce {
   eng::Ref<eng::GameObject> noApps;
 
   void DoPauseKey() override;
+  // What the screen lists: the catalogue's entries for the main page, then every app the menu's
+  // promotion tile can show that the catalogue does not have.
+  static std::vector<Kel::Extends::InterpolateNew> Apps();
 
  protected:
   void ReLoad() override { PreloadTemplate(UIPath()); }

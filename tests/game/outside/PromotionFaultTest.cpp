@@ -30,6 +30,7 @@
 #include "game/outside/StoreLinks.h"
 #include "game/screens/MoreGameItem.h"
 #include "game/screens/Zemlo_MoreWindow.h"
+#include "game/services/InterpolateList.h"
 #include "game/services/LanguageManager.h"
 #include "game/shell/GameSettings.h"
 #include "game/ui/list/ListView.h"
@@ -71,6 +72,8 @@ class PromotionFaultTest : public test::EngineTest {
     EngineTest::SetUp();
     test::BuildUiShell(720, 1280);
     LanguageManager::inst().languageType(LanguageManager::LanguageType::EN);
+    // A build that carries no apps of its own: the list is the catalogue's alone.
+    InterpolateList::inst().list.clear();
   }
   void TearDown() override {
     release = true;  // handlers that hold a request let it go before the server stops

@@ -22,7 +22,9 @@
 #include "game/screens/MoreGameItem.h"
 #include "game/screens/Zemlo_AboutUsWindow.h"
 #include "game/screens/Zemlo_MoreWindow.h"
+#include "game/services/InterpolateList.h"
 #include "game/services/LanguageManager.h"
+#include "game/services/TableLoader.h"
 #include "game/ui/message/MessageBoxManager.h"
 #include "game/ui/message/MessageTip.h"
 #include "game/ui/window/UIManager.h"
@@ -50,6 +52,8 @@ class MoreAboutTest : public test::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     test::BuildUiShell(720, 1280);
+    // Most cases are of a build that carries no apps of its own: the list is the catalogue's alone.
+    InterpolateList::inst().list.clear();
   }
   std::vector<std::string> ShownTitles(Zemlo_MoreWindow* w) {
     std::vector<std::string> titles;
@@ -77,6 +81,35 @@ TEST_F(MoreAboutTest, EmptyCatalogueShowsTheNotice) {
   EXPECT_TRUE(w->noApps->activeSelf());
   EXPECT_TRUE(ShownTitles(w).empty());
   EXPECT_TRUE(log_->Errors().empty()) << ::testing::PrintToString(log_->Errors());
+}
+
+// The apps the menu's tile cycles are on the list as well, after the catalogue's and never twice,
+// each with the picture the game carries for it; with no catalogue at all they are the whole list.
+TEST_F(MoreAboutTest, TheMenusTileAppsAreListedToo) {
+  LanguageManager::inst().languageType(LanguageManager::LanguageType::EN);
+  InterpolateList::inst() = InterpolateList::FromText(TableLoader::LoadText(InterpolateList::Path), InterpolateList::Path);
+  const std::vector<Interpolate>& shipped = InterpolateList::inst().list;
+  ASSERT_EQ(shipped.size(), 3u);
+  Zemlo_MoreWindow* w = Zemlo_MoreWindow::inst();
+  ASSERT_NE(w, nullptr);
+  w->Show();
+  RunFrames(2);
+  EXPECT_EQ(ShownTitles(w), (std::vector<std::string>{"Tile Garden", "Marble Quest", "Sky Blocks"}));
+  EXPECT_FALSE(w->noApps->activeSelf());
+  EXPECT_TRUE(log_->Errors().empty()) << "nothing is fetched for them: " << ::testing::PrintToString(log_->Errors());
+  for (auto& item : w->sv->items) {
+    auto* more = dynamic_cast<MoreGameItem*>(item.get());
+    if (more == nullptr || !more->gameObject()->activeInHierarchy()) continue;
+    EXPECT_NE(more->interCom->rawImg->texture, nullptr) << more->interCom->title->text;
+  }
+  w->Hide();
+
+  // A catalogue that lists one of them keeps its own entry for it, in its place.
+  InterpolateNewMgr::inst().appList = {App(77, "甲", "Alpha", {2}),
+                                       App(shipped[1].id, "弹珠新版", "Marble Quest (new)", {2})};
+  w->Show();
+  RunFrames(2);
+  EXPECT_EQ(ShownTitles(w), (std::vector<std::string>{"Alpha", "Marble Quest (new)", "Tile Garden", "Sky Blocks"}));
 }
 
 TEST_F(MoreAboutTest, ListsOnlyMainPageEntriesInCatalogueOrderAndRebuildsOnShow) {
