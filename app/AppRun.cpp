@@ -32,6 +32,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/outside/InterpolateNewWrap.h"
+#include "game/puzzle/DailyPuzzle.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ZemloScriptHooks.h"
 #include "game/screens/ZemloScreenHooks.h"
@@ -139,6 +140,7 @@ int RunApp(const AppOptions& opt) {
 
   // Developer commands act on the catalogue the game would play.
   if (!opt.catalogue.empty()) ModelManager::SetCatalogueOverride(std::filesystem::absolute(opt.catalogue));
+  if (opt.today) DailyPuzzle::SetTodayOverride(opt.today);
   if (!opt.dev.empty()) {
     eng::Engine engine;
     engine.SetDataDir(dataDir);
