@@ -265,7 +265,7 @@ void Zemlo_GameWindow::PlayStart() {
 void Zemlo_GameWindow::ResetCar() {
   CarManager::inst().ReturnPools();
   if (daily_) {
-    SetText(cp_txt.get(), Tr("每日挑战") + " " + DailyPool::FormatDay(dailyDay_));
+    SetText(cp_txt.get(), Tr("每日挑战"));
   } else if (const LvlNames* row = LvlNamesList::inst().Get(curCpIndex)) {
     const bool cn = LanguageManager::inst().languageType() == LanguageManager::LanguageType::CN;
     SetText(cp_txt.get(), cn ? row->cn : row->en);
@@ -321,6 +321,7 @@ std::string Zemlo_GameWindow::StatsText() const {
   if (!game || !game->curCp) return {};
   std::string t = TrFormat("步数 {0}", game->MoveCount()) + "   " + TrFormat("最少 {0}", game->Par());
   if (const int best = ModelManager::inst().GetBest(curCpIndex); best > 0) t += "   " + TrFormat("最佳 {0}", best);
+  if (daily_) t = DailyPool::FormatDay(dailyDay_) + "   " + t;
   return t;
 }
 
