@@ -1,0 +1,111 @@
+// The daily puzzle through the real game binary, on dates given with --today: the menu's daily
+// button opens the day's board, its win (played with drags as a finger makes them) stores the day
+// and the streak and pays a coin, and the catalogue's progress never hears of it; the next date
+// plays another board and the streak grows, the same date twice plays the same board and pays
+// once, and a missed day shows the streak gone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "game/puzzle/model/DailyPool.h"
+#include "game/puzzle/model/LevelCodec.h"
+#include "tests/support/GameRun.h"
+
+namespace {
+
+// Screen pixels from the top-left on a 720 x 1280 screen.
+constexpr const char* kTapDaily = "tap 360 800";
+constexpr const char* kTapMenu = "tap 232 770";  // the win dialog's left button
+
+class DailyFlowTest : public test::GameBinaryTest {
+ protected:
+  DailyFlowTest() : GameBinaryTest("daily-e2e") {}
+
+  // The drags of the day's board's stored solution, each as "drag-car INDEX X Y".
+  static std::vector<std::string> Solution(const std::string& date) {
+    const CatalogueRead pool =
+        LevelCodec::ReadFile(std::filesystem::path(ZEMLO_SOURCE_DIR) / "resources" / "Models" / "daily.txt");
+    std::vector<std::string> out;
+    if (pool.models.cps.empty()) return out;
+    const int day = *DailyPool::ParseDay(date);
+    const CarDataList& board =
+        pool.models.cps[static_cast<std::size_t>(DailyPool::BoardOf(day, static_cast<int>(pool.models.cps.size())))];
+    for (const SolveData& s : board.steps) {
+      out.push_back("drag-car " + std::to_string(s.index) + " " + std::to_string(s.targetX) + " " +
+                    std::to_string(s.targetY));
+      out.push_back("wait 0.5");
+    }
+    return out;
+  }
+
+  // On `date`: the menu, the daily opened, its board won by the stored solution, back to the menu.
+  void PlayDay(const std::string& date, const std::string& tag) {
+    std::vector<std::string> lines{"wait 1", Dump(tag + "-menu.json"), kTapDaily, "wait 2.5", Dump(tag + "-start.json")};
+    for (const std::string& line : Solution(date)) lines.push_back(line);
+    for (const std::string& line : {std::string("wait 3"), Dump(tag + "-won.json"), std::string(kTapMenu),
+                                    std::string("wait 1.5"), Dump(tag + "-after.json"), std::string("quit")})
+      lines.push_back(line);
+    const test::RunResult r = test::PlayScript(
+        Path("script.txt"), lines,
+        {"--headless", "--size", "720x1280", "--lang", "en", "--data-dir", Path("data").string(), "--today", date});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+  }
+};
+
+TEST_F(DailyFlowTest, TwoDaysInARowGrowTheStreakAndTheSameDayPaysOnce) {
+  PlayDay("2027-03-10", "d1");
+  const nlohmann::json menu1 = Game("d1-menu.json");
+  EXPECT_EQ(menu1["daily"].value("date", ""), "2027-03-10");
+  EXPECT_EQ(menu1["daily"].value("streak", -1), 0);
+  const int coins = menu1.value("coins", -1);
+  const nlohmann::json start1 = Game("d1-start.json");
+  EXPECT_EQ(start1.value("window", ""), "Zemlo_GameWindow");
+  EXPECT_EQ(start1.value("level", 0), -1) << "not a catalogue level";
+  EXPECT_EQ(start1["puzzleScreen"].value("title", ""), "Daily puzzle");
+  const int par1 = start1.value("par", 0);
+  EXPECT_EQ(par1, menu1["daily"].value("par", -1));
+  EXPECT_GE(par1, 8);
+  const nlohmann::json won1 = Game("d1-won.json");
+  EXPECT_TRUE(won1.value("won", false));
+  EXPECT_EQ(won1.value("moves", -1), par1);
+  EXPECT_EQ(won1["puzzleScreen"].value("phase", ""), "dialog");
+  EXPECT_EQ(won1["daily"].value("streak", -1), 1);
+  EXPECT_TRUE(won1["daily"].value("solvedToday", false));
+  EXPECT_EQ(won1.value("coins", -1), coins + 1) << "a daily solved gives a coin";
+  EXPECT_EQ(won1.value("passedLevels", -1), 0) << "the catalogue's progress is untouched";
+  for (const auto& s : won1["stars"]) ASSERT_EQ(s.get<int>(), 0);
+  const nlohmann::json after1 = Game("d1-after.json");
+  EXPECT_EQ(after1.value("window", ""), "Zemlo_MainWindow") << "the dialog goes back to the menu";
+
+  // The next day, a new run: another board, and the streak carried over from the store.
+  PlayDay("2027-03-11", "d2");
+  const nlohmann::json menu2 = Game("d2-menu.json");
+  EXPECT_EQ(menu2["daily"].value("streak", -1), 1);
+  EXPECT_FALSE(menu2["daily"].value("solvedToday", true));
+  EXPECT_NE(menu2["daily"].value("board", -1), menu1["daily"].value("board", -1));
+  const nlohmann::json start2 = Game("d2-start.json");
+  EXPECT_NE(start2["cars"], start1["cars"]) << "a different board on the next date";
+  const nlohmann::json won2 = Game("d2-won.json");
+  EXPECT_TRUE(won2.value("won", false));
+  EXPECT_EQ(won2["daily"].value("streak", -1), 2);
+  EXPECT_EQ(won2.value("coins", -1), coins + 2);
+
+  // The same date again: the same board; a second win pays nothing and the streak stays.
+  PlayDay("2027-03-11", "d2again");
+  EXPECT_TRUE(Game("d2again-menu.json")["daily"].value("solvedToday", false));
+  EXPECT_EQ(Game("d2again-start.json")["cars"], start2["cars"]) << "one date, one board";
+  const nlohmann::json won3 = Game("d2again-won.json");
+  EXPECT_TRUE(won3.value("won", false));
+  EXPECT_EQ(won3["daily"].value("streak", -1), 2);
+  EXPECT_EQ(won3.value("coins", -1), coins + 2);
+
+  // Two days later the streak is gone until the next solve, which starts it at 1.
+  PlayDay("2027-03-13", "d4");
+  EXPECT_EQ(Game("d4-menu.json")["daily"].value("streak", -1), 0);
+  EXPECT_EQ(Game("d4-won.json")["daily"].value("streak", -1), 1);
+}
+
+}  // namespace
