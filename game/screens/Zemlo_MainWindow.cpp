@@ -95,7 +95,8 @@ void Zemlo_MainWindow::FreshDailyLabel() {
   btn_daily->interactable = board != nullptr;
   const std::string key = daily.SolvedOn(today) ? "{0}：已完成，连续{2}天" : "{0}：最少{1}步，连续{2}天";
   std::string text = LanguageManager::inst().GetTxt(key);
-  const std::string args[] = {DailyPool::FormatDay(today), std::to_string(LevelScore::Par(board)),
+  // The month and day: the year goes without saying on a button.
+  const std::string args[] = {DailyPool::FormatDay(today).substr(5), std::to_string(LevelScore::Par(board)),
                               std::to_string(daily.StreakOn(today))};
   for (int i = 0; i < 3; ++i) {
     const std::string mark = "{" + std::to_string(i) + "}";
