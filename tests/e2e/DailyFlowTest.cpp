@@ -5,6 +5,7 @@
 // once, and a missed day shows the streak gone.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,13 +13,15 @@
 
 #include "game/puzzle/model/DailyPool.h"
 #include "game/puzzle/model/LevelCodec.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/GameRun.h"
 
 namespace {
 
 // Screen pixels from the top-left on a 720 x 1280 screen.
-constexpr const char* kTapDaily = "tap 360 800";
-constexpr const char* kTapMenu = "tap 232 770";  // the win dialog's left button
+constexpr const char* kTapDaily = "tap 214 84";
+constexpr const char* kTapMenu = "tap 232 770";    // the win dialog's left button
+constexpr const char* kTapReplay = "tap 488 770";  // and its right one
 
 class DailyFlowTest : public test::GameBinaryTest {
  protected:
@@ -106,6 +109,44 @@ TEST_F(DailyFlowTest, TwoDaysInARowGrowTheStreakAndTheSameDayPaysOnce) {
   PlayDay("2027-03-13", "d4");
   EXPECT_EQ(Game("d4-menu.json")["daily"].value("streak", -1), 0);
   EXPECT_EQ(Game("d4-won.json")["daily"].value("streak", -1), 1);
+}
+
+TEST_F(DailyFlowTest, TheSolvedDaySurvivesAKillAndReplayPlaysTheBoardAgain) {
+  // Killed with the win dialog up: the day and its streak were stored at the win.
+  const std::string date = "2027-05-20";
+  std::vector<std::string> lines{"wait 1", Dump("menu.json"), kTapDaily, "wait 2.5"};
+  for (const std::string& line : Solution(date)) lines.push_back(line);
+  lines.insert(lines.end(), {"wait 3", Dump("won.json"), "wait 60", "quit"});
+  test::WriteLines(Path("script.txt"), lines);
+  const std::string game =
+      test::CommandLine({test::GameBinary().string(), "--headless", "--lang", "en", "--script", Path("script.txt").string(),
+                         "--data-dir", Path("data").string(), "--today", date});
+  const std::string dump = test::Quote(Path("won.json").string());
+  const std::string cmd = game + " >/dev/null 2>&1 & pid=$!; for i in $(seq 1200); do [ -s " + dump +
+                          " ] && break; sleep 0.05; done; kill -9 $pid; wait $pid; exit 0";
+  ASSERT_EQ(std::system(("sh -c " + test::Quote(cmd)).c_str()), 0);
+  ASSERT_EQ(Game("won.json")["puzzleScreen"].value("phase", ""), "dialog");
+  const int coins = Game("menu.json").value("coins", -1);
+
+  // The next run on that date: solved, streak 1, the coin kept; the dialog's replay puts the board
+  // back at its start, and winning it again changes nothing.
+  std::vector<std::string> again{"wait 1", Dump("menu2.json"), kTapDaily, "wait 2.5"};
+  for (const std::string& line : Solution(date)) again.push_back(line);
+  again.insert(again.end(), {"wait 3", kTapReplay, "wait 1", Dump("replay.json"), "quit"});
+  const test::RunResult r = test::PlayScript(
+      Path("script2.txt"), again,
+      {"--headless", "--size", "720x1280", "--lang", "en", "--data-dir", Path("data").string(), "--today", date});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const nlohmann::json menu2 = Game("menu2.json");
+  EXPECT_TRUE(menu2["daily"].value("solvedToday", false));
+  EXPECT_EQ(menu2["daily"].value("streak", -1), 1);
+  EXPECT_EQ(menu2.value("coins", -1), coins + 1);
+  const nlohmann::json replay = Game("replay.json");
+  EXPECT_EQ(replay["puzzleScreen"].value("phase", ""), "playing");
+  EXPECT_EQ(replay.value("moves", -1), 0);
+  EXPECT_FALSE(replay.value("won", true));
+  EXPECT_EQ(replay.value("coins", -1), coins + 1) << "a second win of the day pays nothing";
+  EXPECT_EQ(replay["daily"].value("streak", -1), 1);
 }
 
 }  // namespace
