@@ -149,4 +149,12 @@ TEST_F(DailyFlowTest, TheSolvedDaySurvivesAKillAndReplayPlaysTheBoardAgain) {
   EXPECT_EQ(replay["daily"].value("streak", -1), 1);
 }
 
+TEST_F(DailyFlowTest, TodayTakesOnlyARealDate) {
+  for (const char* bad : {"2027-02-29", "tomorrow", "2027-1-3", ""}) {
+    const test::RunResult r = test::RunGame({"--headless", "--frames", "1", "--data-dir", Path("data").string(), "--today", bad});
+    EXPECT_EQ(r.exitCode, 2) << bad << ": " << r.output;
+    EXPECT_NE(r.output.find("--today takes a date YYYY-MM-DD"), std::string::npos) << r.output;
+  }
+}
+
 }  // namespace
