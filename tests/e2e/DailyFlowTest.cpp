@@ -149,6 +149,26 @@ TEST_F(DailyFlowTest, TheSolvedDaySurvivesAKillAndReplayPlaysTheBoardAgain) {
   EXPECT_EQ(replay["daily"].value("streak", -1), 1);
 }
 
+TEST_F(DailyFlowTest, UndoAndHintWorkOnTheDailyBoardAsOnALevel) {
+  const std::string date = "2027-01-03";
+  const std::vector<std::string> solution = Solution(date);
+  ASSERT_FALSE(solution.empty());
+  const test::RunResult r = test::PlayScript(
+      Path("script.txt"),
+      {"wait 1", Dump("menu.json"), kTapDaily, "wait 2.5", solution[0], "wait 0.5", Dump("moved.json"),
+       "tap-ui UIEngine/windows/zemlo_gamewindow/btn_undo", "wait 0.8", Dump("undone.json"),
+       "tap-ui UIEngine/windows/zemlo_gamewindow/btn_tip", "wait 1.5", Dump("hint.json"), "quit"},
+      {"--headless", "--size", "720x1280", "--lang", "en", "--data-dir", Path("data").string(), "--today", date});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Game("moved.json").value("moves", -1), 1);
+  EXPECT_TRUE(Game("moved.json").value("canUndo", false));
+  EXPECT_EQ(Game("undone.json").value("moves", -1), 0);
+  const nlohmann::json hint = Game("hint.json");
+  EXPECT_TRUE(hint.value("hint", false)) << "the hint shows on the daily board";
+  EXPECT_EQ(hint.value("coins", -1), Game("menu.json").value("coins", -1) - 1) << "paid with a coin";
+  EXPECT_FALSE(hint["daily"].value("solvedToday", true));
+}
+
 TEST_F(DailyFlowTest, TodayTakesOnlyARealDate) {
   for (const char* bad : {"2027-02-29", "tomorrow", "2027-1-3", ""}) {
     const test::RunResult r = test::RunGame({"--headless", "--frames", "1", "--data-dir", Path("data").string(), "--today", bad});
