@@ -34,6 +34,7 @@
 #include "engine/ui/FrameSignature.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/outside/InterpolateNewWrap.h"
+#include "game/puzzle/DailyPuzzle.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ZemloScriptHooks.h"
 #include "game/screens/ZemloScreenHooks.h"
@@ -172,6 +173,7 @@ int RunApp(const AppOptions& opt) {
 
   // Developer commands act on the catalogue the game would play.
   if (!opt.catalogue.empty()) ModelManager::SetCatalogueOverride(std::filesystem::absolute(opt.catalogue));
+  if (opt.today) DailyPuzzle::SetTodayOverride(opt.today);
   if (!opt.dev.empty()) {
     eng::Engine engine;
     engine.SetDataDir(dataDir);

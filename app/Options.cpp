@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/net/Url.h"
+#include "game/puzzle/model/DailyPool.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ const char* UsageText() {
          "                        program, else the source tree's resources/ for a build folder)\n"
          "  --catalogue FILE      play this level catalogue instead of the shipped one\n"
          "  --lang zh-CN|zh-TW|en language, instead of the device's\n"
+         "  --today YYYY-MM-DD    the daily puzzle's date, instead of the device clock's\n"
          "  --promo-server URL    fetch the more-games catalogue from this server (http or https)\n"
          "  --size WxH            window or screenshot size in pixels (default 720x1280)\n"
          "  --seed N              random seed\n"
@@ -57,6 +59,14 @@ bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
     else if (a == "--data-dir") { if (!value(out.dataDir)) return false; }
     else if (a == "--resources") { if (!value(out.resources)) return false; }
     else if (a == "--catalogue") { if (!value(out.catalogue)) return false; }
+    else if (a == "--today") {
+      if (!value(v)) return false;
+      out.today = DailyPool::ParseDay(v);
+      if (!out.today) {
+        error = "--today takes a date YYYY-MM-DD, such as 2027-01-31";
+        return false;
+      }
+    }
     else if (a == "--promo-server") {
       if (!value(out.promoServer)) return false;
       if (!eng::IsHttpUrl(out.promoServer)) {

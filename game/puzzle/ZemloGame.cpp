@@ -59,6 +59,30 @@ void ZemloGame::Init(int cpIndex) {
   OnPlayChanged.Invoke();
 }
 
+void ZemloGame::InitBoard(const CarDataList& level, std::function<void(int, int)> recordWin) {
+  KelGame::Init();
+  curCp = nullptr;
+  curCpIndex = -1;
+  ownRecord_ = std::move(recordWin);
+  std::string why;
+  if (!ModelManager::IsPlayable(level, &why)) {
+    eng::Log::Error("关卡数据无效: " + why);
+    return;
+  }
+  ownBoard_ = level;
+  curCp = &ownBoard_;
+  play_.Start(*curCp);
+  if (gridManager && gridManager->SetWHSize(curCp->wh)) FitBounds();
+  OnPlayChanged.Invoke();
+}
+
+void ZemloGame::RecordOwnWin() {
+  const int moves = MoveCount();
+  const int par = Par();
+  if (ownRecord_) ownRecord_(moves, LevelScore::Stars(moves, par, hintAsked));
+  lastWin_ = WinResult{moves, par, false};
+}
+
 void ZemloGame::DoInit() {
   KelGame::DoInit();
   dragingCar = nullptr;
@@ -158,7 +182,10 @@ void ZemloGame::SlideCar(const LevelInPlay::Move& m) {
 void ZemloGame::Win() { play_.Win(); }
 
 void ZemloGame::OnLevelWon() {
-  if (recordWins) RecordWin();
+  if (recordWins && PlaysOwnBoard())
+    RecordOwnWin();
+  else if (recordWins)
+    RecordWin();
   Over();
 }
 

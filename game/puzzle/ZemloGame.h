@@ -61,6 +61,11 @@ class ZemloGame : public KelGame {
   void SetDragLock(Car* car);
 
   void Init(int cpIndex);
+  // Plays a level that is not in the catalogue (the daily puzzle's board): the game keeps a copy,
+  // the level index is -1, and a stored win goes to `recordWin` (moves, stars) instead of the
+  // catalogue's passed, stars and best. Init(cpIndex) goes back to the catalogue.
+  void InitBoard(const CarDataList& level, std::function<void(int moves, int stars)> recordWin);
+  bool PlaysOwnBoard() const { return curCp != nullptr && curCp == &ownBoard_; }
   bool IsGameElement(const eng::GameObject* go) const;
   bool isTiping() const;
   void ShowTip();
@@ -118,7 +123,12 @@ class ZemloGame : public KelGame {
   // Stores the win as the player's (one store commit), before anyone hears of it.
   void RecordWin();
 
+  // The win of a level played through InitBoard, told to its own recorder.
+  void RecordOwnWin();
+
   LevelInPlay play_;
+  CarDataList ownBoard_;
+  std::function<void(int, int)> ownRecord_;
   bool hintAsked = false;
   std::optional<WinResult> lastWin_;
 };

@@ -15,6 +15,8 @@
 #include "engine/ui/Canvas.h"
 #include "game/puzzle/Car.h"
 #include "game/puzzle/CarManager.h"
+#include "game/puzzle/DailyPuzzle.h"
+#include "game/puzzle/LevelScore.h"
 #include "game/puzzle/GridManager.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ZemloGame.h"
@@ -155,5 +157,18 @@ void ZemloRegisterProgressDump() {
     if (!ModelManager::exists()) return;
     const ModelManager& m = ModelManager::inst();
     for (int i = 0; i < static_cast<int>(m.cps.size()); ++i) v.push_back(m.GetStars(i));
+  });
+}
+
+void ZemloRegisterDailyDump() {
+  GameStateDump::Set("daily", [](nlohmann::json& v) {
+    const DailyPuzzle& d = DailyPuzzle::inst();
+    const int today = DailyPuzzle::Today();
+    v = {{"date", DailyPool::FormatDay(today)},
+         {"board", d.BoardIndexOf(today)},
+         {"par", LevelScore::Par(d.BoardOf(today))},
+         {"poolSize", d.PoolSize()},
+         {"streak", d.StreakOn(today)},
+         {"solvedToday", d.SolvedOn(today)}};
   });
 }

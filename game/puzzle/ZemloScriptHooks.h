@@ -25,3 +25,6 @@ void ZemloRegisterStateDump(ZemloGame* game);
 bool ZemloPlayAction(const std::string& action);
 // The progress keys of the state dump ("stars"); the start-up registers them after the progress.
 void ZemloRegisterProgressDump();
+// The daily puzzle's key of the state dump ("daily": today's date, its board's index in the pool and
+// par, the pool's size, the streak as it stands today and whether today is solved).
+void ZemloRegisterDailyDump();

@@ -9,6 +9,7 @@
 #include "game/outside/AdsManager.h"
 #include "game/outside/InterpolateNewWrap.h"
 #include "game/puzzle/EmojiComponent.h"
+#include "game/puzzle/DailyPuzzle.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ShakeManager.h"
 #include "game/puzzle/ZemloScriptHooks.h"
@@ -111,6 +112,11 @@ const std::vector<StartupStep>& StartupList() {
          ModelManager::inst().OnWinRecorded += [entry = eng::Ref<ZemloEntry>(&e)](int) {
            if (entry) entry->SetPlayPass();
          };
+       }},
+      {"DailyPuzzle",
+       [](ZemloEntry&) {
+         DailyPuzzle::inst().Init();
+         ZemloRegisterDailyDump();
        }},
       {"AdsManager",
        [](ZemloEntry&) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RectTransform.h"
 #include "engine/tween/TweenPosition.h"
@@ -15,6 +16,7 @@
 #include "game/outside/AdsManager.h"
 #include "game/puzzle/Car.h"
 #include "game/puzzle/CarManager.h"
+#include "game/puzzle/DailyPuzzle.h"
 #include "game/puzzle/EmojiComponent.h"
 #include "game/puzzle/GameTipBtn.h"
 #include "game/puzzle/GridManager.h"
@@ -179,6 +181,7 @@ void Zemlo_GameWindow::DoInit() {
 }
 
 void Zemlo_GameWindow::ShowCp(int cpInd, bool _isHelp, bool helpExit) {
+  daily_ = false;
   isHelp = _isHelp;
   isHelpExit = helpExit;
   curCpIndex = cpInd;
@@ -186,6 +189,25 @@ void Zemlo_GameWindow::ShowCp(int cpInd, bool _isHelp, bool helpExit) {
     // The help tutorial's win is not the player's.
     game->recordWins = !(isHelp && isHelpExit);
     game->Init(cpInd);
+  }
+  Show();
+}
+
+void Zemlo_GameWindow::ShowDaily() {
+  const int day = DailyPuzzle::Today();
+  const CarDataList* board = DailyPuzzle::inst().BoardOf(day);
+  if (!board) {
+    eng::Log::Error("no daily puzzle for " + DailyPool::FormatDay(day));
+    return;
+  }
+  daily_ = true;
+  dailyDay_ = day;
+  isHelp = false;
+  isHelpExit = false;
+  curCpIndex = -1;
+  if (game) {
+    game->recordWins = true;
+    game->InitBoard(*board, [day](int, int) { DailyPuzzle::inst().RecordSolve(day); });
   }
   Show();
 }
@@ -242,7 +264,9 @@ void Zemlo_GameWindow::PlayStart() {
 
 void Zemlo_GameWindow::ResetCar() {
   CarManager::inst().ReturnPools();
-  if (const LvlNames* row = LvlNamesList::inst().Get(curCpIndex)) {
+  if (daily_) {
+    SetText(cp_txt.get(), Tr("每日挑战"));
+  } else if (const LvlNames* row = LvlNamesList::inst().Get(curCpIndex)) {
     const bool cn = LanguageManager::inst().languageType() == LanguageManager::LanguageType::CN;
     SetText(cp_txt.get(), cn ? row->cn : row->en);
   } else if (game && game->curCp) {
@@ -297,6 +321,7 @@ std::string Zemlo_GameWindow::StatsText() const {
   if (!game || !game->curCp) return {};
   std::string t = TrFormat("步数 {0}", game->MoveCount()) + "   " + TrFormat("最少 {0}", game->Par());
   if (const int best = ModelManager::inst().GetBest(curCpIndex); best > 0) t += "   " + TrFormat("最佳 {0}", best);
+  if (daily_) t = DailyPool::FormatDay(dailyDay_) + "   " + t;
   return t;
 }
 
@@ -323,6 +348,10 @@ void Zemlo_GameWindow::FreshPlayState() {
 
 void Zemlo_GameWindow::showMsgBox() {
   winCall_ = 0;
+  if (daily_) {
+    ShowDailyBox();
+    return;
+  }
   eng::Ref<Zemlo_GameWindow> self(this);
   std::string body = Tr("闯关成功，是否进入下一关卡?");
   if (!winText_.empty()) body += "\n" + winText_;
@@ -338,6 +367,28 @@ void Zemlo_GameWindow::showMsgBox() {
         self->winBox_ = nullptr;
         self->Leave();
       });
+}
+
+void Zemlo_GameWindow::ShowDailyBox() {
+  eng::Ref<Zemlo_GameWindow> self(this);
+  std::string body = Tr("今日挑战完成！");
+  if (!winText_.empty()) body += "\n" + winText_;
+  body += "\n" + TrFormat("连续{0}天", DailyPuzzle::inst().StreakOn(dailyDay_));
+  winBox_ = MessageBoxManager::inst().ShowMessageBox(
+      Tr("真棒!"), body,
+      [self] {
+        if (!self) return;
+        self->winBox_ = nullptr;
+        self->Exit();
+      },
+      [self] {
+        if (!self || !self->game) return;
+        self->winBox_ = nullptr;
+        self->SetActive(self->eff.get(), false);
+        self->winText_.clear();
+        self->game->RestartGame();
+      },
+      Tr("返回菜单"), Tr("再玩一次"));
 }
 
 void Zemlo_GameWindow::NextLevel() {
@@ -381,7 +432,7 @@ void Zemlo_GameWindow::DoHide() { AdsManager::inst().HideBanner(AdsManager::AdsT
 void Zemlo_GameWindow::DoPauseKey() { Close(); }
 
 void Zemlo_GameWindow::Close() {
-  if (phase() == Phase::Dialog) {
+  if (phase() == Phase::Dialog && !daily_) {
     Leave();
     return;
   }

@@ -28,6 +28,10 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
 
   // Opens the screen on level cpInd (zero-based).
   void ShowCp(int cpInd, bool _isHelp = false, bool helpExit = false);
+  // Opens the screen on today's daily puzzle: played as a level, its win stored as the day solved
+  // (never in the catalogue's progress), and its dialog goes back to the menu.
+  void ShowDaily();
+  bool IsDaily() const { return daily_; }
   // Puts the current level's cars back at their start and refreshes the title.
   void ResetCar();
   void DoPauseKey() override;
@@ -76,6 +80,11 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
   // The score line and the undo button, as play stands; called when play changes.
   void FreshPlayState();
 
+  // The daily's win dialog: its streak, back to the menu or the board again.
+  void ShowDailyBox();
+
+  bool daily_ = false;  // the board on show is the daily puzzle of dailyDay_
+  int dailyDay_ = 0;
   Phase phase_ = Phase::Hidden;  // Hidden, Intro or Playing; Won and Dialog come from the level
   bool introBlocking_ = false;
   std::uint64_t winCall_ = 0;

@@ -4,12 +4,17 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/TypeName.h"
+#include "engine/ui/Text.h"
 #include "game/outside/SocialManager.h"
 #include "game/outside/StoreLinks.h"
+#include "game/puzzle/DailyPuzzle.h"
 #include "game/puzzle/ModelManager.h"
+#include "game/puzzle/LevelScore.h"
 #include "game/screens/Zemlo_CPWindow.h"
 #include "game/screens/Zemlo_GameWindow.h"
 #include "game/services/KelLanguageComponent.h"
+#include "game/services/LanguageManager.h"
+#include "game/ui/input/UtilsUGUI.h"
 #include "game/shell/GameStateDump.h"
 #include "game/shell/ProjectEntry.h"
 #include "game/ui/message/MessageBoxManager.h"
@@ -67,6 +72,12 @@ void Zemlo_MainWindow::DoInit() {
       if (Zemlo_CPWindow* cp = Zemlo_CPWindow::inst()) cp->ShowByTransform();
     };
   }
+  Bind(btn_daily, "btn_daily");
+  if (btn_daily) {
+    btn_daily->OnClick = [](eng::GameObject*) {
+      if (Zemlo_GameWindow* game = Zemlo_GameWindow::inst()) game->ShowDaily();
+    };
+  }
   if (help) help->OnClick = [this](eng::GameObject*) { OpenHelp(); };
   if (rank) rank->OnClick = [](eng::GameObject*) { SocialManager::inst().OpenLeaderboard(); };
   if (mark) mark->OnClick = [this](eng::GameObject*) { RateToShop(); };
@@ -76,11 +87,38 @@ void Zemlo_MainWindow::DoInit() {
   ModelManager::inst().OnWinRecorded += [self](int) {
     if (self) self->FreshStartLabel();
   };
+  DailyPuzzle::inst().OnSolved += [self](int) {
+    if (self) self->FreshDailyLabel();
+  };
+  LanguageManager::inst().OnLanguageChange += [self] {
+    if (self) self->FreshDailyLabel();
+  };
 }
 
 void Zemlo_MainWindow::DoShow() {
   if (interpolate) interpolate->PlayNext();
   FreshStartLabel();
+  FreshDailyLabel();
+}
+
+void Zemlo_MainWindow::FreshDailyLabel() {
+  eng::GameObject* info = btn_daily ? btn_daily->gameObject()->FindChild("info") : nullptr;
+  if (!info) return;
+  const DailyPuzzle& daily = DailyPuzzle::inst();
+  const int today = DailyPuzzle::Today();
+  const CarDataList* board = daily.BoardOf(today);
+  // Without a pool there is nothing to play: the button stays, greyed out.
+  btn_daily->interactable = board != nullptr;
+  const std::string key = daily.SolvedOn(today) ? "{0}：已完成，连续{2}天" : "{0}：最少{1}步，连续{2}天";
+  std::string text = LanguageManager::inst().GetTxt(key);
+  // The month and day: the year goes without saying on a button.
+  const std::string args[] = {DailyPool::FormatDay(today).substr(5), std::to_string(LevelScore::Par(board)),
+                              std::to_string(daily.StreakOn(today))};
+  for (int i = 0; i < 3; ++i) {
+    const std::string mark = "{" + std::to_string(i) + "}";
+    if (auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), args[i]);
+  }
+  UtilsUGUI::SetText(info->GetComponent<eng::Text>(), text);
 }
 
 void Zemlo_MainWindow::FreshStartLabel() {

@@ -22,6 +22,9 @@ class Zemlo_MainWindow : public Zemlo_MainWindowAutoProduce {
   void DoPauseKey() override;
   // "开始游戏" before any progress, "继续游戏" from the first passed level on.
   void FreshStartLabel();
+  // The daily button's line: today's date, the board's par (or that it is solved) and the streak.
+  void FreshDailyLabel();
+  eng::Ref<KelButton> btn_daily;
 
  protected:
   void ReLoad() override { PreloadTemplate(UIPath()); }

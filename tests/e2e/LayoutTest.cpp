@@ -326,6 +326,30 @@ TEST_P(LayoutTest, EveryScreenAndDialogFitsTheWindow) {
   EXPECT_TRUE(Has("last-level", "StarUI/panel")) << "the rating prompt";
 }
 
+// The daily puzzle: the menu's button with its line, the day's board on the puzzle screen, and its
+// win dialog, on a date whose board is short to play.
+TEST_P(LayoutTest, DailyPuzzleFitsTheWindow) {
+  const nlohmann::json pool = nlohmann::json::parse(ReadText(test::SourceResources() / "Models" / "daily.txt"));
+  // 2027-01-03 plays the pool's third board.
+  std::vector<std::string> lines;
+  lines.push_back("wait 1");
+  Snap(lines, "daily-menu", 0.5);
+  lines.push_back(std::string("tap-ui ") + kMenu + "/btn_daily");
+  Snap(lines, "daily", 2.5);
+  for (const auto& st : pool["cps"][2]["steps"]) {
+    lines.push_back("drag-car " + std::to_string(st["index"].get<int>()) + " " +
+                    std::to_string(st["targetX"].get<int>()) + " " + std::to_string(st["targetY"].get<int>()));
+    lines.push_back("wait 0.5");
+  }
+  Snap(lines, "daily-win", 3.0);
+  Run(lines, "daily", {"--today", "2027-01-03"});
+  if (HasFatalFailure()) return;
+  for (const auto& s : snaps_) Check(s);
+  EXPECT_TRUE(Has("daily-menu", "zemlo_mainwindow/btn_daily/info"));
+  EXPECT_TRUE(Has("daily", "zemlo_gamewindow/game"));
+  EXPECT_TRUE(Has("daily-win", "messageBox/panel/btn1"));
+}
+
 // The toasts a player's data folder can bring up at start-up, over the menu: a damaged store set
 // aside, and a store that cannot be written. Each is shown whole, in the language's own words.
 TEST_P(LayoutTest, StoreToastsFitOverTheMenu) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -15,6 +16,7 @@
 #include "Recipe.h"
 #include "engine/core/FileRead.h"
 #include "game/puzzle/model/BoardText.h"
+#include "game/puzzle/model/DailyPool.h"
 #include "game/puzzle/model/LevelCheck.h"
 #include "game/puzzle/model/LevelCodec.h"
 #include "game/puzzle/model/LevelEditor.h"
@@ -56,6 +58,10 @@ const char* const kUsageText =
     "                                  (joined by '/'), or on standard input when none is given\n"
     "  decode [CODE]                   the board of a share code as text (the code on standard input\n"
     "                                  when none is given); a bad code: exit 2 and one line saying why\n"
+    "  daily [--resources DIR] [--count N] [--seed K] [--jobs J] [--check]\n"
+    "                                  rebuilds Models/daily.txt, the daily puzzle's pool: N boards (731\n"
+    "                                  unless told) of sides 5 and 6 and 8 to 30 moves, none in the lines\n"
+    "                                  of a catalogue level, in a mixed order; --check compares instead\n"
     "Board text: side x side cells row by row from the top, rows may be split by '/'; '.' or 'o' empty,\n"
     "'A' the main car (2 cells on the exit row), any other letter one car of 2 or 3 cells.\n";
 
@@ -574,6 +580,93 @@ int Edit(int argc, char** argv) {
   return kOk;
 }
 
+// daily ---------------------------------------------------------------------------------------
+
+// The pool's bands and each one's share in hundredths: short side-5 boards, a few long ones (side
+// 5 holds few sets of cars that long), and side-6 boards up to 30 moves. The order is shuffled, so
+// a week of dailies goes from short to long boards in no fixed order.
+struct DailyBand {
+  GenerateBand band;
+  int percent;
+};
+constexpr DailyBand kDailyBands[] = {
+    {{5, 8, 11}, 20}, {{5, 12, 18}, 5}, {{6, 10, 15}, 20}, {{6, 16, 22}, 28}, {{6, 23, 30}, 27}};
+
+// The pool for `count` days: every band's levels from one generator that knows the catalogue's
+// levels (so no board of the pool shares its cars' lines with one of them), then shuffled.
+bool BuildDailyPool(const ModelList& catalogue, int count, std::uint64_t seed, int jobs, ModelList& out,
+                    std::string* error) {
+  LevelGenerator generator(seed);
+  generator.SetJobs(jobs);
+  for (const CarDataList& level : catalogue.cps) generator.Remember(level);
+  out.cps.clear();
+  int left = count;
+  for (std::size_t b = 0; b < std::size(kDailyBands); ++b) {
+    const GenerateBand& band = kDailyBands[b].band;
+    // The last band takes what rounding left over.
+    const int share = b + 1 == std::size(kDailyBands) ? left : count * kDailyBands[b].percent / 100;
+    left -= share;
+    if (share <= 0) continue;
+    std::vector<CarDataList> levels = generator.Many(band, share, error);
+    if (static_cast<int>(levels.size()) < share) return false;
+    std::cerr << "side " << band.side << ", " << band.minMoves << " to " << band.maxMoves << " moves: " << levels.size()
+              << " levels" << std::endl;
+    for (CarDataList& level : levels) out.cps.push_back(std::move(level));
+  }
+  LevelRandom order(seed ^ 0x6461696c79ull);
+  for (std::size_t i = out.cps.size(); i > 1; --i) {
+    std::swap(out.cps[i - 1], out.cps[static_cast<std::size_t>(order.Below(static_cast<int>(i)))]);
+  }
+  return true;
+}
+
+int Daily(int argc, char** argv) {
+  Args args;
+  std::string error;
+  if (!ParseArgs(argc, argv, {"--resources", "--count", "--seed", "--jobs"}, {"--check"}, args, &error)) {
+    return Usage(error);
+  }
+  if (!args.words.empty()) return Usage("daily takes only options");
+  long long count = 731, seed = 20270101, jobs = 0;
+  if (const auto v = args.Get("--count"); v && !ParseInt(*v, 1, 100000, count)) {
+    return Usage("--count must be a whole number from 1 to 100000");
+  }
+  if (const auto v = args.Get("--seed"); v && !ParseInt(*v, 0, INT64_MAX, seed)) {
+    return Usage("--seed must be a whole number from 0 up");
+  }
+  if (const auto v = args.Get("--jobs"); v && !ParseInt(*v, 0, 1024, jobs)) {
+    return Usage("--jobs must be a whole number from 0 to 1024");
+  }
+  const fs::path resources = args.Get("--resources").value_or(ZEMLO_LEVELS_RESOURCES);
+  const fs::path cataloguePath = LevelEditor::CataloguePath(resources);
+  const fs::path poolPath = resources / "Models" / "daily.txt";
+  const CatalogueRead catalogue = LevelCodec::ReadFile(cataloguePath);
+  if (!catalogue.error.empty()) {
+    std::cerr << "zemlo-levels: " << catalogue.error << "\n";
+    return kUsage;
+  }
+  ModelList pool;
+  if (!BuildDailyPool(catalogue.models, static_cast<int>(count), static_cast<std::uint64_t>(seed),
+                      static_cast<int>(jobs), pool, &error)) {
+    std::cerr << "zemlo-levels: " << error << "\n";
+    return kNo;
+  }
+  const std::string text = LevelCodec::Write(pool, LevelCodec::Layout::LevelPerLine);
+  if (args.Has("--check")) {
+    std::string current;
+    const bool same = ReadText(poolPath, current) && current == text;
+    std::cout << (same ? "the shipped daily pool matches its rebuild\n" : "the shipped daily pool differs from its rebuild\n");
+    return same ? kOk : kNo;
+  }
+  if (!WriteText(poolPath, text, &error)) {
+    std::cerr << "zemlo-levels: " << error << "\n";
+    return kUsage;
+  }
+  std::cout << pool.cps.size() << " daily boards written to " << poolPath.string() << ", the first for "
+            << DailyPool::FormatDay(DailyPool::kFirstDay) << "\n";
+  return kOk;
+}
+
 // code, decode --------------------------------------------------------------------------------
 
 // The words after the command, joined by `separator`, or all of standard input when there are none
@@ -639,6 +732,7 @@ int main(int argc, char** argv) {
   if (command == "edit") return Edit(argc, argv);
   if (command == "code") return Code(argc, argv);
   if (command == "decode") return Decode(argc, argv);
+  if (command == "daily") return Daily(argc, argv);
   if (command == "--help" || command == "help") {
     std::cout << kUsageText;
     return kOk;

@@ -143,6 +143,7 @@ TEST_F(EntryTest, StartUpBringsUpManagersAndMusicInOrder) {
       {"Entry", T, T, T, T, F, F, F, F, F},
       {"EmojiSupport", T, T, T, T, F, F, F, F, F},
       {"ModelManager", T, T, T, T, F, F, F, F, F},
+      {"DailyPuzzle", T, T, T, T, T, F, F, F, F},
       {"AdsManager", T, T, T, T, T, F, F, F, F},
       {"MainWindow", T, T, T, T, T, T, F, F, F},
       {"FirstLaunchCoin", T, T, T, T, T, T, T, F, F},
