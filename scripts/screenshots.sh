@@ -25,7 +25,7 @@ for _ in range(50):
 EOF
 
 # One session of a new player, in screen pixels of a 720 x 1280 screen. OUT is the language's
-# folder. Level 1 opens with its tutorial; level 2 is solved with its catalogue solution. The menu
+# folder. Level 1 opens with its tutorial; level 2 is solved with a hint. The menu
 # and the more-games list are taken after the levels, when the catalogue has long arrived.
 cat > "$work/gallery.txt" <<'EOF'
 wait 1
@@ -37,12 +37,16 @@ drag 235 497 485 497 0.4
 wait 1
 shot OUT/6-win.png
 wait 2.5
+shot OUT/6-win-dialog-3-stars.png
 tap 232 768             # yes: the next level
 wait 2
+tap 612 980             # hint (the coin level 1's three stars earned)
+wait 1.2
 drag-car 1 2 2
 wait 0.5
 drag-car 0 3 1
 wait 3.5
+shot OUT/6-win-dialog-hint.png
 tap 488 768             # no: back to the menu
 wait 2
 shot OUT/1-menu.png
@@ -62,7 +66,7 @@ shot OUT/3-level-select.png
 tap 445 245             # level 3
 wait 2
 shot OUT/4-puzzle.png
-tap 570 980             # hint (the first-launch coin)
+tap 570 980             # hint (the last coin)
 wait 1.2
 shot OUT/5-hint.png
 key back

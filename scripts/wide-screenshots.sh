@@ -75,7 +75,9 @@ for size in "${sizes[@]}"; do
     echo "drag-car 0 3 1"; echo "wait 0.5"; echo "shot $out/06-win-celebration.png"
     echo "wait 2.5"; echo "shot $out/07-win-dialog.png"
     echo "tap-ui $yes"; echo "wait 1.5"; echo "shot $out/08-puzzle.png"
-    echo "tap-ui $G/btn_tip"; echo "wait 1"; echo "tap-ui $G/btn_tip"; echo "wait 0.5"; echo "shot $out/09-advert.png"
+    # Two hints paid with coins (the first-launch one and level 1's three stars'), then the advert.
+    echo "tap-ui $G/btn_tip"; echo "wait 1"; echo "tap-ui $G/btn_tip"; echo "wait 1"
+    echo "tap-ui $G/btn_tip"; echo "wait 0.5"; echo "shot $out/09-advert.png"
   } >"$work/screens.txt"
   "$game" --headless --draw-only-shots --size "$size" --lang en --seed 1 --resources "$work/res" \
     --data-dir "$work/data-$size" --script "$work/screens.txt"

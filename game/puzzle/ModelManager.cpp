@@ -14,6 +14,7 @@
 #include "game/puzzle/model/LevelCodec.h"
 #include "game/puzzle/model/LevelRules.h"
 #include "game/outside/SocialManager.h"
+#include "game/services/StarCoins.h"
 #include "game/services/UtilsTableData.h"
 #include "game/shell/GameSettings.h"
 
@@ -116,6 +117,7 @@ ModelManager::WinRecord ModelManager::RecordWin(int ind, int moves, int stars, b
     out.firstPass = true;
     writes.emplace_back(RecordCpKey(), UtilsTableData::ListToString(passDatas));
   }
+  out.previousBest = GetBest(ind);
   if (countBest && moves > 0 && (GetBest(ind) == 0 || moves < GetBest(ind))) {
     if (bestDatas.size() <= at) bestDatas.resize(at + 1, 0);
     bestDatas[at] = moves;
@@ -123,11 +125,14 @@ ModelManager::WinRecord ModelManager::RecordWin(int ind, int moves, int stars, b
     writes.emplace_back(BestKey(), UtilsTableData::ListToString(bestDatas));
   }
   if (stars > GetStars(ind)) {
+    // Stars never go down, so a level reaches 3 stars once.
+    out.firstThreeStars = stars == LevelScore::kMaxStars;
     if (starDatas.size() <= at) starDatas.resize(at + 1, 0);
     totalStars += stars - starDatas[at];
     starDatas[at] = stars;
     writes.emplace_back(StarsKey(), UtilsTableData::ListToString(starDatas));
   }
+  if (out.firstThreeStars) out.coins = StarCoins::GrantThreeStars(writes);
   auto& store = eng::Engine::Get().store();
   if (!writes.empty()) store.SetStrings(writes);
   if (out.firstPass) {

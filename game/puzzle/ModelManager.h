@@ -66,11 +66,15 @@ class ModelManager : public SingerObject<ModelManager> {
   const std::vector<int>& StarDatas() const { return starDatas; }
   // A won level in `moves` moves worth `stars`: passed (with every level before it that had no entry
   // yet), the better of old and new stars, and the moves as its best when fewer (with countBest false,
-  // a win the hint walked through, the moves are no record), all stored in one commit of the store,
-  // so a kill at any later moment finds the whole win and never a part of it.
+  // a win the hint walked through, the moves are no record); the level's first 3-star win also earns
+  // its coins (StarCoins). All of it is stored in one commit of the store, the wallet with it, so a
+  // kill at any later moment finds the whole win and never a part of it.
   struct WinRecord {
-    bool newBest = false;    // the moves are the level's new best
-    bool firstPass = false;  // the level had not been passed before
+    bool newBest = false;          // the moves are the level's new best (a first best too)
+    bool firstPass = false;        // the level had not been passed before
+    int previousBest = 0;          // the level's best before this win (0 = none)
+    bool firstThreeStars = false;  // the level had never had 3 stars before
+    int coins = 0;                 // coins this win earned
   };
   WinRecord RecordWin(int ind, int moves, int stars, bool countBest);
   // Raised after every win RecordWin stored, with the level's index: those that show or keep

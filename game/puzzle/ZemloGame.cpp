@@ -190,12 +190,19 @@ void ZemloGame::OnLevelWon() {
 }
 
 void ZemloGame::RecordWin() {
-  const int moves = MoveCount();
-  const int par = Par();
+  WinResult win;
+  win.moves = MoveCount();
+  win.par = Par();
+  win.hintCapped = HintAsked();
+  win.stars = LevelScore::Stars(win.moves, win.par, win.hintCapped);
   // A win the hint walked the player through is no record of their own play.
   const ModelManager::WinRecord record =
-      ModelManager::inst().RecordWin(curCpIndex, moves, LevelScore::Stars(moves, par, hintAsked), !hintAsked);
-  lastWin_ = WinResult{moves, par, record.newBest};
+      ModelManager::inst().RecordWin(curCpIndex, win.moves, win.stars, !win.hintCapped);
+  win.firstClear = record.firstPass;
+  win.newBest = record.newBest && record.previousBest > 0;
+  win.best = ModelManager::inst().GetBest(curCpIndex);
+  win.coins = record.coins;
+  lastWin_ = win;
 }
 
 void ZemloGame::ResetCar() {

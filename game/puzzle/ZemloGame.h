@@ -51,7 +51,12 @@ class ZemloGame : public KelGame {
   struct WinResult {
     int moves = 0;
     int par = 0;
-    bool newBest = false;
+    bool newBest = false;     // fewer moves than the best the level had stored
+    int stars = 0;            // the stars this win earned (the level keeps its most)
+    bool firstClear = false;  // the level's first win
+    bool hintCapped = false;  // a hint in this attempt held the win to one star
+    int best = 0;             // the level's best after this win (0 = none)
+    int coins = 0;            // coins this win earned (a level's first 3 stars)
   };
   const std::optional<WinResult>& LastWin() const { return lastWin_; }
 

@@ -3,7 +3,10 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Text.h"
+#include "game/puzzle/HintShop.h"
 #include "game/services/LanguageManager.h"
+#include "game/services/StarCoins.h"
+#include "game/ui/input/UtilsUGUI.h"
 #include "game/ui/message/MessageBoxManager.h"
 
 ENG_REGISTER_COMPONENT(Zemlo_AboutUsWindow)
@@ -29,3 +32,19 @@ void Zemlo_AboutUsWindow::CopyWeChat() {
 }
 
 void Zemlo_AboutUsWindow::DoPauseKey() { HideByTransform({}, WindowTransformManager::TransformType::LeftToRight); }
+
+std::string Zemlo_AboutUsWindow::CoinRuleText() {
+  std::string t =
+      LanguageManager::inst().GetTxt("金币用于购买提示（每次{0}枚）。每关首次获得三颗星奖励{1}枚，每日谜题完成奖励{2}枚。");
+  const int amounts[] = {HintShop::kPrice, StarCoins::kThreeStarCoins, StarCoins::kDailyCoins};
+  for (int i = 0; i < 3; ++i) {
+    const std::string mark = "{" + std::to_string(i) + "}";
+    if (const auto at = t.find(mark); at != std::string::npos) t.replace(at, mark.size(), std::to_string(amounts[i]));
+  }
+  return t;
+}
+
+void Zemlo_AboutUsWindow::DoShow() {
+  if (eng::GameObject* rule = BindChild("panel/coinRule"))
+    UtilsUGUI::SetText(rule->GetComponent<eng::Text>(), CoinRuleText());
+}

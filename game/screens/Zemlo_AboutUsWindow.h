@@ -1,6 +1,7 @@
 #pragma once
-// The about screen: the game, its version and a contact that two buttons "copy" (a toast confirms;
-// nothing goes to the clipboard). The close button and the back key slide the menu back in.
+// The about screen: the game, its version, how coins are earned and spent, and a contact that two
+// buttons "copy" (a toast confirms; nothing goes to the clipboard). The close button and the back
+// key slide the menu back in.
 #include <string>
 
 #include "game/screens/Zemlo_AboutUsWindowAutoProduce.h"
@@ -11,12 +12,14 @@ class Zemlo_AboutUsWindow : public Zemlo_AboutUsWindowAutoProduce {
   static bool exists() { return static_cast<bool>(instance_); }
 
   void CopyWeChat();
+  static std::string CoinRuleText();
   void DoPauseKey() override;
 
  protected:
   void ReLoad() override { PreloadTemplate(UIPath()); }
   void DoInit() override;
-  void DoShow() override {}
+  // The coins' rule, in the current language, with the game's own amounts.
+  void DoShow() override;
 
  private:
   static std::string UIPath() { return "UI/zemlo_aboutuswindow"; }

@@ -65,11 +65,13 @@ constexpr float kGoalRise = 6.0f;
 constexpr float kWideEdgeToButton = 90.0f;    // a side button's centre from the screen's edge at most
 constexpr float kWideBoardToButton = 110.0f;  // and from the board's edge
 constexpr float kWideRestartAboveUndo = 122.0f;
-constexpr float kWideUndoBelow = 75.0f;
+constexpr float kWideUndoBelow = 75.0f;  // undo under restart on the left, redo under hint on the right
 constexpr float kWideButtonRise = 16.0f;
 constexpr float kPhoneButtonDrop = 72.0f;       // the button row's centre below the goal line
 constexpr float kPhoneButtonsOfThree = 210.0f;  // restart and hint either side of undo
 constexpr float kPhoneButtonsOfTwo = 130.0f;
+constexpr float kPhoneButtonsOfFourOuter = 252.0f;  // restart, undo, redo, hint
+constexpr float kPhoneButtonsOfFourInner = 84.0f;
 constexpr float kTopBarIntroRise = 40.0f;  // the bar starts this far above the screen
 }  // namespace layout
 
@@ -134,7 +136,7 @@ void Zemlo_GameWindow::DoInit() {
       self->CancelInvoke(self->winCall_);
       self->winCall_ = 0;
       self->SetActive(self->eff.get(), false);
-      self->winText_.clear();
+      self->ClearWinText();
       self->game->RestartGame();
     };
   if (btn_tip)
@@ -144,6 +146,10 @@ void Zemlo_GameWindow::DoInit() {
   if (btn_undo)
     btn_undo->OnClick = [self](eng::GameObject*) {
       if (self && self->game) self->game->Undo();
+    };
+  if (btn_redo)
+    btn_redo->OnClick = [self](eng::GameObject*) {
+      if (self && self->game) self->game->Redo();
     };
   AdsManager::inst().OnVedioAdsEvent += [self](const std::string& result, int videoType) {
     if (self && result == "finished" && videoType == HintShop::kVideoType) self->OnVideoReward();
@@ -176,7 +182,10 @@ void Zemlo_GameWindow::DoInit() {
     v["help"] = self && self->isHelp;
     v["stats"] = self && self->stats_txt ? self->stats_txt->text : "";
     v["undoEnabled"] = self && self->btn_undo && self->btn_undo->interactable;
+    v["redoEnabled"] = self && self->btn_redo && self->btn_redo->interactable;
     v["winText"] = self ? self->winText_ : "";
+    v["winLines"] = self ? self->winLines_ : std::vector<std::string>{};
+    v["winStars"] = self ? self->winStars_ : -1;
   });
 }
 
@@ -213,7 +222,7 @@ void Zemlo_GameWindow::ShowDaily() {
 }
 
 bool Zemlo_GameWindow::LayoutLevel() {
-  winText_.clear();
+  ClearWinText();
   if (!game || !game->curCp) return false;
   unitWH = static_cast<float>(allWH) / static_cast<float>(game->curCp->wh);
   if (bg) bg->cellSize = {unitWH, unitWH};
@@ -233,6 +242,7 @@ void Zemlo_GameWindow::DoShow() {
   UtilsUGUI::PlayTween(btn_restart_tw.get());
   UtilsUGUI::PlayTween(btn_tip_tw.get());
   UtilsUGUI::PlayTween(btn_undo_tw.get());
+  UtilsUGUI::PlayTween(btn_redo_tw.get());
   UtilsUGUI::PlayTween(top_tw.get());
   phase_ = Phase::Intro;
   if (!introBlocking_) {
@@ -309,12 +319,38 @@ void Zemlo_GameWindow::OnWin() {
   });
 }
 
-void Zemlo_GameWindow::ShowWinText() {
+void Zemlo_GameWindow::ClearWinText() {
   winText_.clear();
+  winLines_.clear();
+  winStars_ = -1;
+}
+
+void Zemlo_GameWindow::ShowWinText() {
+  ClearWinText();
   if (!game || !game->LastWin()) return;
   const ZemloGame::WinResult& win = *game->LastWin();
-  winText_ = TrFormat(win.moves == 1 ? "1步，最少{1}步" : "{0}步，最少{1}步", win.moves, win.par);
-  if (win.newBest) winText_ += "  " + Tr("新纪录!");
+  winStars_ = win.stars;
+  // One line each, in the dialog's order: the moves against par, then how they stand against the
+  // level's best, why the stars were held to one, and the coins the win earned. A line that does
+  // not apply is left empty and takes no room.
+  winLines_.push_back(TrFormat(win.moves == 1 ? "1步，最少{1}步" : "{0}步，最少{1}步", win.moves, win.par));
+  if (win.firstClear)
+    winLines_.push_back(Tr("首次通关！"));
+  else if (win.newBest)
+    winLines_.push_back(Tr("新纪录！"));
+  else if (win.best > 0)
+    winLines_.push_back(TrFormat(win.best == 1 ? "最佳纪录：1步" : "最佳纪录：{0}步", win.best));
+  else
+    winLines_.emplace_back();
+  winLines_.push_back(win.hintCapped ? Tr("使用了提示，本次最多一颗星") : std::string());
+  winLines_.push_back(win.coins <= 0 ? std::string()
+                      : win.coins == 1 ? Tr("首次三星，获得1枚金币！")
+                                       : TrFormat("首次三星，获得{0}枚金币！", win.coins));
+  for (const std::string& line : winLines_) {
+    if (line.empty()) continue;
+    if (!winText_.empty()) winText_ += "\n";
+    winText_ += line;
+  }
 }
 
 std::string Zemlo_GameWindow::StatsText() const {
@@ -344,6 +380,11 @@ void Zemlo_GameWindow::FreshPlayState() {
     shownUndo_ = undo;
     btn_undo->interactable = undo == 1;
   }
+  const int redo = game && game->CanRedo() ? 1 : 0;
+  if (redo != shownRedo_ && btn_redo) {
+    shownRedo_ = redo;
+    btn_redo->interactable = redo == 1;
+  }
 }
 
 void Zemlo_GameWindow::showMsgBox() {
@@ -353,10 +394,8 @@ void Zemlo_GameWindow::showMsgBox() {
     return;
   }
   eng::Ref<Zemlo_GameWindow> self(this);
-  std::string body = Tr("闯关成功，是否进入下一关卡?");
-  if (!winText_.empty()) body += "\n" + winText_;
   winBox_ = MessageBoxManager::inst().ShowMessageBox(
-      Tr("真棒!"), body,
+      Tr("真棒!"), Tr("闯关成功，是否进入下一关卡?"),
       [self] {
         if (!self) return;
         self->winBox_ = nullptr;
@@ -367,6 +406,8 @@ void Zemlo_GameWindow::showMsgBox() {
         self->winBox_ = nullptr;
         self->Leave();
       });
+  // The stars and lines of what the win earned, over the question.
+  if (winBox_ && winStars_ >= 0) winBox_->ShowEarned(winStars_, winLines_);
 }
 
 void Zemlo_GameWindow::ShowDailyBox() {
@@ -467,7 +508,7 @@ void Zemlo_GameWindow::FitLayout() {
   if (auto* close = rectOf(btn_close)) {
     close->SetAnchoredPosition({layout::kCloseX * chrome, layout::kCloseY * chrome});
   }
-  for (auto* tw : {btn_close_tw.get(), btn_restart_tw.get(), btn_tip_tw.get(), btn_undo_tw.get()})
+  for (auto* tw : {btn_close_tw.get(), btn_restart_tw.get(), btn_tip_tw.get(), btn_undo_tw.get(), btn_redo_tw.get()})
     if (tw) tw->to = {chrome, chrome, 1};
 
   // The board keeps its design size on a phone (cars are drawn for it); only a window too short
@@ -518,21 +559,34 @@ void Zemlo_GameWindow::FitLayout() {
   eng::RectTransform* restart = rectOf(btn_restart);
   eng::RectTransform* tip = rectOf(btn_tip);
   eng::RectTransform* undo = rectOf(btn_undo);
+  eng::RectTransform* redo = rectOf(btn_redo);
   if (wide) {
     const float x = std::min(w * 0.5f - layout::kWideEdgeToButton * chrome,
                              boardSide * scale * 0.5f + layout::kWideBoardToButton * chrome);
-    // Undo stands under restart on the left hand; a wide window is short, so the pair stays close.
+    // Undo stands under restart on the left hand and redo under hint on the right, level with it; a
+    // wide window is short, so each pair stays close.
     if (restart)
       restart->SetAnchoredPosition(
           {-x, undo ? boardY + layout::kWideRestartAboveUndo * chrome : boardY + layout::kWideButtonRise});
-    if (tip) tip->SetAnchoredPosition({x, boardY + layout::kWideButtonRise});
+    if (tip)
+      tip->SetAnchoredPosition(
+          {x, redo ? boardY + layout::kWideRestartAboveUndo * chrome : boardY + layout::kWideButtonRise});
     if (undo) undo->SetAnchoredPosition({-x, boardY - layout::kWideUndoBelow * chrome});
+    if (redo) redo->SetAnchoredPosition({x, boardY - layout::kWideUndoBelow * chrome});
   } else {
     const float y = boardY - boardH * 0.5f - goalH - layout::kPhoneButtonDrop;
-    // Three buttons in the row: restart, undo in the middle, hint.
-    if (restart) restart->SetAnchoredPosition({undo ? -layout::kPhoneButtonsOfThree : -layout::kPhoneButtonsOfTwo, y});
-    if (tip) tip->SetAnchoredPosition({undo ? layout::kPhoneButtonsOfThree : layout::kPhoneButtonsOfTwo, y});
-    if (undo) undo->SetAnchoredPosition({0, y});
+    if (undo && redo) {
+      // Four in the row: restart, undo and redo side by side in the middle, hint.
+      if (restart) restart->SetAnchoredPosition({-layout::kPhoneButtonsOfFourOuter, y});
+      undo->SetAnchoredPosition({-layout::kPhoneButtonsOfFourInner, y});
+      redo->SetAnchoredPosition({layout::kPhoneButtonsOfFourInner, y});
+      if (tip) tip->SetAnchoredPosition({layout::kPhoneButtonsOfFourOuter, y});
+    } else {
+      // Three buttons in the row: restart, undo in the middle, hint.
+      if (restart) restart->SetAnchoredPosition({undo ? -layout::kPhoneButtonsOfThree : -layout::kPhoneButtonsOfTwo, y});
+      if (tip) tip->SetAnchoredPosition({undo ? layout::kPhoneButtonsOfThree : layout::kPhoneButtonsOfTwo, y});
+      if (undo) undo->SetAnchoredPosition({0, y});
+    }
   }
   if (top && top_tw) {
     top->SetAnchoredPosition({0, 0});

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/screens/Zemlo_GameWindowAutoProduce.h"
 
@@ -45,7 +46,11 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
 
   // The score line of the top bar ("Moves 3  Par 7  Best 5") and of the last win dialog.
   std::string StatsText() const;
+  // What the last win dialog tells of the win, a line each: the moves against par, the best, the
+  // hint's cap and the coins earned (the lines that apply); and the stars it shows (-1: none).
   const std::string& WinText() const { return winText_; }
+  const std::vector<std::string>& WinLines() const { return winLines_; }
+  int WinStars() const { return winStars_; }
 
  protected:
   void ReLoad() override;
@@ -77,7 +82,8 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
   void EndIntroBlock();
   // The dialog's line on how the win went (the game stored the win before telling of it).
   void ShowWinText();
-  // The score line and the undo button, as play stands; called when play changes.
+  void ClearWinText();
+  // The score line and the undo and redo buttons, as play stands; called when play changes.
   void FreshPlayState();
 
   // The daily's win dialog: its streak, back to the menu or the board again.
@@ -89,9 +95,12 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
   bool introBlocking_ = false;
   std::uint64_t winCall_ = 0;
   std::string winText_;
+  std::vector<std::string> winLines_;
+  int winStars_ = -1;
   std::string shownStats_;
   std::array<int, 5> shownStatsKey_{-1, -1, -1, -1, -1};  // what shownStats_ was made from
   int shownUndo_ = -1;                                    // the undo button's last state: -1 unknown, 0 off, 1 on
+  int shownRedo_ = -1;                                    // the same for redo
   eng::Ref<MessageBox> winBox_;                           // the "next level?" dialog while it is up
   static inline eng::Ref<Zemlo_GameWindow> instance_;
 };

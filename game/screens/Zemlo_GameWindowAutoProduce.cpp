@@ -34,4 +34,6 @@ void Zemlo_GameWindowAutoProduce::DoInit() {
   Bind(stats_txt, "top/stats");
   Bind(btn_undo, "btn_undo");
   Bind(btn_undo_tw, "btn_undo");
+  Bind(btn_redo, "btn_redo");
+  Bind(btn_redo_tw, "btn_redo");
 }

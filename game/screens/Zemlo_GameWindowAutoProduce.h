@@ -1,6 +1,6 @@
 #pragma once
 // Binder of the puzzle screen ("zemlo_gamewindow"): the board nested as child "game", the title bar
-// "top" and the three round buttons with their intro tweens.
+// "top" and the round buttons with their intro tweens.
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "game/ui/window/Window.h"
@@ -40,6 +40,8 @@ class Zemlo_GameWindowAutoProduce : public Window {
   eng::Ref<eng::Text> stats_txt;  // moves, par and best under the title
   eng::Ref<KelButton> btn_undo;
   eng::Ref<eng::TweenScale> btn_undo_tw;
+  eng::Ref<KelButton> btn_redo;
+  eng::Ref<eng::TweenScale> btn_redo_tw;
 
  protected:
   void DoInit() override;

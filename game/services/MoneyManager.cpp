@@ -100,3 +100,7 @@ void MoneyManager::Announce(MoneyType typ, int change) {
 }
 
 bool MoneyManager::Save() { return UtilsTableData::SaveDatas(CacheName, moneys); }
+
+std::pair<std::string, std::string> MoneyManager::StoreEntry() const {
+  return {CacheName, UtilsTableData::MapToString(moneys)};
+}

@@ -7,6 +7,7 @@
 // with an error line. Stored balances that cannot be read (another type, not numbers) count as 0,
 // with an error line naming the key.
 #include <string>
+#include <utility>
 
 #include "game/services/UtilsTableData.h"
 #include "game/shell/SingerObject.h"
@@ -28,6 +29,9 @@ class MoneyManager : public SingerObject<MoneyManager> {
   void AddMoney(int value, MoneyType typ);
   // True when the balances are stored durably (false when the store only keeps them in memory).
   bool Save();
+  // What Save writes, as a (key, text) pair, for a caller that stores the balances in one commit with
+  // something else (a win and the coins it earned).
+  std::pair<std::string, std::string> StoreEntry() const;
 
  private:
   void Announce(MoneyType typ, int change);

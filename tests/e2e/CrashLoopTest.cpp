@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/services/StarCoins.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GameRun.h"
 
@@ -242,7 +243,12 @@ TEST_F(CrashLoopTest, KilledGameKeepsEverythingAcknowledged) {
         midPlay += wasKilled;
         EXPECT_GE(passedAfter, seen->value("passedLevels", 0));
         EXPECT_LE(passedAfter, seen->value("passedLevels", 0) + 1);  // at most the answer in flight
-        EXPECT_EQ(coinsAfter, seen->value("coins", -1)) << "the coins last shown";
+        // The coins last shown, and those of the win in flight: a level's first 3 stars are paid with
+        // the win, in its store commit.
+        const int passedInFlight = passedAfter - seen->value("passedLevels", 0);
+        EXPECT_GE(coinsAfter, seen->value("coins", -1)) << "the coins last shown";
+        EXPECT_LE(coinsAfter, seen->value("coins", -1) + passedInFlight * StarCoins::kThreeStarCoins)
+            << "no more than the win in flight earned";
       } else {
         EXPECT_EQ(passedAfter, passed);
         EXPECT_TRUE(coinsAfter == coins || coinsAfter == coins - 1) << coins << " -> " << coinsAfter;

@@ -268,9 +268,12 @@ TEST_P(LayoutTest, EveryScreenAndDialogFitsTheWindow) {
   Snap(a, "win-dialog", 2.5);
   a.push_back(std::string("tap-ui ") + kYes);
   Snap(a, "puzzle", 1.5);
-  // The first hint is paid with the coin the first level earned, the second one with an advert.
-  a.push_back(std::string("tap-ui ") + kPuzzle + "/btn_tip");
-  a.push_back("wait 1");
+  // The first two hints are paid with the first-launch coin and the one the first level's three stars
+  // earned, the third with an advert.
+  for (int i = 0; i < 2; ++i) {
+    a.push_back(std::string("tap-ui ") + kPuzzle + "/btn_tip");
+    a.push_back("wait 1");
+  }
   a.push_back(std::string("tap-ui ") + kPuzzle + "/btn_tip");
   Snap(a, "advert", 0.5);
   Run(a, "screens", {});
@@ -284,6 +287,32 @@ TEST_P(LayoutTest, EveryScreenAndDialogFitsTheWindow) {
   EXPECT_TRUE(Has("puzzle-hint", "zemlo_gamewindow/game"));
   EXPECT_TRUE(Has("celebration", "zemlo_gamewindow/eff/banner"));
   EXPECT_TRUE(Has("win-dialog", "messageBox/panel/btn1"));
+  EXPECT_TRUE(Has("win-dialog", "messageBox/panel/earned/stars/s2")) << "the win dialog shows its stars";
+  // The puzzle's round buttons stand apart from each other and from the board.
+  {
+    SCOPED_TRACE("puzzle");
+    const char* buttons[] = {"btn_restart", "btn_undo", "btn_redo", "btn_tip"};
+    std::vector<Item> found;
+    for (const char* b : buttons) {
+      const std::string path = std::string(kPuzzle) + "/" + b;
+      for (const Item& i : UiOf(Dump("puzzle")))
+        if (i.kind == "button" && i.path == path) found.push_back(i);
+    }
+    ASSERT_EQ(found.size(), std::size(buttons)) << "every round button is on the puzzle screen";
+    Item board;
+    for (const Item& i : UiOf(Dump("puzzle")))
+      if (i.path == std::string(kPuzzle) + "/game/backdrop") board = i;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      const Item& a = found[i];
+      auto apart = [](const Item& p, const Item& q) {
+        return Overlap(p.x, p.x + p.w, q.x, q.x + q.w) <= 0.5f || Overlap(p.y, p.y + p.h, q.y, q.y + q.h) <= 0.5f;
+      };
+      EXPECT_GT(board.w, 0) << "the board is on the puzzle screen";
+      EXPECT_TRUE(apart(a, board)) << a.path << " lies on the board";
+      for (std::size_t j = i + 1; j < found.size(); ++j)
+        EXPECT_TRUE(apart(a, found[j])) << a.path << " and " << found[j].path << " overlap";
+    }
+  }
   EXPECT_TRUE(Has("advert", "AdOverlay"));
   // Wide windows use their room: more level columns and more game cards side by side; a phone
   // keeps its four columns and one card a row.

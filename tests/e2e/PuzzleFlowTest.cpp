@@ -113,7 +113,9 @@ TEST_F(PuzzleFlowTest, HintDuringTheCelebrationSpendsNothingAndKeepsTheSolvedBoa
     s.push_back(l);
   Play(s);
   const json tapped = Game(State("tapped.json"));
-  EXPECT_EQ(tapped.value("coins", -1), 1) << "the coin went on a hint for a won level";
+  // The first-launch coin and the one the level's first 3 stars earned: none went on a hint for a
+  // won level.
+  EXPECT_EQ(tapped.value("coins", -1), 2) << "a coin went on a hint for a won level";
   EXPECT_FALSE(tapped.value("hint", true));
   EXPECT_EQ(tapped.value("status", ""), "Over");
   ASSERT_FALSE(tapped["cars"].empty());

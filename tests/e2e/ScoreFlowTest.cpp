@@ -19,7 +19,8 @@ namespace {
 constexpr const char* kTapStart = "tap 360 965";
 constexpr const char* kTapFirstLevel = "tap 105 245";
 constexpr const char* kTapSecondLevel = "tap 275 245";
-constexpr const char* kTapUndo = "tap 360 980";
+constexpr const char* kTapUndo = "tap 276 980";
+constexpr const char* kTapRedo = "tap 444 980";
 constexpr const char* kTapYes = "tap 232 770";
 constexpr const char* kTapNo = "tap 488 770";
 // The red car on row 1 (cells 0-1) to the exit at column 3.
@@ -78,21 +79,22 @@ TEST_F(ScoreFlowTest, MovesParBestStarsAndUndoAsAPlayerMeetsThem) {
         kBlueDownTwo, "wait 0.3", kBlueUpOne, "wait 0.3", Dump("two.json"), kTapUndo, "wait 0.5", Dump("undo1.json"),
         kTapUndo, "wait 0.5", Dump("undo2.json"), kTapUndo, "wait 0.5", Dump("undo3.json"),
         // Redo plays the first move again; undone once more, the next drag forgets it.
-        "play redo", "wait 0.5", Dump("redo.json"), "play undo", "wait 0.5",
+        kTapRedo, "wait 0.5", Dump("redo.json"), kTapUndo, "wait 0.5", Dump("undo4.json"),
         // Four moves where two do: one star.
-        kBlueDownTwo, "wait 0.3", kBlueUpOne, "wait 0.3", kBlueDownOne, "wait 0.3", kRedToExit, "wait 3",
+        kBlueDownTwo, "wait 0.3", Dump("forgot.json"), kBlueUpOne, "wait 0.3", kBlueDownOne, "wait 0.3", kRedToExit, "wait 3",
         Dump("won2.json"), kTapNo, "wait 1", kTapStart, "wait 1", Shot("levels.png"), Dump("levels.json"), "quit"});
 
   const nlohmann::json start = Game("start.json");
   EXPECT_EQ(start.value("par", -1), 1);
   EXPECT_EQ(start["puzzleScreen"].value("stats", ""), "Moves 0   Par 1");
   EXPECT_FALSE(start.value("canUndo", true));
+  EXPECT_FALSE(start["puzzleScreen"].value("redoEnabled", true));
 
   const nlohmann::json won1 = Game("won1.json");
   EXPECT_EQ(won1.value("moves", -1), 1);
   EXPECT_EQ(won1.value("best", -1), 1);
   EXPECT_EQ(won1["puzzleScreen"].value("phase", ""), "dialog");
-  EXPECT_EQ(won1["puzzleScreen"].value("winText", ""), "1 move, par 1  New best!");
+  EXPECT_EQ(won1["puzzleScreen"].value("winText", ""), "1 move, par 1\nFirst clear!\nFirst 3 stars: +1 coin!");
   EXPECT_EQ(won1["puzzleScreen"].value("stats", ""), "Moves 1   Par 1   Best 1");
 
   const nlohmann::json blocked = Game("blocked.json");
@@ -114,6 +116,8 @@ TEST_F(ScoreFlowTest, MovesParBestStarsAndUndoAsAPlayerMeetsThem) {
   EXPECT_EQ(Cell(undo2, 1), std::make_pair(2, 0));
   EXPECT_FALSE(undo2.value("canUndo", true));
   EXPECT_TRUE(undo2.value("canRedo", false));
+  EXPECT_FALSE(undo2["puzzleScreen"].value("undoEnabled", true));
+  EXPECT_TRUE(undo2["puzzleScreen"].value("redoEnabled", false)) << "the redo button opens with a move to play again";
   const nlohmann::json undo3 = Game("undo3.json");
   EXPECT_EQ(undo3.value("moves", -1), 0);
   EXPECT_EQ(Cell(undo3, 1), std::make_pair(2, 0));
@@ -123,12 +127,21 @@ TEST_F(ScoreFlowTest, MovesParBestStarsAndUndoAsAPlayerMeetsThem) {
   EXPECT_EQ(Cell(redo, 1), std::make_pair(2, 2)) << "the car slid again where the first move took it";
   EXPECT_TRUE(redo.value("canRedo", false));
   EXPECT_TRUE(redo.value("canUndo", false));
+  EXPECT_TRUE(redo["puzzleScreen"].value("redoEnabled", false));
+  const nlohmann::json undo4 = Game("undo4.json");
+  EXPECT_EQ(undo4.value("moves", -1), 0);
+  EXPECT_EQ(Cell(undo4, 1), std::make_pair(2, 0));
+  // A new move forgets what could be played again, and the button closes.
+  const nlohmann::json forgot = Game("forgot.json");
+  EXPECT_EQ(forgot.value("moves", -1), 1);
+  EXPECT_FALSE(forgot.value("canRedo", true));
+  EXPECT_FALSE(forgot["puzzleScreen"].value("redoEnabled", true));
 
   const nlohmann::json won2 = Game("won2.json");
   EXPECT_EQ(won2.value("moves", -1), 4);
   EXPECT_EQ(won2.value("par", -1), 2);
   EXPECT_EQ(won2.value("best", -1), 4);
-  EXPECT_EQ(won2["puzzleScreen"].value("winText", ""), "4 moves, par 2  New best!");
+  EXPECT_EQ(won2["puzzleScreen"].value("winText", ""), "4 moves, par 2\nFirst clear!");
   EXPECT_FALSE(won2.value("canUndo", true));
   EXPECT_FALSE(won2.value("canRedo", true));
 
@@ -160,7 +173,7 @@ TEST_F(ScoreFlowTest, MovesParBestStarsAndUndoAsAPlayerMeetsThem) {
   EXPECT_EQ(again.value("best", -1), 4);
   EXPECT_EQ(again["puzzleScreen"].value("stats", ""), "Moves 0   Par 2   Best 4");
   const nlohmann::json won3 = Game("won3.json");
-  EXPECT_EQ(won3["puzzleScreen"].value("winText", ""), "2 moves, par 2  New best!");
+  EXPECT_EQ(won3["puzzleScreen"].value("winText", ""), "2 moves, par 2\nNew best!\nFirst 3 stars: +1 coin!");
   EXPECT_EQ(won3.value("best", -1), 2);
   EXPECT_EQ(FirstStars(won3, 3), (std::vector<int>{3, 3, 0}));
 }

@@ -27,7 +27,10 @@ void MessageBoxManager::Init(eng::Transform* _parent) {
     for (int i = 0; i < under->childCount(); ++i) {
       eng::GameObject* go = under->GetChild(i)->gameObject();
       MessageBox* box = go->activeInHierarchy() ? go->GetComponent<MessageBox>() : nullptr;
-      if (box != nullptr) v.push_back({{"over", box->ownerWindow}});
+      if (box == nullptr) continue;
+      nlohmann::json entry = {{"over", box->ownerWindow}};
+      if (box->EarnedStars() >= 0) entry["stars"] = box->EarnedStars();
+      v.push_back(std::move(entry));
     }
   });
 }

@@ -10,6 +10,8 @@
 #include "game/puzzle/CarManagerExtends.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/model/LevelCodec.h"
+#include "game/services/MoneyManager.h"
+#include "game/services/StarCoins.h"
 #include "game/shell/GameSettings.h"
 #include "tests/support/EngineFixture.h"
 
@@ -358,6 +360,37 @@ TEST_F(ModelManagerTest, DamagedScoresReadAsNoScore) {
   EXPECT_EQ(mm.StarDatas(), (std::vector<int>{3, 0, 0, 2}));
   EXPECT_EQ(mm.TotalStars(), 5);
   EXPECT_TRUE(mm.RecordWin(1, 7, 2, true).newBest);
+}
+
+}  // namespace
+
+namespace {
+
+// A level's first 3-star win pays its coins, stored with the win (no separate save of the wallet);
+// wins below 3 stars and any later 3-star win of the same level pay nothing.
+TEST_F(ModelManagerTest, AFirstThreeStarWinPaysItsCoinsOnceWithTheWin) {
+  auto& mm = Loaded(kThreeLevels);
+  MoneyManager::inst().Init();
+  const struct {
+    int level, moves, stars;
+    bool firstThreeStars;
+    int coins;  // in the wallet afterwards, as stored
+  } wins[] = {
+      {1, 5, 2, false, 0},                                // two stars: nothing yet
+      {1, 1, 3, true, StarCoins::kThreeStarCoins},        // the level's first 3 stars
+      {1, 1, 3, false, StarCoins::kThreeStarCoins},       // again at par: nothing more
+      {1, 3, 1, false, StarCoins::kThreeStarCoins},       // a worse win keeps the level's 3 stars
+      {0, 1, 3, true, 2 * StarCoins::kThreeStarCoins},    // another level's first 3 stars
+  };
+  for (const auto& w : wins) {
+    SCOPED_TRACE("level " + std::to_string(w.level) + " in " + std::to_string(w.moves));
+    const ModelManager::WinRecord r = mm.RecordWin(w.level, w.moves, w.stars, true);
+    EXPECT_EQ(r.firstThreeStars, w.firstThreeStars);
+    EXPECT_EQ(r.coins, w.firstThreeStars ? StarCoins::kThreeStarCoins : 0);
+    EXPECT_EQ(MoneyManager::inst().GetMoney(MoneyManager::MoneyType::Money1), w.coins);
+    EXPECT_EQ(engine().store().GetString("Zemlo_Moneys", ""), w.coins ? "0," + std::to_string(w.coins) + "|" : "");
+  }
+  EXPECT_EQ(mm.RecordWin(1, 4, 2, true).previousBest, 1) << "the best the win was measured against";
 }
 
 }  // namespace

@@ -53,9 +53,18 @@ class GameWindowScoreTest : public test::GameWindowTest {
     RunSeconds(0.3);  // the car slides back
   }
   bool UndoOn() const { return win_->btn_undo->interactable; }
+  // The dialog as it reads from the top: the lines of what the win earned on show, then the body.
   std::string Box() const {
     auto boxes = OpenBoxes();
-    return boxes.size() == 1 && boxes[0]->contentTxt ? boxes[0]->contentTxt->text : "<no dialog>";
+    if (boxes.size() != 1 || !boxes[0]->contentTxt) return "<no dialog>";
+    std::string out;
+    for (const auto& line : boxes[0]->earnedLines)
+      if (line && line->gameObject()->activeInHierarchy()) out += line->text + "\n";
+    return out + boxes[0]->contentTxt->text;
+  }
+  int BoxStars() const {
+    auto boxes = OpenBoxes();
+    return boxes.size() == 1 ? boxes[0]->EarnedStars() : -2;
   }
 };
 
@@ -131,7 +140,8 @@ TEST_F(GameWindowScoreTest, AWinAtParEarnsThreeStarsAndTheBestAndMoreMovesEarnLe
   EXPECT_EQ(eng::Engine::Get().store().GetString("Zemlo_best", ""), "0|0|0|0|0|0|3|");
   EXPECT_EQ(eng::Engine::Get().store().GetString("Zemlo_stars", ""), "0|0|0|0|0|0|3|");
   RunSeconds(2.6);
-  EXPECT_EQ(Box(), "Level cleared! Go on to the next level?\n3 moves, par 3  New best!");
+  EXPECT_EQ(Box(), "3 moves, par 3\nFirst clear!\nFirst 3 stars: +1 coin!\nLevel cleared! Go on to the next level?");
+  EXPECT_EQ(BoxStars(), 3);
 
   // Again, with two moves too many (par + 2 is within par + ceil(3 / 2)): two stars, no record.
   Tap(OpenBoxes()[0]->btn2.get());  // "no": back to the menu
@@ -145,7 +155,8 @@ TEST_F(GameWindowScoreTest, AWinAtParEarnsThreeStarsAndTheBestAndMoreMovesEarnLe
   ASSERT_EQ(Game()->status, Status::Over);
   EXPECT_EQ(Game()->MoveCount(), 5);
   RunSeconds(2.6);
-  EXPECT_EQ(Box(), "Level cleared! Go on to the next level?\n5 moves, par 3");
+  EXPECT_EQ(Box(), "5 moves, par 3\nYour best: 3 moves\nLevel cleared! Go on to the next level?");
+  EXPECT_EQ(BoxStars(), 2);
   EXPECT_EQ(ModelManager::inst().GetBest(kLevel), 3);
   EXPECT_EQ(ModelManager::inst().GetStars(kLevel), 3) << "the level keeps its best stars";
   EXPECT_EQ(win_->stats_txt->text, "Moves 5   Par 3   Best 3");
@@ -160,7 +171,8 @@ TEST_F(GameWindowScoreTest, AHintThePlayerAskedForLeavesOneStarButTheTutorialDoe
   ASSERT_EQ(Game()->status, Status::Over);
   EXPECT_EQ(ModelManager::inst().GetStars(kLevel), 1);
   EXPECT_EQ(ModelManager::inst().GetBest(kLevel), 0) << "a walked-through win is no record";
-  EXPECT_EQ(win_->WinText(), "3 moves, par 3");
+  EXPECT_EQ(win_->WinText(), "3 moves, par 3\nFirst clear!\nA hint was used: 1 star at most");
+  EXPECT_EQ(win_->WinStars(), 1);
 
   // The first level's tutorial hint plays by itself: a full score.
   Tap(win_->btn_close.get());
@@ -171,7 +183,9 @@ TEST_F(GameWindowScoreTest, AHintThePlayerAskedForLeavesOneStarButTheTutorialDoe
   ASSERT_EQ(Game()->status, Status::Over);
   EXPECT_EQ(ModelManager::inst().GetStars(0), 3);
   EXPECT_EQ(ModelManager::inst().GetBest(0), 1);
-  EXPECT_EQ(win_->WinText(), "1 move, par 1  New best!");
+  // Level 0 was passed on the way to level 6, but never won: its first best is no beaten record.
+  EXPECT_EQ(win_->WinText(), "1 move, par 1\nYour best: 1 move\nFirst 3 stars: +1 coin!");
+  EXPECT_EQ(win_->WinStars(), 3);
 }
 
 }  // namespace

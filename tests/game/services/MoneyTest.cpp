@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "game/services/MoneyManager.h"
+#include "game/services/StarCoins.h"
 #include "game/shell/EventDispatcher.h"
 #include "game/shell/EventKey.h"
 #include "tests/game/shell/ShellFixture.h"
@@ -150,6 +151,27 @@ TEST_F(MoneyTest, BalanceStaysInRangeAtBothEnds) {
   EXPECT_TRUE(log_->HasError("stops at 2147483647"));
   EXPECT_FALSE(wallet().UseMoney(INT_MIN, MT::Money1)) << "a negative price is no way to add coins";
   EXPECT_FALSE(wallet().UseMoney(-1, MT::Money1));
+}
+
+// A daily puzzle's coin: handed to the caller's commit beside the caller's own entry (stored
+// together), or saved at once by the short form; either way announced as any change is.
+TEST_F(MoneyTest, ADailyPuzzlePaysItsCoinIntoTheCallersCommitOrAtOnce) {
+  wallet().Init();
+  Listen();
+  StarCoins::StoreWrites writes{{"Zemlo_dailyPaid", "20270103"}};
+  EXPECT_EQ(StarCoins::GrantDaily(writes), StarCoins::kDailyCoins);
+  EXPECT_FALSE(engine().store().HasKey("Zemlo_Moneys")) << "the caller commits the wallet with its own entry";
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_EQ(writes[1], (std::pair<std::string, std::string>{"Zemlo_Moneys", "0,1|"}));
+  ASSERT_TRUE(engine().store().SetStrings(writes));
+
+  EXPECT_EQ(StarCoins::GrantDaily(), StarCoins::kDailyCoins);
+  EXPECT_EQ(engine().store().GetString("Zemlo_Moneys"), "0,2|");
+  const std::vector<std::vector<int>> want = {{0, 1}, {0, 1}};
+  EXPECT_EQ(callbacks, want);
+  Relaunch();
+  MoneyManager::inst().Init();
+  EXPECT_EQ(MoneyManager::inst().GetMoney(MT::Money1), 2);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Image.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
@@ -91,6 +93,52 @@ TEST_F(MessageBoxTest, AReusedBoxShowsFullyWithTheNewActions) {
   EXPECT_EQ(box->transform()->Find("panel")->localScale(), glm::vec3(1, 1, 1));
   box->btn1->Press();
   EXPECT_EQ(got, std::vector<std::string>{"new"});
+}
+
+// The win's stars and lines: the panel grows upwards by what they take (its buttons stay where a
+// finger finds them), an empty line takes no room, and the same pooled box shown again for any other
+// message is the plain box again.
+TEST_F(MessageBoxTest, AnEarnedPartGrowsThePanelUpwardsAndAReusedBoxDropsIt) {
+  MessageBoxManager::inst().ShowMessageBox("t", "c", {});
+  MessageBox* box = Box(0);
+  RunSeconds(0.5);  // appeared
+  ASSERT_TRUE(box->panel && box->earned && box->starRow);
+  ASSERT_EQ(box->stars.size(), 3u);
+  ASSERT_EQ(box->earnedLines.size(), 4u);
+  const float height = box->panel->sizeDelta().y;
+  auto bottom = [&] { return box->panel->anchoredPosition().y - box->panel->sizeDelta().y / 2; };
+  const float plainBottom = bottom();
+  const glm::vec3 yesAt = box->btn1->transform()->position();
+  EXPECT_FALSE(box->earned->gameObject()->activeSelf());
+  EXPECT_EQ(box->EarnedStars(), -1);
+
+  box->ShowEarned(2, {"4 moves", "", "capped", ""});
+  RunFrames(1);
+  EXPECT_EQ(box->EarnedStars(), 2);
+  EXPECT_TRUE(box->earned->gameObject()->activeInHierarchy());
+  for (int k = 0; k < 3; ++k)
+    EXPECT_EQ(box->stars[static_cast<std::size_t>(k)]->sprite, k < 2 ? box->starOn : box->starOff) << "star " << k;
+  EXPECT_TRUE(box->earnedLines[0]->gameObject()->activeSelf());
+  EXPECT_FALSE(box->earnedLines[1]->gameObject()->activeSelf()) << "an empty line is hidden";
+  EXPECT_EQ(box->earnedLines[2]->text, "capped");
+  // The row, then the two lines, one under the other.
+  const float rowH = box->starRow->sizeDelta().y;
+  const float line0 = box->earnedLines[0]->gameObject()->rectTransform()->sizeDelta().y;
+  EXPECT_FLOAT_EQ(box->earnedLines[2]->gameObject()->rectTransform()->anchoredPosition().y,
+                  -(rowH + line0 + box->earnedLines[2]->gameObject()->rectTransform()->sizeDelta().y / 2));
+  const float used = rowH + line0 + box->earnedLines[2]->gameObject()->rectTransform()->sizeDelta().y;
+  EXPECT_FLOAT_EQ(box->panel->sizeDelta().y, height + used - box->earnedOverlap);
+  EXPECT_FLOAT_EQ(bottom(), plainBottom);
+  EXPECT_EQ(box->btn1->transform()->position(), yesAt) << "the buttons stay where they were";
+
+  box->btn1->Press();
+  RunSeconds(0.5);
+  MessageBoxManager::inst().ShowMessageBox("other", "message", {});
+  ASSERT_EQ(Box(0), box);
+  EXPECT_FALSE(box->earned->gameObject()->activeSelf());
+  EXPECT_EQ(box->EarnedStars(), -1);
+  EXPECT_FLOAT_EQ(box->panel->sizeDelta().y, height);
+  EXPECT_FLOAT_EQ(bottom(), plainBottom);
 }
 
 TEST_F(MessageBoxTest, AnActionMayOpenAnotherBox) {
