@@ -10,7 +10,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/puzzle/model/LevelCheck.h"
 #include "game/puzzle/model/LevelCodec.h"
-#include "game/services/MoneyManager.h"
+#include "game/services/StarCoins.h"
 #include "game/shell/GameSettings.h"
 
 namespace {
@@ -68,18 +68,15 @@ bool DailyPuzzle::RecordSolve(int day) {
   const DailyPool::Streak after = DailyPool::Solve(streak_, day);
   const bool first = after != streak_;
   if (first) {
-    if (!eng::Engine::Get().store().SetString(StoreKey(), DailyPool::Write(after)))
+    // The day, the streak and the day's coin in one commit: a kill keeps all of them or none.
+    StarCoins::StoreWrites writes{{StoreKey(), DailyPool::Write(after)}};
+    StarCoins::GrantDaily(writes);
+    if (!eng::Engine::Get().store().SetStrings(writes))
       eng::Log::Error("DailyPuzzle: the solve of " + DailyPool::FormatDay(day) + " could not be stored");
     streak_ = after;
     eng::Log::Info("daily " + DailyPool::FormatDay(day) + " solved, streak " + std::to_string(after.days));
-    GiveDailyCoin();
   }
   OnSolved.Invoke(day);
   return first;
 }
 
-void DailyPuzzle::GiveDailyCoin() {
-  MoneyManager& money = MoneyManager::inst();
-  money.AddMoney(1, MoneyManager::MoneyType::Money1);
-  money.Save();
-}

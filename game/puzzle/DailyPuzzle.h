@@ -44,8 +44,6 @@ class DailyPuzzle : public SingerObject<DailyPuzzle> {
   std::string StoreKey() const;
 
  private:
-  // The coin a day's first solve earns.
-  static void GiveDailyCoin();
 
   std::vector<CarDataList> pool_;
   DailyPool::Streak streak_;
