@@ -27,6 +27,7 @@
 #include "game/puzzle/ZemloScriptHooks.h"
 #include "game/puzzle/Zemlo_TipManager.h"
 #include "game/screens/BetweenLevels.h"
+#include "game/screens/Zemlo_CPWindow.h"
 #include "game/screens/Zemlo_WinEffect.h"
 #include "game/services/LanguageManager.h"
 #include "game/services/MoneyManager.h"
@@ -393,6 +394,10 @@ void Zemlo_GameWindow::showMsgBox() {
     ShowDailyBox();
     return;
   }
+  if (ModelManager::inst().IsPassAllCp(curCpIndex + 1)) {
+    ShowLastLevelBox();
+    return;
+  }
   eng::Ref<Zemlo_GameWindow> self(this);
   winBox_ = MessageBoxManager::inst().ShowMessageBox(
       Tr("真棒!"), Tr("闯关成功，是否进入下一关卡?"),
@@ -407,6 +412,35 @@ void Zemlo_GameWindow::showMsgBox() {
         self->Leave();
       });
   // The stars and lines of what the win earned, over the question.
+  if (winBox_ && winStars_ >= 0) winBox_->ShowEarned(winStars_, winLines_);
+}
+
+void Zemlo_GameWindow::ShowLastLevelBox() {
+  // There is no next level: the catalogue is cleared. The dialog offers the day's puzzle (when the
+  // game has one) and the level select, to play a level again for more stars.
+  eng::Ref<Zemlo_GameWindow> self(this);
+  const bool daily = DailyPuzzle::exists() && DailyPuzzle::inst().BoardOf(DailyPuzzle::Today()) != nullptr;
+  winBox_ = MessageBoxManager::inst().ShowMessageBox(
+      Tr("真棒!"), Tr("你已通关所有关卡！"),
+      [self, daily] {
+        if (!self) return;
+        self->winBox_ = nullptr;
+        BetweenLevels::After(self->curCpIndex);
+        self->Exit();
+        if (daily)
+          self->ShowDaily();
+        else if (Zemlo_CPWindow* cp = Zemlo_CPWindow::inst())
+          cp->ShowByTransform();
+      },
+      [self, daily] {
+        if (!self) return;
+        self->winBox_ = nullptr;
+        BetweenLevels::After(self->curCpIndex);
+        self->Exit();
+        if (daily)
+          if (Zemlo_CPWindow* cp = Zemlo_CPWindow::inst()) cp->ShowByTransform();
+      },
+      Tr(daily ? "每日挑战" : "选择关卡"), Tr(daily ? "选择关卡" : "返回菜单"));
   if (winBox_ && winStars_ >= 0) winBox_->ShowEarned(winStars_, winLines_);
 }
 

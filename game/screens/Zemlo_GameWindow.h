@@ -88,6 +88,8 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
 
   // The daily's win dialog: its streak, back to the menu or the board again.
   void ShowDailyBox();
+  // The win dialog of the catalogue's last level: no next level, the daily puzzle or the level select.
+  void ShowLastLevelBox();
 
   bool daily_ = false;  // the board on show is the daily puzzle of dailyDay_
   int dailyDay_ = 0;

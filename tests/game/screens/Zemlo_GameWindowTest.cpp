@@ -243,17 +243,19 @@ TEST_F(Zemlo_GameWindowTest, HelpTutorialReplaysTheHintAndLeavesAtTheWin) {
   EXPECT_FALSE(Passed(0));
 }
 
+// The last level's dialog has no next level to offer: it says the catalogue is cleared, and its
+// first button leaves the level for what comes instead (the day's puzzle, or the level select).
 TEST_F(Zemlo_GameWindowTest, LastLevelPassedSaysSoAndLeaves) {
   int count = 0;
   while (ModelManager::inst().GetCp(count)) ++count;
   Open(count - 1);
   WinAndWaitForDialog();
   ASSERT_EQ(OpenBoxes().size(), 1u);
+  ASSERT_TRUE(OpenBoxes()[0]->contentTxt);
+  EXPECT_EQ(OpenBoxes()[0]->contentTxt->text, "You've cleared every level!");
   Tap(OpenBoxes()[0]->btn1.get());
   EXPECT_TRUE(Passed(count - 1));
-  EXPECT_FALSE(win_->isShowing);
-  ASSERT_FALSE(OpenToasts().empty());
-  EXPECT_EQ(OpenToasts().back(), "Congratulations, you have cleared every level!!");
+  EXPECT_NE(win_->game->curCpIndex, count) << "no level past the last";
 }
 
 // Between levels: from the fourth level on, an interstitial a quarter of the time, else a request
