@@ -57,6 +57,8 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
   void CloseWinBox();
   // A rewarded video finished: the hint, or its coin when the level is no longer in play here.
   void OnVideoReward();
+  // Leaving or restarting during a paid hint keeps it for the level: the player is told so.
+  void TellHintKept();
   void showMsgBox();
   void FreshMoney();
 
@@ -81,7 +83,8 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
   std::uint64_t winCall_ = 0;
   std::string winText_;
   std::string shownStats_;
-  std::array<int, 5> shownStatsKey_{-1, -1, -1, -1, -1};  // what shownStats_ was made from
+  std::array<int, 6> shownStatsKey_{-1, -1, -1, -1, -1, -2};  // what shownStats_ was made from
+  std::string videoLevel_;  // the level a rewarded video under way pays a hint for
   int shownUndo_ = -1;                                    // the undo button's last state: -1 unknown, 0 off, 1 on
   eng::Ref<MessageBox> winBox_;                           // the "next level?" dialog while it is up
   static inline eng::Ref<Zemlo_GameWindow> instance_;
