@@ -212,9 +212,10 @@ void ZemloGame::Win() { play_.Win(); }
 void ZemloGame::OnLevelWon() {
   if (recordWins) {
     RecordWin();
-    // The attempt is over: its cap and any paid hint go with it (HintAsked() still tells of the
-    // cap until the next attempt starts).
-    attempt_ = {};
+    // The attempt is over and its cap with it (HintAsked() still tells of the cap until the next
+    // attempt starts). A hint on show is used up by the win; one kept and not taken stays open.
+    attempt_.capped = false;
+    if (HintOn()) attempt_.hintKept = false;
     if (curCp) LevelAttempt::Store(*curCp, attempt_);
   }
   if (tipManager) tipManager->HideTip();
