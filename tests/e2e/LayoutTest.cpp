@@ -268,9 +268,12 @@ TEST_P(LayoutTest, EveryScreenAndDialogFitsTheWindow) {
   Snap(a, "win-dialog", 2.5);
   a.push_back(std::string("tap-ui ") + kYes);
   Snap(a, "puzzle", 1.5);
-  // The first hint is paid with the coin the first level earned, the second one with an advert.
+  // The first hint is paid with the coin the first level earned; a move off it ends it, and the
+  // next one is paid with an advert.
   a.push_back(std::string("tap-ui ") + kPuzzle + "/btn_tip");
   a.push_back("wait 1");
+  a.push_back("drag-car 1 2 1");
+  a.push_back("wait 0.5");
   a.push_back(std::string("tap-ui ") + kPuzzle + "/btn_tip");
   Snap(a, "advert", 0.5);
   Run(a, "screens", {});

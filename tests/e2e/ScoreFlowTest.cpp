@@ -85,7 +85,8 @@ TEST_F(ScoreFlowTest, MovesParBestStarsAndUndoAsAPlayerMeetsThem) {
 
   const nlohmann::json start = Game("start.json");
   EXPECT_EQ(start.value("par", -1), 1);
-  EXPECT_EQ(start["puzzleScreen"].value("stats", ""), "Moves 0   Par 1");
+  // The guided first level's hint is on show: the line tells the moves to the goal along it.
+  EXPECT_EQ(start["puzzleScreen"].value("stats", ""), "Moves 0   Par 1   To go 1");
   EXPECT_FALSE(start.value("canUndo", true));
 
   const nlohmann::json won1 = Game("won1.json");
