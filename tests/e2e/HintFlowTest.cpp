@@ -284,4 +284,21 @@ TEST_F(HintFlowTest, RestartStartsANewAttemptAndKeepsThePaidHint) {
   EXPECT_EQ(StarsOf(capped).at(3), 3);
 }
 
+TEST_F(HintFlowTest, WithReplayFromTheStartChosenInTheSettingsAHintReplaysTheStoredSolution) {
+  const std::string menu = "UIEngine/windows/zemlo_mainwindow";
+  Play({"wait 1", "tap-ui " + menu + "/menu/set", "wait 1", "tap-ui " + menu + "/setting/fit/panel/replay/btnReplay",
+        "wait 0.3", "tap-ui " + menu + "/setting/fit/panel/btnClose", "wait 1"});
+  // The choice is stored: a new run plays by it.
+  std::vector<std::string> s = Open(2);
+  s.insert(s.end(), {"drag-car 1 2 1", "wait 0.3", Dump("moved.json"), kTapHint, "wait 0.5", Dump("hint.json")});
+  Play(s);
+  ASSERT_EQ(Game("moved.json").value("moves", -1), 1);
+  const json hint = Game("hint.json");
+  ASSERT_TRUE(hint.value("hint", false));
+  EXPECT_EQ(hint.value("moves", -1), 0) << "the cars were not put back";
+  EXPECT_EQ(StepOf(hint), (SolveData{1, 2, 2})) << "not the stored solution's first move";
+  EXPECT_EQ(hint.value("hintLeft", -1), 2);
+  EXPECT_EQ(hint.value("coins", -1), coins_ - 1);
+}
+
 }  // namespace
