@@ -31,11 +31,11 @@ void Zemlo_TipManager::SetReplayFromStart(bool on) { eng::Engine::Get().store().
 
 void Zemlo_TipManager::Init(ZemloGame* game) { tGame = game; }
 
-void Zemlo_TipManager::ShowTips(const std::vector<SolveData>& steps) { Start(steps, false); }
+void Zemlo_TipManager::ShowTips(const std::vector<SolveData>& steps) { Begin(steps, false); }
 
-void Zemlo_TipManager::FollowTips(const std::vector<SolveData>& steps) { Start(steps, true); }
+void Zemlo_TipManager::FollowTips(const std::vector<SolveData>& steps) { Begin(steps, true); }
 
-void Zemlo_TipManager::Start(const std::vector<SolveData>& steps, bool follow) {
+void Zemlo_TipManager::Begin(const std::vector<SolveData>& steps, bool follow) {
   HideTip();
   follow_ = follow;
   tips = steps;  // a copy: the level record is never changed

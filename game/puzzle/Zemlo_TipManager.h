@@ -75,7 +75,7 @@ class Zemlo_TipManager : public eng::Component {
   ZemloGame* Game() const { return tGame.get(); }
 
  private:
-  void Start(const std::vector<SolveData>& steps, bool follow);
+  void Begin(const std::vector<SolveData>& steps, bool follow);
   // The hint ended by play: hidden, and the game told.
   void UsedUp();
 
