@@ -170,7 +170,9 @@ void Zemlo_TipManager::HideTip() {
   curTip = nullptr;
   curCar = nullptr;
   if (tGame) {
-    tGame->SetDragLock(nullptr);
+    // A replay holds the drag lock; a hint followed never takes it, so it leaves alone a lock a
+    // drag holds (its search may end in the middle of one).
+    if (!follow_) tGame->SetDragLock(nullptr);
     if (wasOn) tGame->OnPlayChanged.Invoke();
   }
 }
