@@ -17,6 +17,15 @@ void HintSearch::Start(CarDataList board) {
   job->board = std::move(board);
   job_ = job;
   if constexpr (eng::kThreads) {
+    // Most boards are answered within a small budget of states, well inside a frame: here and now.
+    SolveOptions quick;
+    quick.maxStates = kInPlaceStates;
+    SolveResult r = LevelSolver::Solve(job->board, quick);
+    if (r.solved() || r.states < kInPlaceStates) {  // solved, unsolvable or not a board: final
+      job->result = std::move(r);
+      job->done.store(true, std::memory_order_release);
+      return;
+    }
     // The thread owns its share of the job: a search dropped before it ends finishes on its own
     // and touches nothing else.
     std::thread([job] {

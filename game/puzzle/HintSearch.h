@@ -1,9 +1,11 @@
 #pragma once
 // The search behind a hint from the board as it stands: the exact solver run on a copy of the
-// board, on a helper thread where the build has threads (so a frame never waits for it), in place
-// where it has none (a board of the game's sides solves in milliseconds). The answer is collected
-// by polling, at most once per search; a search started or cancelled later drops the answer of the
-// one before.
+// board. A board answered within a small budget of states (most are; about a millisecond) is
+// answered in place at once; a bigger one is searched on a helper thread where the build has
+// threads, so a frame never waits for it, and in place where it has none (the hardest shipped
+// board takes about 22,000 states, a few milliseconds). The answer is collected by polling, at
+// most once per search; a search started or cancelled later drops the answer of the one before.
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -12,6 +14,8 @@
 
 class HintSearch {
  public:
+  static constexpr std::uint64_t kInPlaceStates = 4096;
+
   HintSearch() = default;
   HintSearch(const HintSearch&) = delete;
   HintSearch& operator=(const HintSearch&) = delete;

@@ -75,6 +75,7 @@ void ZemloGame::DoInit() {
 void ZemloGame::DoStartGame() {
   KelGame::DoStartGame();
   if (tipManager) tipManager->HideTip();
+  SetDragLock(nullptr);  // a drag the game cut off (a win under the finger) holds it no more
   OnPlayChanged.Invoke();
 }
 

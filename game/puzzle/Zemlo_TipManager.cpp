@@ -119,7 +119,10 @@ void Zemlo_TipManager::ShowTip(const SolveData& sd) {
 void Zemlo_TipManager::ShowTipDir(Car* car, Zemlo_TipUnit* tu) {
   curCar = car;
   // Following a hint leaves every car free: the player may always make another move.
-  if (tGame && !follow_) tGame->SetDragLock(car);
+  if (tGame && !follow_) {
+    tGame->SetDragLock(car);
+    lockHeld_ = true;
+  }
   if (!car || !tu) return;
   tu->gameObject()->SetActive(true);
   if (!tipDir) return;
@@ -158,6 +161,7 @@ void Zemlo_TipManager::CarRested(Car* car, glm::vec3 cell) {
     ShowNextTip();
   } else if (tGame) {
     tGame->SetDragLock(car);  // the step stays on show: only this car may move
+    lockHeld_ = true;
   }
 }
 
@@ -170,9 +174,10 @@ void Zemlo_TipManager::HideTip() {
   curTip = nullptr;
   curCar = nullptr;
   if (tGame) {
-    // A replay holds the drag lock; a hint followed never takes it, so it leaves alone a lock a
-    // drag holds (its search may end in the middle of one).
-    if (!follow_) tGame->SetDragLock(nullptr);
+    // Only a lock the replay took is freed: a hint followed never takes it, and leaves alone the
+    // lock a drag holds (its search may end in the middle of one).
+    if (lockHeld_) tGame->SetDragLock(nullptr);
+    lockHeld_ = false;
     if (wasOn) tGame->OnPlayChanged.Invoke();
   }
 }

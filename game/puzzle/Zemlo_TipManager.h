@@ -83,6 +83,7 @@ class Zemlo_TipManager : public eng::Component {
   std::vector<SolveData> tips;
   SolveData step_;
   bool follow_ = false;
+  bool lockHeld_ = false;  // the drag lock is the replay's, taken for the step's car
   HintSearch search_;
   CarDataList searched_;  // the board the search under way started from
 };

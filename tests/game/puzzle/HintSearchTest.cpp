@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "game/puzzle/HintSearch.h"
 #include "game/puzzle/model/BoardText.h"
+#include "game/puzzle/model/LevelCodec.h"
 
 namespace {
 
@@ -55,6 +57,22 @@ TEST(HintSearchTest, ASearchDroppedOrReplacedGivesNothingOfItsOwn) {
   ASSERT_TRUE(found);
   EXPECT_EQ(found->moves, 1);
   EXPECT_EQ(found->steps, LevelSolver::Solve(second).steps);
+}
+
+TEST(HintSearchTest, ABoardPastTheInPlaceBudgetIsSearchedWholeOffTheFrame) {
+  // The hardest shipped level from its start takes about 22,000 states.
+  const CatalogueRead shipped = LevelCodec::ReadFile(std::filesystem::path(ZEMLO_SOURCE_DIR) / "resources/Models/models.txt");
+  ASSERT_GE(shipped.models.cps.size(), 1003u);
+  CarDataList hard = shipped.models.cps[1002];
+  const SolveResult whole = LevelSolver::Solve(hard);
+  ASSERT_GT(whole.states, HintSearch::kInPlaceStates);
+  hard.steps.clear();
+  HintSearch search;
+  search.Start(hard);
+  const std::optional<SolveResult> found = Wait(search);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->moves, whole.moves);
+  EXPECT_EQ(found->steps, whole.steps);
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 
 #include "engine/platform/AdsSdk.h"
 #include "game/outside/AdsManager.h"
+#include "game/puzzle/Car.h"
+#include "game/puzzle/CarManager.h"
 #include "game/puzzle/LevelAttempt.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ZemloGame.h"
+#include "game/puzzle/ZemloScriptHooks.h"
 #include "game/puzzle/Zemlo_TipManager.h"
 #include "game/screens/Zemlo_GameWindow.h"
 #include "game/ui/input/KelButton.h"
@@ -31,9 +34,17 @@ class HintEconomyTest : public test::GameWindowTest {
     RunFrames(1);
   }
   ZemloGame& Game() { return *win_->game; }
+  void DragFirstStep() {
+    const SolveData& step = Game().curCp->steps.at(0);
+    auto path = ZemloDragCarPath(step.index, step.targetX, step.targetY);
+    ASSERT_TRUE(path);
+    Drag(*path, 2);
+    ASSERT_EQ(Game().MoveCount(), 1);
+  }
   void TapHint() {
     Tap(win_->btn_tip.get());
-    RunFrames(2);  // the search's answer is collected on a frame
+    // The search runs beside the frames; its answer is collected on one.
+    for (int i = 0; i < 500 && Game().tipManager->isSolving(); ++i) RunFrames(1);
   }
 };
 
@@ -140,6 +151,18 @@ TEST_F(HintEconomyTest, AVideoRewardForAnotherLevelIsACoin) {
   RunSeconds(sdk.rewardedSeconds);
   EXPECT_FALSE(Game().isTiping()) << "the hint bought for one level played on another";
   EXPECT_EQ(Coins(), 1);
+}
+
+TEST_F(HintEconomyTest, AHintFoundDuringADragLeavesTheDragItsLock) {
+  Open(6);
+  SetCoins(1);
+  DragFirstStep();  // off the start: the hint is searched
+  Car* held = CarManager::inst().GetGameCarByIndex(0);
+  ASSERT_TRUE(held);
+  Game().SetDragLock(held);  // as the drag controller holds it while a finger is down
+  TapHint();
+  ASSERT_TRUE(Game().isTiping());
+  EXPECT_EQ(Game().dragingCar.get(), held) << "the hint took the lock from the finger's drag";
 }
 
 TEST_F(HintEconomyTest, TheCapAndTheKeptHintAreStoredAtOnceAndClearedByTheWin) {

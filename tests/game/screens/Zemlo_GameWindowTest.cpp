@@ -122,7 +122,8 @@ TEST_F(Zemlo_GameWindowTest, HintBoughtWithTheLastCoinPlaysFromHereOrFromTheStar
     SetCoins(1);
     DragFirstStep();
     Tap(win_->btn_tip.get());
-    RunFrames(2);  // the search's answer is collected on a frame
+    // The search runs beside the frames; its answer is collected on one.
+    for (int i = 0; i < 500 && win_->game->tipManager->isSolving(); ++i) RunFrames(1);
     EXPECT_EQ(Coins(), 0) << replay;
     ASSERT_TRUE(win_->game->isTiping()) << replay;
     const std::vector<SolveData>& stored = win_->game->curCp->steps;
