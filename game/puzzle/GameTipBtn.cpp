@@ -11,8 +11,8 @@ void GameTipBtn::Fields(eng::FieldVisitor& v) {
   v("video", video);
 }
 
-void GameTipBtn::Fresh() {
+void GameTipBtn::Fresh(bool free) {
   const bool hasCoin = MoneyManager::inst().GetMoney(MoneyManager::MoneyType::Money1) > 0;
-  if (count) count->SetActive(hasCoin);
-  if (video) video->SetActive(!hasCoin);
+  if (count) count->SetActive(!free && hasCoin);
+  if (video) video->SetActive(!free && !hasCoin);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The hint button's badge: the coin badge while the wallet holds a coin, else the video badge.
+// The hint button's badge: the coin badge while the wallet holds a coin, else the video badge;
+// neither while the next hint costs nothing (a paid hint on show or kept for the level).
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
@@ -9,5 +10,5 @@ class GameTipBtn : public eng::Component {
   eng::Ref<eng::GameObject> video;  // video badge
 
   void Fields(eng::FieldVisitor& v) override;
-  void Fresh();
+  void Fresh(bool free = false);
 };

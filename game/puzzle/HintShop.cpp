@@ -7,6 +7,11 @@
 HintShop::Sale HintShop::Buy(ZemloGame& game) {
   // Once the level is won (or before play starts) a hint would replay a finished board.
   if (game.status != KelGame::GameStatus::Gaming) return Sale::NotInPlay;
+  if (game.HintOn()) return Sale::OnShow;
+  if (game.HintKept()) {
+    game.ShowAskedTip();
+    return Sale::Kept;
+  }
   MoneyManager& money = MoneyManager::inst();
   if (money.UseMoney(kPrice, MoneyManager::MoneyType::Money1)) {
     game.ShowAskedTip();
@@ -17,13 +22,14 @@ HintShop::Sale HintShop::Buy(ZemloGame& game) {
   return AdsManager::inst().ShowVedio(kVideoType) ? Sale::Video : Sale::NoVideo;
 }
 
-void HintShop::Reward(ZemloGame* game, bool inPlay) {
-  if (inPlay && game && game->status == KelGame::GameStatus::Gaming) {
+bool HintShop::Reward(ZemloGame* game, bool inPlay) {
+  if (inPlay && game && game->status == KelGame::GameStatus::Gaming && !game->HintOn()) {
     game->ShowAskedTip();
-    return;
+    return true;
   }
   // The screen closed (or the level ended) while the video played: the player keeps a coin instead.
   MoneyManager& money = MoneyManager::inst();
   money.AddMoney(kPrice, MoneyManager::MoneyType::Money1);
   money.Save();
+  return false;
 }

@@ -16,7 +16,10 @@
 ENG_REGISTER_COMPONENT(ZemloGame)
 
 ZemloGame::ZemloGame() {
-  play_.onMoveMade += [this](const LevelInPlay::Move&) { OnPlayChanged.Invoke(); };
+  play_.onMoveMade += [this](const LevelInPlay::Move& m) {
+    OnPlayChanged.Invoke();
+    if (tipManager) tipManager->MoveMade(m.car, m.to);
+  };
   play_.onMoveUndone += [this](const LevelInPlay::Move&) { OnPlayChanged.Invoke(); };
   play_.onWon += Delegate<>(this, &ZemloGame::OnLevelWon);
 }
@@ -55,6 +58,7 @@ void ZemloGame::Init(int cpIndex) {
   }
   curCpIndex = cpIndex;
   play_.Start(*curCp);
+  LoadAttempt();
   if (gridManager && gridManager->SetWHSize(curCp->wh)) FitBounds();
   OnPlayChanged.Invoke();
 }
@@ -72,6 +76,7 @@ void ZemloGame::InitBoard(const CarDataList& level, std::function<void(int, int)
   ownBoard_ = level;
   curCp = &ownBoard_;
   play_.Start(*curCp);
+  LoadAttempt();
   if (gridManager && gridManager->SetWHSize(curCp->wh)) FitBounds();
   OnPlayChanged.Invoke();
 }
@@ -95,6 +100,7 @@ void ZemloGame::DoInit() {
 void ZemloGame::DoStartGame() {
   KelGame::DoStartGame();
   if (tipManager) tipManager->HideTip();
+  SetDragLock(nullptr);  // a drag the game cut off (a win under the finger) holds it no more
   OnPlayChanged.Invoke();
 }
 
@@ -103,7 +109,23 @@ void ZemloGame::DoOver() {
   OnPlayChanged.Invoke();
 }
 
-void ZemloGame::DoResetGame() { ResetCar(); }
+void ZemloGame::DoResetGame() {
+  ResetCar();
+  // Restart starts a new attempt: a cap taken before it is gone; a paid hint stays open.
+  hintAsked = false;
+  attempt_.capped = false;
+  StoreAttempt();
+}
+
+void ZemloGame::LoadAttempt() {
+  attempt_ = curCp ? LevelAttempt::Load(*curCp) : LevelAttempt::State{};
+  hintAsked = attempt_.capped;
+}
+
+void ZemloGame::StoreAttempt() {
+  attempt_.capped = hintAsked;
+  if (curCp) LevelAttempt::Store(*curCp, attempt_);
+}
 
 bool ZemloGame::IsGameElement(const eng::GameObject* go) const {
   if (!go || gameElementParent.empty() || !go->parent()) return false;
@@ -120,9 +142,41 @@ void ZemloGame::ShowTip() {
 }
 
 void ZemloGame::ShowAskedTip() {
+  if (!curCp) return;
   hintAsked = true;
-  ShowTip();
+  attempt_.hintKept = true;
+  StoreAttempt();
+  if (!tipManager) return;
+  if (Zemlo_TipManager::ReplayFromStart()) {
+    ShowTip();
+  } else if (AtStart() && !curCp->steps.empty()) {
+    tipManager->FollowTips(curCp->steps);
+  } else {
+    tipManager->SolveFrom(BoardNow());
+  }
 }
+
+bool ZemloGame::HintOn() const { return tipManager && tipManager->HintOn(); }
+
+bool ZemloGame::PaidHintOnShow() const { return attempt_.hintKept && HintOn(); }
+
+void ZemloGame::HintUsedUp() {
+  if (!attempt_.hintKept) return;
+  attempt_.hintKept = false;
+  StoreAttempt();
+  OnPlayChanged.Invoke();
+}
+
+CarDataList ZemloGame::BoardNow() const {
+  CarDataList out;
+  const LevelBoard* board = play_.Board();
+  if (!board) return out;
+  out.wh = board->wh();
+  for (int i = 0; i < board->carCount(); ++i) out.list.push_back(board->car(i));
+  return out;
+}
+
+bool ZemloGame::AtStart() const { return curCp && BoardNow().list == curCp->list; }
 
 void ZemloGame::CarMoved(Car* car) {
   if (tipManager) tipManager->CarMoved(car);
@@ -186,6 +240,14 @@ void ZemloGame::OnLevelWon() {
     RecordOwnWin();
   else if (recordWins)
     RecordWin();
+  if (recordWins) {
+    // The attempt is over and its cap with it (HintAsked() still tells of the cap until the next
+    // attempt starts). A hint on show is used up by the win; one kept and not taken stays open.
+    attempt_.capped = false;
+    if (HintOn()) attempt_.hintKept = false;
+    if (curCp) LevelAttempt::Store(*curCp, attempt_);
+  }
+  if (tipManager) tipManager->HideTip();
   Over();
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/puzzle/LevelAttempt.h"
 #include "game/puzzle/LevelInPlay.h"
 #include "game/puzzle/model/CarDataList.h"
 #include "game/puzzle/model/SolveData.h"
@@ -104,9 +105,28 @@ class ZemloGame : public KelGame {
   bool CanRedo() const;
   bool Redo();
   int UndoDepth() const { return play_.MoveCount(); }
-  // A hint the player asked for (not the first level's tutorial): the win then earns one star.
+  // A hint the player asked for (not the first level's tutorial), paid for or kept: it caps the
+  // attempt at one star and stays open for the level until it is used up (stored at once). It
+  // shows the next move of a shortest solution from the board as it stands (at the level's start,
+  // the stored solution's), or, with "replay from the start" chosen, replays the stored solution
+  // from the start.
   void ShowAskedTip();
+  // This attempt is capped at one star: a hint was taken since the level's start (entering a level
+  // continues its unfinished attempt; Restart and the win end it).
   bool HintAsked() const { return hintAsked; }
+  // A paid hint is open for this level: on show now, or kept when the player left or restarted
+  // during it. The next hint here costs nothing.
+  bool HintKept() const { return attempt_.hintKept; }
+  // A paid hint is on show (or being searched for) now.
+  bool PaidHintOnShow() const;
+  // A hint on show, or the search for one.
+  bool HintOn() const;
+  // The hint ended by play (its moves made, or another move): the next one is paid again.
+  void HintUsedUp();
+  // The board as it stands: the level's cars where they rest now, no steps.
+  CarDataList BoardNow() const;
+  // Every car rests where the level starts it.
+  bool AtStart() const;
 
   ZemloGame();
 
@@ -118,6 +138,9 @@ class ZemloGame : public KelGame {
 
  private:
   void ResetCar();
+  // The loaded level's unfinished attempt, as stored.
+  void LoadAttempt();
+  void StoreAttempt();
   // Fits lb/tr to the anchor cells of the board and the walls to its edges.
   void FitBounds();
 
@@ -134,6 +157,7 @@ class ZemloGame : public KelGame {
   LevelInPlay play_;
   CarDataList ownBoard_;
   std::function<void(int, int)> ownRecord_;
-  bool hintAsked = false;
+  bool hintAsked = false;  // mirrors attempt_.capped; kept through the win for those who tell of it
+  LevelAttempt::State attempt_;
   std::optional<WinResult> lastWin_;
 };

@@ -20,6 +20,7 @@
 #include "game/puzzle/GridManager.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ZemloGame.h"
+#include "game/puzzle/Zemlo_TipManager.h"
 #include "game/shell/GameStateDump.h"
 
 namespace {
@@ -96,6 +97,15 @@ void ZemloRegisterStateDump(ZemloGame* game) {
   GameStateDump::Set("canUndo", [g](nlohmann::json& v) { v = g && g->CanUndo(); });
   GameStateDump::Set("canRedo", [g](nlohmann::json& v) { v = g && g->CanRedo(); });
   GameStateDump::Set("hint", [g](nlohmann::json& v) { v = g && g->isTiping(); });
+  // The move the hint shows (car index and target cell), null without one; the moves to the goal
+  // along it; whether a paid hint is open for the level and whether the attempt is capped.
+  GameStateDump::Set("hintStep", [g](nlohmann::json& v) {
+    const SolveData* step = g && g->tipManager ? g->tipManager->StepOnShow() : nullptr;
+    v = step ? nlohmann::json::array({step->index, step->targetX, step->targetY}) : nlohmann::json();
+  });
+  GameStateDump::Set("hintLeft", [g](nlohmann::json& v) { v = g && g->tipManager ? g->tipManager->MovesLeft() : -1; });
+  GameStateDump::Set("hintKept", [g](nlohmann::json& v) { v = g && g->HintKept(); });
+  GameStateDump::Set("hintCapped", [g](nlohmann::json& v) { v = g && g->HintAsked(); });
   // Where the board's cells are on screen, in script pixels: the centre of cell (0, 0) and the
   // distance from one cell centre to the next.
   GameStateDump::Set("board", [g](nlohmann::json& v) {

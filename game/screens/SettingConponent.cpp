@@ -2,6 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/puzzle/ShakeManager.h"
+#include "game/puzzle/ZemloGame.h"
+#include "game/puzzle/Zemlo_TipManager.h"
 #include "game/screens/Zemlo_MoreWindow.h"
 #include "game/services/SoundManager.h"
 
@@ -25,9 +27,12 @@ void SettingConponent::Fields(eng::FieldVisitor& v) {
   v("hasShock", hasShock);
   v("noShock", noShock);
   v("noShock2", noShock2);
+  v("hasReplay", hasReplay);
+  v("noReplay", noReplay);
   v("top", top);
   v("btnSe", btnSe);
   v("btnShock", btnShock);
+  v("btnReplay", btnReplay);
   v("btnMore", btnMore);
   v("btnClose", btnClose);
   v("twIn", twIn);
@@ -50,6 +55,7 @@ void SettingConponent::Init(bool isHide) {
   if (twIn) twIn->AddOnFinished([this] { SetActive(top.get(), false); });
   if (btnSe) btnSe->OnClick = [this](eng::GameObject*) { ToggleSound(); };
   if (btnShock) btnShock->OnClick = [this](eng::GameObject*) { ToggleShake(); };
+  if (btnReplay) btnReplay->OnClick = [this](eng::GameObject*) { ToggleReplay(); };
   if (btnMore) {
     btnMore->OnClick = [](eng::GameObject*) {
       if (Zemlo_MoreWindow* more = Zemlo_MoreWindow::inst()) more->ShowByTransform();
@@ -62,6 +68,7 @@ void SettingConponent::Show() {
   gameObject()->SetActive(true);
   FreshSound();
   FreshShake();
+  FreshReplay();
   if (twIn) {
     SetActive(top.get(), true);
     twIn->Restart(true);
@@ -100,4 +107,15 @@ void SettingConponent::FreshShake() {
   SetActive(hasShock.get(), on);
   SetActive(noShock.get(), !on);
   SetActive(noShock2.get(), !on);
+}
+
+void SettingConponent::ToggleReplay() {
+  Zemlo_TipManager::SetReplayFromStart(!Zemlo_TipManager::ReplayFromStart());
+  FreshReplay();
+}
+
+void SettingConponent::FreshReplay() {
+  const bool on = Zemlo_TipManager::ReplayFromStart();
+  SetActive(hasReplay.get(), on);
+  SetActive(noReplay.get(), !on);
 }

@@ -21,6 +21,7 @@
 #include "game/puzzle/GameTipBtn.h"
 #include "game/puzzle/GridManager.h"
 #include "game/puzzle/HintShop.h"
+#include "game/puzzle/LevelAttempt.h"
 #include "game/puzzle/LvlNamesList.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ZemloGame.h"
@@ -138,6 +139,7 @@ void Zemlo_GameWindow::DoInit() {
       self->winCall_ = 0;
       self->SetActive(self->eff.get(), false);
       self->ClearWinText();
+      self->TellHintKept();
       self->game->RestartGame();
     };
   if (btn_tip)
@@ -291,16 +293,29 @@ void Zemlo_GameWindow::FreshMoney() {
   const std::string shown = m >= 100 ? std::string("99+") : std::to_string(m);
   SetText(tip_count.get(), shown);
   SetText(coin_txt.get(), shown);
-  if (tipBtnCom) tipBtnCom->Fresh();
+  if (tipBtnCom) tipBtnCom->Fresh(game && game->HintKept());
 }
 
 void Zemlo_GameWindow::BuyTip() {
   if (!game) return;
-  if (HintShop::Buy(*game) == HintShop::Sale::NoVideo)
+  const HintShop::Sale sale = HintShop::Buy(*game);
+  if (sale == HintShop::Sale::NoVideo)
     MessageBoxManager::inst().ShowMessageTip(Tr("当前没有可用视频广告，请稍后再试！"), kToastSeconds);
+  // The reward pays for a hint on this level only.
+  if (sale == HintShop::Sale::Video) videoLevel_ = game->curCp ? LevelAttempt::Key(*game->curCp) : std::string();
 }
 
-void Zemlo_GameWindow::OnVideoReward() { HintShop::Reward(game.get(), isShowing); }
+void Zemlo_GameWindow::OnVideoReward() {
+  const bool sameLevel = game && game->curCp && LevelAttempt::Key(*game->curCp) == videoLevel_;
+  videoLevel_.clear();
+  if (!HintShop::Reward(game.get(), isShowing && sameLevel))
+    MessageBoxManager::inst().ShowMessageTip(Tr("提示已无法显示，视频奖励换成了1枚金币。"), kToastSeconds);
+}
+
+void Zemlo_GameWindow::TellHintKept() {
+  if (game && game->PaidHintOnShow())
+    MessageBoxManager::inst().ShowMessageTip(Tr("提示已为本关保留，下次免费。"), kToastSeconds);
+}
 
 void Zemlo_GameWindow::OnWin() {
   if (isHelp && isHelpExit) {
@@ -359,15 +374,19 @@ std::string Zemlo_GameWindow::StatsText() const {
   std::string t = TrFormat("步数 {0}", game->MoveCount()) + "   " + TrFormat("最少 {0}", game->Par());
   if (const int best = ModelManager::inst().GetBest(curCpIndex); best > 0) t += "   " + TrFormat("最佳 {0}", best);
   if (daily_) t = DailyPool::FormatDay(dailyDay_) + "   " + t;
+  // While a hint is on show: the moves from here to the goal along it.
+  if (const int left = game->tipManager ? game->tipManager->MovesLeft() : -1; left >= 0)
+    t += "   " + TrFormat("剩余 {0}", left);
   return t;
 }
 
 void Zemlo_GameWindow::FreshPlayState() {
   // The line is rebuilt only when something it shows has changed, not every frame.
   const bool loaded = game && game->curCp;
-  const std::array<int, 5> key{loaded ? 1 : 0, loaded ? game->MoveCount() : 0, curCpIndex,
+  const std::array<int, 6> key{loaded ? 1 : 0, loaded ? game->MoveCount() : 0, curCpIndex,
                                loaded ? ModelManager::inst().GetBest(curCpIndex) : 0,
-                               static_cast<int>(LanguageManager::inst().languageType())};
+                               static_cast<int>(LanguageManager::inst().languageType()),
+                               loaded && game->tipManager ? game->tipManager->MovesLeft() : -1};
   if (key != shownStatsKey_) {
     shownStatsKey_ = key;
     const std::string stats = StatsText();
@@ -376,6 +395,7 @@ void Zemlo_GameWindow::FreshPlayState() {
       SetText(stats_txt.get(), stats);
     }
   }
+  if (tipBtnCom) tipBtnCom->Fresh(game && game->HintKept());
   const int undo = game && game->CanUndo() ? 1 : 0;
   if (undo != shownUndo_ && btn_undo) {
     shownUndo_ = undo;
@@ -495,8 +515,9 @@ void Zemlo_GameWindow::Exit() {
   winCall_ = 0;
   CloseWinBox();
   EndIntroBlock();
+  TellHintKept();
   if (game) game->status = KelGame::GameStatus::UnStart;
-  // A hint on show ends with the visit.
+  // A hint on show ends with the visit (a paid one stays open for the level).
   if (game && game->tipManager) game->tipManager->HideTip();
   phase_ = Phase::Hidden;
   Hide();

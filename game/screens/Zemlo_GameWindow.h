@@ -66,6 +66,8 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
   void CloseWinBox();
   // A rewarded video finished: the hint, or its coin when the level is no longer in play here.
   void OnVideoReward();
+  // Leaving or restarting during a paid hint keeps it for the level: the player is told so.
+  void TellHintKept();
   void showMsgBox();
   void FreshMoney();
 
@@ -100,7 +102,8 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
   std::vector<std::string> winLines_;
   int winStars_ = -1;
   std::string shownStats_;
-  std::array<int, 5> shownStatsKey_{-1, -1, -1, -1, -1};  // what shownStats_ was made from
+  std::array<int, 6> shownStatsKey_{-1, -1, -1, -1, -1, -2};  // what shownStats_ was made from
+  std::string videoLevel_;  // the level a rewarded video under way pays a hint for
   int shownUndo_ = -1;                                    // the undo button's last state: -1 unknown, 0 off, 1 on
   int shownRedo_ = -1;                                    // the same for redo
   eng::Ref<MessageBox> winBox_;                           // the "next level?" dialog while it is up

@@ -269,10 +269,12 @@ TEST_P(LayoutTest, EveryScreenAndDialogFitsTheWindow) {
   a.push_back(std::string("tap-ui ") + kYes);
   Snap(a, "puzzle", 1.5);
   // The first two hints are paid with the first-launch coin and the one the first level's three stars
-  // earned, the third with an advert.
+  // earned (a move off each ends it), the third with an advert.
   for (int i = 0; i < 2; ++i) {
     a.push_back(std::string("tap-ui ") + kPuzzle + "/btn_tip");
     a.push_back("wait 1");
+    a.push_back(i == 0 ? "drag-car 1 2 1" : "drag-car 1 2 0");
+    a.push_back("wait 0.5");
   }
   a.push_back(std::string("tap-ui ") + kPuzzle + "/btn_tip");
   Snap(a, "advert", 0.5);

@@ -77,6 +77,14 @@ class PuzzleFlowTest : public test::GameBinaryTest {
       });
     return text;
   }
+  // From the menu through the first level (the guided one) to the second, play started; on it a
+  // coin buys a hint and a move off the hint ends it, so the next hint plays a video.
+  static std::vector<std::string> HintThenMoveOffOnTheSecondLevel() {
+    std::vector<std::string> s = WinFirstLevel();
+    for (const char* l : {kWaitForDialog, kTapYes, "wait 1.5", kTapHint, "wait 0.5"}) s.push_back(l);
+    return s;
+  }
+  static constexpr const char* kMoveOffTheHint = "drag-car 1 2 1";
   // From the menu to the first level, solved; the celebration has begun.
   static std::vector<std::string> WinFirstLevel() {
     return {"wait 1", kTapStart, "wait 1", kTapFirstLevel, "wait 2", kSolveFirstLevel, "wait 0.3"};
@@ -124,11 +132,15 @@ TEST_F(PuzzleFlowTest, HintDuringTheCelebrationSpendsNothingAndKeepsTheSolvedBoa
 }
 
 TEST_F(PuzzleFlowTest, AVideoRewardAfterThePuzzleClosedGivesTheCoin) {
-  // The guided first level: the only coin goes on one hint, the next hint plays a video, and the
-  // back key leaves the puzzle while it plays.
-  const std::string out = Play({"wait 1", kTapStart, "wait 1", kTapFirstLevel, "wait 2", kTapHint, "wait 0.5",
-                                Dump("spent.json"), kTapHint, "wait 0.5", Dump("video.json"), "key back", "wait 4.5",
-                                Dump("after.json")});
+  // The only coin goes on one hint, the next hint plays a video, and the back key leaves the
+  // puzzle while it plays.
+  std::vector<std::string> s = HintThenMoveOffOnTheSecondLevel();
+  for (const std::string& l : {Dump("spent.json"), std::string(kMoveOffTheHint), std::string("wait 0.5"),
+                               std::string(kTapHint), std::string("wait 0.5"), Dump("video.json"),
+                               std::string("key back"), std::string("wait 3"), Dump("reward.json"),
+                               std::string("wait 1.5"), Dump("after.json")})
+    s.push_back(l);
+  const std::string out = Play(s);
   ASSERT_EQ(Game(State("spent.json")).value("coins", -1), 0);
   bool playing = false;
   for (const json& u : State("video.json").value("ui", json::array()))
@@ -138,6 +150,7 @@ TEST_F(PuzzleFlowTest, AVideoRewardAfterThePuzzleClosedGivesTheCoin) {
   EXPECT_FALSE(after["puzzleScreen"].value("showing", true));
   EXPECT_FALSE(after.value("hint", true)) << "the hint started on the hidden puzzle screen";
   EXPECT_EQ(after.value("coins", -1), 1) << "the reward was lost";
+  EXPECT_EQ(Shown(State("reward.json"), "messageTip"), 1) << "the player was not told of the coin";
 }
 
 TEST_F(PuzzleFlowTest, AFailedVideoLoadIsTriedAgain) {
@@ -153,11 +166,18 @@ TEST_F(PuzzleFlowTest, AFailedVideoLoadIsTriedAgain) {
 
 TEST_F(PuzzleFlowTest, AHintTapRightAfterAVideoIsAnswered) {
   // After the first video the next is still loading: the tap gets the "no video" toast.
-  Play({"wait 1", kTapStart, "wait 1", kTapFirstLevel, "wait 2", kTapHint, "wait 0.5", kTapHint, "wait 3.4",
-        Dump("rewarded.json"), kTapHint, "wait 0.2", Dump("tapped.json")});
+  // (The video's hint is ended by a move off it, so the tap is a new sale.)
+  std::vector<std::string> s = HintThenMoveOffOnTheSecondLevel();
+  for (const std::string& l : {std::string(kMoveOffTheHint), std::string("wait 0.5"), std::string(kTapHint),
+                               std::string("wait 3.4"), Dump("rewarded.json"), std::string("drag-car 1 2 0"),
+                               std::string("wait 0.5"), Dump("off.json"), std::string(kTapHint), std::string("wait 0.2"),
+                               Dump("tapped.json")})
+    s.push_back(l);
+  Play(s);
   const json rewarded = State("rewarded.json");
   ASSERT_TRUE(Game(rewarded).value("hint", false)) << "the video's hint is not on show";
   ASSERT_EQ(Shown(rewarded, "messageTip"), 0);
+  ASSERT_FALSE(Game(State("off.json")).value("hint", true));
   EXPECT_EQ(Shown(State("tapped.json"), "messageTip"), 1) << "the tap was swallowed";
 }
 

@@ -86,7 +86,8 @@ TEST_F(ScoreFlowTest, MovesParBestStarsAndUndoAsAPlayerMeetsThem) {
 
   const nlohmann::json start = Game("start.json");
   EXPECT_EQ(start.value("par", -1), 1);
-  EXPECT_EQ(start["puzzleScreen"].value("stats", ""), "Moves 0   Par 1");
+  // The guided first level's hint is on show: the line tells the moves to the goal along it.
+  EXPECT_EQ(start["puzzleScreen"].value("stats", ""), "Moves 0   Par 1   To go 1");
   EXPECT_FALSE(start.value("canUndo", true));
   EXPECT_FALSE(start["puzzleScreen"].value("redoEnabled", true));
 

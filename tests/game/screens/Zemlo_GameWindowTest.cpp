@@ -14,6 +14,8 @@
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ZemloGame.h"
 #include "game/puzzle/ZemloScriptHooks.h"
+#include "game/puzzle/Zemlo_TipManager.h"
+#include "game/puzzle/model/LevelSolver.h"
 #include "game/screens/StarManager.h"
 #include "game/screens/StarUI.h"
 #include "game/screens/Zemlo_GameWindow.h"
@@ -110,17 +112,33 @@ TEST_F(Zemlo_GameWindowTest, HintButtonShowsCoinsOrTheVideoBadge) {
   }
 }
 
-TEST_F(Zemlo_GameWindowTest, HintBoughtWithTheLastCoinStartsTheReplayAndSavesTheWallet) {
-  Open(6);
-  SetCoins(1);
-  DragFirstStep();
-  Tap(win_->btn_tip.get());
-  EXPECT_EQ(Coins(), 0);
-  EXPECT_TRUE(win_->game->isTiping());
-  EXPECT_EQ(win_->game->MoveCount(), 0);  // the cars went back to their start first
-  EXPECT_EQ(win_->tip_count->text, "0");
-  EXPECT_TRUE(VideoBadge());
-  EXPECT_EQ(eng::Engine::Get().store().GetString("Zemlo_Moneys", ""), "0,0|");
+TEST_F(Zemlo_GameWindowTest, HintBoughtWithTheLastCoinPlaysFromHereOrFromTheStartAndSavesTheWallet) {
+  // The settings' "replay from the start" puts the cars back and replays the stored solution;
+  // otherwise the hint goes on from the board as it stands.
+  // (Each on a level of its own: the hint left on show stays open for its level.)
+  for (const bool replay : {false, true}) {
+    Zemlo_TipManager::SetReplayFromStart(replay);
+    Open(replay ? 7 : 6);
+    SetCoins(1);
+    DragFirstStep();
+    Tap(win_->btn_tip.get());
+    // The search runs beside the frames; its answer is collected on one.
+    for (int i = 0; i < 500 && win_->game->tipManager->isSolving(); ++i) RunFrames(1);
+    EXPECT_EQ(Coins(), 0) << replay;
+    ASSERT_TRUE(win_->game->isTiping()) << replay;
+    const std::vector<SolveData>& stored = win_->game->curCp->steps;
+    EXPECT_EQ(win_->game->MoveCount(), replay ? 0 : 1) << replay;
+    // From the start the stored solution; from here the exact solver's next move.
+    const SolveData expected = replay ? stored.at(0) : LevelSolver::Solve(win_->game->BoardNow()).steps.at(0);
+    EXPECT_EQ(*win_->game->tipManager->StepOnShow(), expected) << replay;
+    EXPECT_EQ(win_->game->tipManager->MovesLeft(), static_cast<int>(stored.size()) - (replay ? 0 : 1)) << replay;
+    EXPECT_EQ(win_->tip_count->text, "0");
+    // The hint on show is paid for: the button shows no price.
+    EXPECT_FALSE(VideoBadge()) << replay;
+    EXPECT_FALSE(CoinBadge()) << replay;
+    EXPECT_EQ(eng::Engine::Get().store().GetString("Zemlo_Moneys", ""), "0,0|");
+    PressBack();
+  }
 }
 
 TEST_F(Zemlo_GameWindowTest, WithoutCoinsOrVideoTheHintButtonOnlyApologises) {

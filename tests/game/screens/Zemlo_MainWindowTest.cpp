@@ -8,6 +8,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Text.h"
+#include "game/puzzle/ZemloGame.h"
+#include "game/puzzle/Zemlo_TipManager.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/ShakeManager.h"
 #include "game/screens/Zemlo_CPWindow.h"
@@ -184,6 +186,27 @@ TEST_P(SwitchTest, ThePanelShowsTheStoredStateEvenWhenChangedElsewhere) {
 INSTANTIATE_TEST_SUITE_P(Switches, SwitchTest,
                          ::testing::Values(SwitchCase{"sound", "_IsOpenSe"}, SwitchCase{"vibration", "_IsOpenShake"}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(MainWindowTest, TheHintReplaySwitchIsOffUntilChosenAndPersistsAcrossLaunches) {
+  Start();
+  OpenPanel();
+  EXPECT_FALSE(On(Panel()->hasReplay));
+  EXPECT_TRUE(On(Panel()->noReplay));
+  EXPECT_FALSE(Zemlo_TipManager::ReplayFromStart());
+  Tap(Panel()->btnReplay.get());
+  EXPECT_TRUE(Zemlo_TipManager::ReplayFromStart());
+  EXPECT_TRUE(On(Panel()->hasReplay));
+  EXPECT_FALSE(On(Panel()->noReplay));
+  EXPECT_EQ(engine().store().GetInt(GameSettings::Key("_hintReplay"), -1), 1);
+
+  Relaunch();
+  EXPECT_TRUE(Zemlo_TipManager::ReplayFromStart());
+  OpenPanel();
+  EXPECT_TRUE(On(Panel()->hasReplay));
+  Tap(Panel()->btnReplay.get());
+  EXPECT_FALSE(Zemlo_TipManager::ReplayFromStart());
+  EXPECT_EQ(engine().store().GetInt(GameSettings::Key("_hintReplay"), -1), 0);
+}
 
 TEST_F(MainWindowTest, TheSoundSwitchAlsoStopsAndRestartsTheMusic) {
   Start();
