@@ -14,6 +14,7 @@
 #include "game/puzzle/model/LevelBoard.h"
 #include "game/puzzle/model/LevelCodec.h"
 #include "game/puzzle/model/LevelSolver.h"
+#include "game/services/StarCoins.h"
 #include "tests/support/GameRun.h"
 
 namespace {
@@ -277,7 +278,9 @@ TEST_F(HintFlowTest, RestartStartsANewAttemptAndKeepsThePaidHint) {
   s.insert(s.end(), {kTapHint, "wait 0.3", Dump("free.json"), "drag-car 2 3 3", "wait 0.3", "drag-car 0 3 1",
                      "wait 0.5", Dump("capped.json")});
   Play(s);
-  EXPECT_EQ(Game("free.json").value("coins", -1), coins_ - 1) << "the hint kept through Restart was charged";
+  // One coin went on the hint, and the level's first 3-star win gave one.
+  EXPECT_EQ(Game("free.json").value("coins", -1), coins_ - 1 + StarCoins::kThreeStarCoins)
+      << "the hint kept through Restart was charged";
   const json capped = Game("capped.json");
   ASSERT_TRUE(capped.value("won", false));
   EXPECT_TRUE(capped.value("hintCapped", false));

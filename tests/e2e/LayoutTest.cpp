@@ -345,15 +345,17 @@ TEST_P(LayoutTest, EveryScreenAndDialogFitsTheWindow) {
   for (std::size_t i = 0; i < levels.solutions.size(); ++i) {
     for (const auto& m : levels.solutions[i]) b.push_back(m);
     b.push_back("wait 3");
+    // The last level's dialog has no next level: it offers the daily puzzle instead.
+    if (i + 1 == levels.solutions.size()) Snap(b, "last-dialog", 0);
     b.push_back(std::string("tap-ui ") + kYes);
     if (i + 1 < levels.solutions.size()) b.push_back("wait 1.5");
   }
-  Snap(b, "last-level", 0.4);  // the toast shows for a moment
+  Snap(b, "last-level", 0.4);
   // With this seed the rating prompt comes up after the last level (the prompt rolls dice).
   Run(b, "four", {"--catalogue", (dir_ / "four.json").string(), "--seed", "1"});
   if (HasFatalFailure()) return;
   for (const auto& s : snaps_) Check(s);
-  EXPECT_TRUE(Has("last-level", "messageTip")) << "the cleared-every-level toast";
+  EXPECT_TRUE(Has("last-dialog", "messageBox/panel/btn1")) << "the cleared-every-level dialog";
   EXPECT_TRUE(Has("last-level", "StarUI/panel")) << "the rating prompt";
 }
 

@@ -79,12 +79,17 @@ class PuzzleFlowTest : public test::GameBinaryTest {
   }
   // From the menu through the first level (the guided one) to the second, play started; on it a
   // coin buys a hint and a move off the hint ends it, so the next hint plays a video.
+  // The second level with both coins spent (the first-launch coin and the one the first level's 3
+  // stars earned): a hint, a move off it, and a second hint, on show.
   static std::vector<std::string> HintThenMoveOffOnTheSecondLevel() {
     std::vector<std::string> s = WinFirstLevel();
-    for (const char* l : {kWaitForDialog, kTapYes, "wait 1.5", kTapHint, "wait 0.5"}) s.push_back(l);
+    for (const char* l : {kWaitForDialog, kTapYes, "wait 1.5", kTapHint, "wait 0.5", "drag-car 1 2 1", "wait 0.5",
+                          kTapHint, "wait 0.5"})
+      s.push_back(l);
     return s;
   }
-  static constexpr const char* kMoveOffTheHint = "drag-car 1 2 1";
+  // Level 2's upright car back up from where the first move off left it: not the hinted move.
+  static constexpr const char* kMoveOffTheHint = "drag-car 1 2 0";
   // From the menu to the first level, solved; the celebration has begun.
   static std::vector<std::string> WinFirstLevel() {
     return {"wait 1", kTapStart, "wait 1", kTapFirstLevel, "wait 2", kSolveFirstLevel, "wait 0.3"};
@@ -169,7 +174,7 @@ TEST_F(PuzzleFlowTest, AHintTapRightAfterAVideoIsAnswered) {
   // (The video's hint is ended by a move off it, so the tap is a new sale.)
   std::vector<std::string> s = HintThenMoveOffOnTheSecondLevel();
   for (const std::string& l : {std::string(kMoveOffTheHint), std::string("wait 0.5"), std::string(kTapHint),
-                               std::string("wait 3.4"), Dump("rewarded.json"), std::string("drag-car 1 2 0"),
+                               std::string("wait 3.4"), Dump("rewarded.json"), std::string("drag-car 1 2 1"),
                                std::string("wait 0.5"), Dump("off.json"), std::string(kTapHint), std::string("wait 0.2"),
                                Dump("tapped.json")})
     s.push_back(l);
