@@ -15,20 +15,55 @@ struct CutVertex {
   float x, y, u, v, r, g, b, a;
 };
 
-// One uploaded texture. The renderer frees all its textures when it goes, so an entry that outlives
-// its renderer must not free its texture again.
-struct TextureEntry {
+// A texture's copy scaled to the size it is drawn at: the software renderer would otherwise stretch
+// the image into a temporary surface of that size on every draw.
+struct SizedCopy {
   SDL_Texture* texture = nullptr;
+  SDL_Rect src{0, 0, 0, 0};  // the texels it was stretched from
+  int width = 0;
+  int height = 0;
+  std::uint64_t lastDrawn = 0;
+  std::size_t bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
+};
+
+// One texture on the renderer: its upload at full size (made when first needed, as a sized copy
+// may be all that is ever drawn), and the copies kept at the sizes it is drawn at. The renderer
+// frees all its textures when it goes, so an entry that outlives its renderer must not free its
+// textures again.
+struct TextureEntry {
+  SDL_Texture* texture = nullptr;  // the upload at full size, or null
+  bool stale = false;              // the texture changed since the upload
+  std::vector<SizedCopy> sized;
   std::shared_ptr<bool> alive;
   int width = 0;
   int height = 0;
-  std::uint64_t lastDrawn = 0;  // the renderer's frame number
+  std::uint64_t version = 0;         // the texture's version the textures above show
+  std::uint64_t lastDrawn = 0;       // the renderer's frame number
+  std::uint64_t originalUsed = 0;    // the frame the upload was last drawn or copied from
+  int copiesMade = 0;
   ~TextureEntry() { Drop(); }
-  void Drop() {
+  void DropOriginal() {
     if (texture != nullptr && alive && *alive) SDL_DestroyTexture(texture);
     texture = nullptr;
   }
-  std::size_t bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
+  void DropCopies() {
+    for (SizedCopy& c : sized)
+      if (c.texture != nullptr && alive && *alive) SDL_DestroyTexture(c.texture);
+    sized.clear();
+  }
+  void Drop() {
+    DropOriginal();
+    DropCopies();
+  }
+  bool empty() const { return texture == nullptr && sized.empty(); }
+  std::size_t originalBytes() const {
+    return texture == nullptr ? 0 : static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  }
+  std::size_t bytes() const {
+    std::size_t n = originalBytes();
+    for (const SizedCopy& c : sized) n += c.bytes();
+    return n;
+  }
 };
 
 namespace {
@@ -171,58 +206,146 @@ void SdlRenderer::BeginFrame(const Color& clear) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void* SdlRenderer::TextureFor(const Texture& t) {
+TextureEntry* SdlRenderer::EntryFor(const Texture& t) {
   if (t.width() <= 0 || t.height() <= 0) return nullptr;
   TextureEntry* entry = nullptr;
   if (t.rendererOwner == this && t.rendererData) {
     entry = static_cast<TextureEntry*>(t.rendererData.get());
     if (entry->alive != alive_) entry = nullptr;  // left by an earlier renderer at this address
   }
-  if (entry != nullptr && entry->texture != nullptr && t.rendererVersion == t.version()) {
-    entry->lastDrawn = frame_;
-    return entry->texture;
-  }
-  if (entry == nullptr || entry->texture == nullptr || entry->width != t.width() || entry->height != t.height()) {
+  if (entry == nullptr || entry->width != t.width() || entry->height != t.height()) {
     auto fresh = std::make_shared<TextureEntry>();
-    fresh->texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
-    if (fresh->texture == nullptr) {
-      Log::Error("Renderer: no texture of " + std::to_string(t.width()) + "x" + std::to_string(t.height()) + " (" +
-                 t.path() + "): " + SDL_GetError());
-      t.rendererData.reset();
-      t.rendererOwner = nullptr;
-      return nullptr;
-    }
     fresh->alive = alive_;
     fresh->width = t.width();
     fresh->height = t.height();
-    SDL_SetTextureBlendMode(fresh->texture, SDL_BLENDMODE_BLEND);
+    fresh->version = t.version();
     entry = fresh.get();
     resident_.push_back(fresh);
-    residentBytes_ += fresh->bytes();
     t.rendererData = std::move(fresh);
     t.rendererOwner = this;
+    t.rendererVersion = t.version();
+  }
+  if (entry->version != t.version()) {
+    // Changed in memory: the copies show the old pixels; the upload is refreshed when next needed.
+    residentBytes_ -= std::min(residentBytes_, entry->bytes() - entry->originalBytes());
+    entry->DropCopies();
+    entry->copiesMade = 0;
+    entry->stale = true;
+    entry->version = t.version();
+    t.rendererVersion = t.version();
   }
   entry->lastDrawn = frame_;
-  SDL_SetTextureScaleMode(entry->texture, t.linearFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return entry;
+}
+
+void* SdlRenderer::Upload(TextureEntry& entry, const Texture& t) {
+  entry.originalUsed = frame_;
+  if (entry.texture != nullptr && !entry.stale) return entry.texture;
+  if (entry.texture == nullptr) {
+    // The software renderer's textures stay readable (streaming), so sized copies can be made from them.
+    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                      software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, t.width(),
+                                      t.height());
+    if (entry.texture == nullptr) {
+      Log::Error("Renderer: no texture of " + std::to_string(t.width()) + "x" + std::to_string(t.height()) + " (" +
+                 t.path() + "): " + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    residentBytes_ += entry.originalBytes();
+  }
+  SDL_SetTextureScaleMode(entry.texture, t.linearFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   const std::vector<std::uint8_t>& px = t.pixels();
   // An image file that could not be decoded leaves the texture blank (its error is logged).
   if (px.size() == static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.height()) * 4)
-    SDL_UpdateTexture(entry->texture, nullptr, px.data(), t.width() * 4);
+    SDL_UpdateTexture(entry.texture, nullptr, px.data(), t.width() * 4);
   // Our copy now lives in the SDL texture; one read from a file can be read again when needed.
   t.ReleasePixels();
-  t.rendererVersion = t.version();
+  entry.stale = false;
   ++uploads_;
-  return entry->texture;
+  return entry.texture;
+}
+
+void* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL_Rect& src, int width, int height) {
+  for (SizedCopy& c : entry.sized) {
+    if (c.width == width && c.height == height && c.src.x == src.x && c.src.y == src.y && c.src.w == src.w &&
+        c.src.h == src.h) {
+      c.lastDrawn = frame_;
+      return c.texture;
+    }
+  }
+  // The pixels to stretch: the upload when there is one (or when copies keep being made, as while
+  // an image is scaled by an animation), else the texture's own, which an image file then gives up
+  // again, so an image drawn only scaled is never held at full size.
+  const bool fromUpload = (entry.texture != nullptr && !entry.stale) || entry.copiesMade > 0;
+  void* srcPixels = nullptr;
+  int srcPitch = 0;
+  if (fromUpload) {
+    auto* original = static_cast<SDL_Texture*>(Upload(entry, t));
+    if (original == nullptr || SDL_LockTexture(original, nullptr, &srcPixels, &srcPitch) != 0) return nullptr;
+  } else {
+    const std::vector<std::uint8_t>& px = t.pixels();
+    if (px.size() != static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.height()) * 4) return nullptr;
+    srcPixels = const_cast<std::uint8_t*>(px.data());
+    srcPitch = t.width() * 4;
+  }
+  SizedCopy copy;
+  copy.src = src;
+  copy.width = width;
+  copy.height = height;
+  copy.lastDrawn = frame_;
+  copy.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+  bool ok = copy.texture != nullptr;
+  void* dstPixels = nullptr;
+  int dstPitch = 0;
+  if (ok) ok = SDL_LockTexture(copy.texture, nullptr, &dstPixels, &dstPitch) == 0;
+  if (ok) {
+    // The same stretch SDL makes into its temporary surface, so the pixels come out the same.
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(srcPixels, t.width(), t.height(), 32, srcPitch,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(dstPixels, width, height, 32, dstPitch, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect whole{0, 0, width, height};
+    ok = from != nullptr && to != nullptr &&
+         (t.linearFilter ? SDL_SoftStretchLinear(from, &src, to, &whole) : SDL_SoftStretch(from, &src, to, &whole)) == 0;
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    SDL_UnlockTexture(copy.texture);
+  }
+  if (fromUpload) SDL_UnlockTexture(entry.texture);
+  else t.ReleasePixels();
+  if (!ok) {
+    if (copy.texture != nullptr) SDL_DestroyTexture(copy.texture);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+  // A few sizes at a time; a new one replaces the one drawn longest ago.
+  if (entry.sized.size() >= kSizedCopiesKept) {
+    auto oldest = std::min_element(entry.sized.begin(), entry.sized.end(),
+                                   [](const SizedCopy& a, const SizedCopy& b) { return a.lastDrawn < b.lastDrawn; });
+    residentBytes_ -= std::min(residentBytes_, oldest->bytes());
+    SDL_DestroyTexture(oldest->texture);
+    entry.sized.erase(oldest);
+  }
+  entry.sized.push_back(copy);
+  residentBytes_ += copy.bytes();
+  ++entry.copiesMade;
+  ++sizedCopies_;
+  ++uploads_;
+  return copy.texture;
 }
 
 void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount) {
   if (clipEmpty_ || vertices == nullptr || vertexCount <= 0) return;
-  SDL_Texture* tex = nullptr;
+  TextureEntry* entry = nullptr;
+  void* tex = nullptr;  // the full-size upload; on the software renderer only once something needs it
   if (texture != nullptr) {
-    tex = static_cast<SDL_Texture*>(TextureFor(*texture));
-    if (tex == nullptr) return;
+    entry = EntryFor(*texture);
+    if (entry == nullptr) return;
+    if (!software_) {
+      tex = Upload(*entry, *texture);
+      if (tex == nullptr) return;
+    }
   }
   const float h = static_cast<float>(inFrame_ ? cachedH_ : height());
   vertices_.resize(static_cast<size_t>(vertexCount));
@@ -244,12 +367,19 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
       if (six[k] < 0 || six[k] >= vertexCount) valid = false;
     }
     if (!valid) continue;  // a bad index drops its triangles, not the whole draw
-    if (software_ && n == 6 && DrawRect(texture, tex, vertices, six)) continue;
+    if (software_ && n == 6 && DrawRect(texture, entry, tex, vertices, six)) continue;
     for (int k = 0; k + 3 <= n; k += 3) {
       if (software_)
         CutTriangle(six + k, texture ? static_cast<float>(std::max(texture->width(), texture->height())) : 0.f);
       else
         pending_.insert(pending_.end(), six + k, six + k + 3);
+    }
+  }
+  if (!pending_.empty() && texture != nullptr && tex == nullptr) {
+    tex = Upload(*entry, *texture);
+    if (tex == nullptr) {
+      pending_.clear();
+      return;
     }
   }
   FlushGeometry(tex);
@@ -357,7 +487,8 @@ void SdlRenderer::FlushGeometry(void* sdlTexture) {
   pending_.clear();
 }
 
-bool SdlRenderer::DrawRect(const Texture* texture, void* sdlTexture, const Vertex* v, const int* six) {
+bool SdlRenderer::DrawRect(const Texture* texture, TextureEntry* entry, void*& sdlTexture, const Vertex* v,
+                           const int* six) {
   // Four distinct corners, the two triangles meeting on a diagonal, one colour.
   int corner[4];
   int corners = 0;
@@ -439,14 +570,42 @@ bool SdlRenderer::DrawRect(const Texture* texture, void* sdlTexture, const Verte
   int flip = SDL_FLIP_NONE;
   if (uAtX0 > uAtX1) flip |= SDL_FLIP_HORIZONTAL;
   if (vAtY1 > vAtY0) flip |= SDL_FLIP_VERTICAL;  // texture v grows downwards, our y upwards
+  // Triangles queued before this draw go first, with the texture they need.
+  if (!pending_.empty() && sdlTexture == nullptr) sdlTexture = Upload(*entry, *texture);
   FlushGeometry(sdlTexture);
-  auto* t = static_cast<SDL_Texture*>(sdlTexture);
+  const int dx = static_cast<int>(left), dy = static_cast<int>(top);
+  const int dw = static_cast<int>(right - left), dh = static_cast<int>(bottom - top);
+  SDL_Texture* t = nullptr;
+  const SDL_Rect* from = &src;
+  if (flip == SDL_FLIP_NONE && (dw != src.w || dh != src.h) && SizedCopyMatches(dx, dy, dw, dh, texture->linearFilter)) {
+    t = static_cast<SDL_Texture*>(SizedCopyFor(*entry, *texture, src, dw, dh));
+    from = nullptr;
+  }
+  if (t == nullptr) {
+    if (sdlTexture == nullptr) sdlTexture = Upload(*entry, *texture);
+    t = static_cast<SDL_Texture*>(sdlTexture);
+    from = &src;
+  }
+  if (t == nullptr) return true;  // no texture: the error is logged, nothing drawn
   SDL_SetTextureColorMod(t, r, g, b);
   SDL_SetTextureAlphaMod(t, a);
-  SDL_RenderCopyExF(renderer_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_RenderCopyExF(renderer_, t, from, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   SDL_SetTextureColorMod(t, 255, 255, 255);
   SDL_SetTextureAlphaMod(t, 255);
   return true;
+}
+
+bool SdlRenderer::SizedCopyMatches(int x, int y, int w, int h, bool linear) const {
+  // SDL stretches a copy that reaches past the target into a temporary of its whole size and blits
+  // that, clipped: a sized copy gives the same pixels. One inside the target it stretches straight
+  // to the clip rect, from source texels rounded to the clipped part (linear filtering through a
+  // temporary again, nearest without one): a sized copy is the same only where nothing is clipped.
+  const int W = inFrame_ ? cachedW_ : width();
+  const int H = inFrame_ ? cachedH_ : height();
+  if (x < 0 || y < 0 || x + w > W || y + h > H) return true;
+  if (!linear) return false;
+  if (!hasClip_) return true;
+  return x >= clip_[0] && y >= clip_[1] && x + w <= clip_[0] + clip_[2] && y + h <= clip_[1] + clip_[3];
 }
 
 void SdlRenderer::SetClipRect(const Rect* rect) {
@@ -497,7 +656,29 @@ void SdlRenderer::EndFrame() {
   clipEmpty_ = false;
   hasClip_ = false;
   if (residentBytes_ > textureBudget_ && frame_ >= nextTrim_) TrimTextures(kTextureKeepFrames);
-  if (frame_ % kTextureKeepFrames == 0) Resources::ReleaseUndrawnPixels(static_cast<int>(kTextureKeepFrames));
+  if (frame_ % kTextureKeepFrames == 0) {
+    if (software_) ReleaseUnusedSizes(kTextureKeepFrames);
+    Resources::ReleaseUndrawnPixels(static_cast<int>(kTextureKeepFrames));
+  }
+}
+
+void SdlRenderer::ReleaseUnusedSizes(std::uint64_t keepFrames) {
+  for (const auto& weak : resident_) {
+    const std::shared_ptr<TextureEntry> e = weak.lock();
+    if (!e || e->sized.empty()) continue;
+    const std::size_t before = e->bytes();
+    auto& copies = e->sized;
+    for (auto it = copies.begin(); it != copies.end();) {
+      if (it->lastDrawn + keepFrames <= frame_) {
+        SDL_DestroyTexture(it->texture);
+        it = copies.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    if (!copies.empty() && e->originalUsed + keepFrames <= frame_) e->DropOriginal();
+    residentBytes_ -= std::min(residentBytes_, before - e->bytes());
+  }
 }
 
 void SdlRenderer::SetTextureBudget(std::size_t bytes) {
@@ -517,7 +698,7 @@ void SdlRenderer::TrimTextures(std::uint64_t keepFrames) {
   residentBytes_ = 0;
   for (const auto& weak : resident_) {
     std::shared_ptr<TextureEntry> e = weak.lock();
-    if (!e || e->texture == nullptr) continue;
+    if (!e || e->empty()) continue;
     residentBytes_ += e->bytes();
     live.push_back(std::move(e));
   }
@@ -527,6 +708,7 @@ void SdlRenderer::TrimTextures(std::uint64_t keepFrames) {
     if (residentBytes_ > textureBudget_ && e->lastDrawn + keepFrames <= frame_) {
       residentBytes_ -= e->bytes();
       e->Drop();
+      e->copiesMade = 0;
       ++evictions_;
       continue;
     }
