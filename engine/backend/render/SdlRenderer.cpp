@@ -41,6 +41,9 @@ struct TextureEntry {
   std::uint64_t lastDrawn = 0;       // the renderer's frame number
   std::uint64_t originalUsed = 0;    // the frame the upload was last drawn or copied from
   int copiesMade = 0;
+  std::uint64_t lastCopyFrame = 0;      // the frame a copy was last made in
+  int copyStreak = 0;                   // frames in a row that made copies
+  std::uint64_t copiesPausedUntil = 0;  // no copies before this frame
   ~TextureEntry() { Drop(); }
   void DropOriginal() {
     if (texture != nullptr && alive && *alive) SDL_DestroyTexture(texture);
@@ -274,10 +277,31 @@ void* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL
       return c.texture;
     }
   }
-  // The pixels to stretch: the upload when there is one (or when copies keep being made, as while
-  // an image is scaled by an animation), else the texture's own, which an image file then gives up
-  // again, so an image drawn only scaled is never held at full size.
-  const bool fromUpload = (entry.texture != nullptr && !entry.stale) || entry.copiesMade > 0;
+  // A texture whose size changes frame after frame (scaled by an animation) is drawn by SDL's own
+  // stretch for a while: a copy a frame would cost more than it saves.
+  if (frame_ < entry.copiesPausedUntil) return nullptr;
+  if (entry.lastCopyFrame != frame_) entry.copyStreak = entry.lastCopyFrame + 1 == frame_ ? entry.copyStreak + 1 : 1;
+  entry.lastCopyFrame = frame_;
+  if (entry.copyStreak > kCopyStreakFrames) {
+    entry.copiesPausedUntil = frame_ + kTextureKeepFrames;
+    entry.copyStreak = 0;
+    return nullptr;
+  }
+  // A new size replaces the copies this frame has not drawn (the image's last screen's), before
+  // anything is decoded or made for it.
+  for (auto it = entry.sized.begin(); it != entry.sized.end();) {
+    if (it->lastDrawn < frame_) {
+      residentBytes_ -= std::min(residentBytes_, it->bytes());
+      SDL_DestroyTexture(it->texture);
+      it = entry.sized.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // The pixels to stretch: the upload when there is one, else the texture's own (an image file's
+  // are decoded for it, and given up again at the end of the frame, so an image drawn only scaled
+  // is never held at full size).
+  const bool fromUpload = entry.texture != nullptr && !entry.stale;
   void* srcPixels = nullptr;
   int srcPitch = 0;
   if (fromUpload) {
@@ -311,14 +335,18 @@ void* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL
     SDL_FreeSurface(to);
     SDL_UnlockTexture(copy.texture);
   }
-  if (fromUpload) SDL_UnlockTexture(entry.texture);
-  else t.ReleasePixels();
+  if (fromUpload) {
+    SDL_UnlockTexture(entry.texture);
+  } else if (std::none_of(pixelsToRelease_.begin(), pixelsToRelease_.end(),
+                          [&](const auto& held) { return held.first == &t; })) {
+    pixelsToRelease_.emplace_back(&t, std::static_pointer_cast<TextureEntry>(t.rendererData));
+  }
   if (!ok) {
     if (copy.texture != nullptr) SDL_DestroyTexture(copy.texture);
     return nullptr;
   }
   SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
-  // A few sizes at a time; a new one replaces the one drawn longest ago.
+  // At most a few sizes at a time: a new one replaces the one drawn longest ago.
   if (entry.sized.size() >= kSizedCopiesKept) {
     auto oldest = std::min_element(entry.sized.begin(), entry.sized.end(),
                                    [](const SizedCopy& a, const SizedCopy& b) { return a.lastDrawn < b.lastDrawn; });
@@ -655,6 +683,11 @@ void SdlRenderer::EndFrame() {
   inFrame_ = false;
   clipEmpty_ = false;
   hasClip_ = false;
+  // Pixels decoded again for this frame's sized copies; a texture gone since holds the only other
+  // reference to its entry no more.
+  for (auto& [texture, entry] : pixelsToRelease_)
+    if (entry.use_count() > 1) texture->ReleasePixels();
+  pixelsToRelease_.clear();
   if (residentBytes_ > textureBudget_ && frame_ >= nextTrim_) TrimTextures(kTextureKeepFrames);
   if (frame_ % kTextureKeepFrames == 0) {
     if (software_) ReleaseUnusedSizes(kTextureKeepFrames);

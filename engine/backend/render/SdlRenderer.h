@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/Texture.h"
@@ -81,7 +82,9 @@ class SdlRenderer : public Renderer {
   // Sized copies made so far (see SizedCopyFor).
   int sizedCopiesMade() const { return sizedCopies_; }
   // Sizes a texture is kept at, at most, beside its full-size upload.
-  static constexpr std::size_t kSizedCopiesKept = 4;
+  static constexpr std::size_t kSizedCopiesKept = 16;
+  // A texture that needs new copies this many frames in a row is drawn without them for a while.
+  static constexpr int kCopyStreakFrames = 3;
 
  private:
   SdlRenderer() = default;
@@ -134,6 +137,8 @@ class SdlRenderer : public Renderer {
   int sizedCopies_ = 0;
   std::vector<std::weak_ptr<TextureEntry>> resident_;
   std::vector<std::shared_ptr<TextureEntry>> trimScratch_;
+  // Textures whose pixels were read for sized copies this frame, given up again at its end.
+  std::vector<std::pair<const Texture*, std::shared_ptr<TextureEntry>>> pixelsToRelease_;
   int cachedW_ = 0;
   int cachedH_ = 0;
 };
