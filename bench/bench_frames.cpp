@@ -2,8 +2,9 @@
 // started headless on a 720 x 1280 screen (bench/support/GameBench.h), each screen brought up and
 // left to settle, then one frame drawn per iteration into the headless backend's offscreen renderer
 // (clear, the UI, the end of the frame), as a player's frame is drawn:
-//   Floor        one full-screen 720 x 1280 texture of opaque pixels copied with blending onto the
-//                cleared target: the least any screen with a full-screen background costs;
+//   Floor        one full-screen 720 x 1280 texture copied with blending onto the cleared target:
+//                the least any screen with a full-screen background costs (its pixels are opaque
+//                but one, so the renderer blends it as it would any image with transparency);
 //   Menu         the main menu;
 //   LevelSelect  the level select, its grid at the top;
 //   Puzzle       the puzzle screen with level 1 in play.
@@ -36,7 +37,7 @@ constexpr int kScreenH = 1280;
 // Seconds per frame of the floor on this renderer, measured over `frames` frames.
 double FloorFrame(eng::Renderer& r, int frames);
 
-// A 720 x 1280 image of opaque pixels that vary (a flat colour would let nothing be skipped anyway).
+// A 720 x 1280 image of pixels that vary, all opaque but the first.
 eng::Texture& FloorTexture() {
   static eng::Texture t = [] {
     eng::Texture tex(kScreenW, kScreenH);
@@ -47,7 +48,7 @@ eng::Texture& FloorTexture() {
         p[0] = static_cast<std::uint8_t>(x * 255 / kScreenW);
         p[1] = static_cast<std::uint8_t>(y * 255 / kScreenH);
         p[2] = static_cast<std::uint8_t>((x ^ y) & 0xff);
-        p[3] = 255;
+        p[3] = x == 0 && y == 0 ? 254 : 255;
       }
     tex.Touch();
     return tex;

@@ -23,6 +23,7 @@ struct SizedCopy {
   int width = 0;
   int height = 0;
   std::uint64_t lastDrawn = 0;
+  bool opaque = false;  // every pixel has full alpha
   std::size_t bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
 };
 
@@ -269,11 +270,13 @@ void* SdlRenderer::Upload(TextureEntry& entry, const Texture& t) {
   return entry.texture;
 }
 
-void* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL_Rect& src, int width, int height) {
+void* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL_Rect& src, int width, int height,
+                               bool& opaque) {
   for (SizedCopy& c : entry.sized) {
     if (c.width == width && c.height == height && c.src.x == src.x && c.src.y == src.y && c.src.w == src.w &&
         c.src.h == src.h) {
       c.lastDrawn = frame_;
+      opaque = c.opaque;
       return c.texture;
     }
   }
@@ -331,6 +334,17 @@ void* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL
     SDL_Rect whole{0, 0, width, height};
     ok = from != nullptr && to != nullptr &&
          (t.linearFilter ? SDL_SoftStretchLinear(from, &src, to, &whole) : SDL_SoftStretch(from, &src, to, &whole)) == 0;
+    if (ok) {
+      copy.opaque = true;
+      for (int y = 0; y < height && copy.opaque; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(dstPixels) + static_cast<std::ptrdiff_t>(y) * dstPitch;
+        for (int x = 0; x < width; ++x)
+          if (row[x * 4 + 3] != 255) {
+            copy.opaque = false;
+            break;
+          }
+      }
+    }
     SDL_FreeSurface(from);
     SDL_FreeSurface(to);
     SDL_UnlockTexture(copy.texture);
@@ -355,6 +369,7 @@ void* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL
     entry.sized.erase(oldest);
   }
   entry.sized.push_back(copy);
+  opaque = copy.opaque;
   residentBytes_ += copy.bytes();
   ++entry.copiesMade;
   ++sizedCopies_;
@@ -605,19 +620,26 @@ bool SdlRenderer::DrawRect(const Texture* texture, TextureEntry* entry, void*& s
   const int dw = static_cast<int>(right - left), dh = static_cast<int>(bottom - top);
   SDL_Texture* t = nullptr;
   const SDL_Rect* from = &src;
+  bool opaque = false;
   if (flip == SDL_FLIP_NONE && (dw != src.w || dh != src.h) && SizedCopyMatches(dx, dy, dw, dh, texture->linearFilter)) {
-    t = static_cast<SDL_Texture*>(SizedCopyFor(*entry, *texture, src, dw, dh));
+    t = static_cast<SDL_Texture*>(SizedCopyFor(*entry, *texture, src, dw, dh, opaque));
     from = nullptr;
   }
   if (t == nullptr) {
     if (sdlTexture == nullptr) sdlTexture = Upload(*entry, *texture);
     t = static_cast<SDL_Texture*>(sdlTexture);
     from = &src;
+    opaque = texture->opaque();
   }
   if (t == nullptr) return true;  // no texture: the error is logged, nothing drawn
+  // SDL's blend of a pixel of full alpha is a plain copy of it: opaque pixels, neither tinted nor
+  // faded, are copied without blending, a row at a time, to the same bytes.
+  SDL_SetTextureBlendMode(t, opaque && r == 255 && g == 255 && b == 255 && a == 255 ? SDL_BLENDMODE_NONE
+                                                                                    : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(t, r, g, b);
   SDL_SetTextureAlphaMod(t, a);
   SDL_RenderCopyExF(renderer_, t, from, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(t, 255, 255, 255);
   SDL_SetTextureAlphaMod(t, 255);
   return true;

@@ -94,8 +94,10 @@ class SdlRenderer : public Renderer {
   void* Upload(TextureEntry& entry, const Texture& t);
   // On the software renderer, a scaled draw of the source texels `src` to width x height pixels
   // blits a copy kept at that size (made on its first draw) instead of having SDL stretch the image
-  // into a temporary surface on every draw. Null when it cannot be made.
-  void* SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL_Rect& src, int width, int height);
+  // into a temporary surface on every draw. Null when it cannot be made; opaque tells whether all its
+  // pixels have full alpha.
+  void* SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL_Rect& src, int width, int height,
+                     bool& opaque);
   // Whether a sized copy drawn at x, y (top-left pixels) gives exactly the pixels SDL's own scaled
   // copy would there.
   bool SizedCopyMatches(int x, int y, int w, int h, bool linear) const;
