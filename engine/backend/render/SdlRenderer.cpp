@@ -203,8 +203,20 @@ void SdlRenderer::BeginFrame(const Color& clear) {
   cachedW_ = width();
   cachedH_ = height();
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
-  // Clearing replaces; it does not blend.
+  clear_[0] = ToByte(clear.r);
+  clear_[1] = ToByte(clear.g);
+  clear_[2] = ToByte(clear.b);
+  clear_[3] = ToByte(clear.a);
+  clearPending_ = true;
+  // In software the clear waits for the first draw, which may cover the whole target anyway.
+  if (!software_) ApplyClear();
+}
+
+void SdlRenderer::ApplyClear() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  SDL_SetRenderDrawColor(renderer_, clear_[0], clear_[1], clear_[2], clear_[3]);
+  // Clearing replaces; it does not blend, and it fills the whole target whatever the clip.
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -508,6 +520,7 @@ void SdlRenderer::QueueSplit(const CutVertex& a, const CutVertex& b, const CutVe
 
 void SdlRenderer::FlushGeometry(void* sdlTexture) {
   if (pending_.empty()) return;
+  ApplyClear();
   auto* tex = static_cast<SDL_Texture*>(sdlTexture);
   const int n = static_cast<int>(vertices_.size());
   int failures = 0;
@@ -598,6 +611,7 @@ bool SdlRenderer::DrawRect(const Texture* texture, TextureEntry* entry, void*& s
   const Uint8 r = ToByte(c0.r), g = ToByte(c0.g), b = ToByte(c0.b), a = ToByte(c0.a);
   if (texture == nullptr) {
     FlushGeometry(nullptr);
+    ApplyClear();
     SDL_SetRenderDrawColor(renderer_, r, g, b, a);
     SDL_RenderFillRectF(renderer_, &dst);
     return true;
@@ -634,8 +648,16 @@ bool SdlRenderer::DrawRect(const Texture* texture, TextureEntry* entry, void*& s
   if (t == nullptr) return true;  // no texture: the error is logged, nothing drawn
   // SDL's blend of a pixel of full alpha is a plain copy of it: opaque pixels, neither tinted nor
   // faded, are copied without blending, a row at a time, to the same bytes.
-  SDL_SetTextureBlendMode(t, opaque && r == 255 && g == 255 && b == 255 && a == 255 ? SDL_BLENDMODE_NONE
-                                                                                    : SDL_BLENDMODE_BLEND);
+  const bool copyOnly = opaque && r == 255 && g == 255 && b == 255 && a == 255;
+  SDL_SetTextureBlendMode(t, copyOnly ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // Such a copy over the whole target replaces every pixel the clear would have set.
+  const int W = inFrame_ ? cachedW_ : width(), H = inFrame_ ? cachedH_ : height();
+  const bool clipsNothing =
+      !hasClip_ || (clip_[0] <= 0 && clip_[1] <= 0 && clip_[0] + clip_[2] >= W && clip_[1] + clip_[3] >= H);
+  if (copyOnly && clipsNothing && dx <= 0 && dy <= 0 && dx + dw >= W && dy + dh >= H)
+    clearPending_ = false;
+  else
+    ApplyClear();
   SDL_SetTextureColorMod(t, r, g, b);
   SDL_SetTextureAlphaMod(t, a);
   SDL_RenderCopyExF(renderer_, t, from, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -682,6 +704,7 @@ void SdlRenderer::SetClipRect(const Rect* rect) {
 }
 
 bool SdlRenderer::ReadBack(Texture& out) {
+  ApplyClear();
   const int w = inFrame_ ? cachedW_ : width();
   const int h = inFrame_ ? cachedH_ : height();
   if (w <= 0 || h <= 0) return false;
@@ -695,6 +718,7 @@ bool SdlRenderer::ReadBack(Texture& out) {
 }
 
 void SdlRenderer::EndFrame() {
+  ApplyClear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (surface_ != nullptr) {
     SDL_RenderFlush(renderer_);

@@ -115,6 +115,8 @@ class SdlRenderer : public Renderer {
   static bool TooLarge(const CutVertex& a, const CutVertex& b, const CutVertex& c, float textureSize);
   void QueueSplit(const CutVertex& a, const CutVertex& b, const CutVertex& c, float textureSize, int depth);
   bool ReadBack(Texture& out);
+  // Clears the target to this frame's clear colour if nothing has yet.
+  void ApplyClear();
   void TrimTextures(std::uint64_t keepFrames);
 
   SDL_Renderer* renderer_ = nullptr;
@@ -124,6 +126,8 @@ class SdlRenderer : public Renderer {
   std::vector<int> pending_;  // indices waiting for one SDL_RenderGeometry call
   bool software_ = false;     // SDL's software renderer: blits beat its triangle filler
   bool inFrame_ = false;
+  bool clearPending_ = false;  // the frame's clear not yet made
+  std::uint8_t clear_[4] = {0, 0, 0, 0};
   bool clipEmpty_ = false;
   bool hasClip_ = false;
   int clip_[4] = {0, 0, 0, 0};  // x, y, w, h in SDL's top-left pixels, while hasClip_
