@@ -24,6 +24,8 @@ struct SizedCopy {
   int height = 0;
   std::uint64_t lastDrawn = 0;
   bool opaque = false;  // every pixel has full alpha
+  int opaqueTop = 0;     // the longest band of rows of full alpha: rows opaqueTop..opaqueBottom-1
+  int opaqueBottom = 0;
   std::size_t bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
 };
 
@@ -282,14 +284,13 @@ void* SdlRenderer::Upload(TextureEntry& entry, const Texture& t) {
   return entry.texture;
 }
 
-void* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL_Rect& src, int width, int height,
-                               bool& opaque) {
+const SizedCopy* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL_Rect& src, int width,
+                                           int height) {
   for (SizedCopy& c : entry.sized) {
     if (c.width == width && c.height == height && c.src.x == src.x && c.src.y == src.y && c.src.w == src.w &&
         c.src.h == src.h) {
       c.lastDrawn = frame_;
-      opaque = c.opaque;
-      return c.texture;
+      return &c;
     }
   }
   // A texture whose size changes frame after frame (scaled by an animation) is drawn by SDL's own
@@ -347,15 +348,19 @@ void* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL
     ok = from != nullptr && to != nullptr &&
          (t.linearFilter ? SDL_SoftStretchLinear(from, &src, to, &whole) : SDL_SoftStretch(from, &src, to, &whole)) == 0;
     if (ok) {
-      copy.opaque = true;
-      for (int y = 0; y < height && copy.opaque; ++y) {
+      int runStart = 0;
+      for (int y = 0; y <= height; ++y) {
+        bool full = y < height;
         const auto* row = static_cast<const std::uint8_t*>(dstPixels) + static_cast<std::ptrdiff_t>(y) * dstPitch;
-        for (int x = 0; x < width; ++x)
-          if (row[x * 4 + 3] != 255) {
-            copy.opaque = false;
-            break;
-          }
+        for (int x = 0; x < width && full; ++x) full = row[x * 4 + 3] == 255;
+        if (full) continue;
+        if (y - runStart > copy.opaqueBottom - copy.opaqueTop) {
+          copy.opaqueTop = runStart;
+          copy.opaqueBottom = y;
+        }
+        runStart = y + 1;
       }
+      copy.opaque = copy.opaqueTop == 0 && copy.opaqueBottom == height;
     }
     SDL_FreeSurface(from);
     SDL_FreeSurface(to);
@@ -381,12 +386,11 @@ void* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL
     entry.sized.erase(oldest);
   }
   entry.sized.push_back(copy);
-  opaque = copy.opaque;
   residentBytes_ += copy.bytes();
   ++entry.copiesMade;
   ++sizedCopies_;
   ++uploads_;
-  return copy.texture;
+  return &entry.sized.back();
 }
 
 void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
@@ -635,8 +639,13 @@ bool SdlRenderer::DrawRect(const Texture* texture, TextureEntry* entry, void*& s
   SDL_Texture* t = nullptr;
   const SDL_Rect* from = &src;
   bool opaque = false;
+  const SizedCopy* copy = nullptr;
   if (flip == SDL_FLIP_NONE && (dw != src.w || dh != src.h) && SizedCopyMatches(dx, dy, dw, dh, texture->linearFilter)) {
-    t = static_cast<SDL_Texture*>(SizedCopyFor(*entry, *texture, src, dw, dh, opaque));
+    copy = SizedCopyFor(*entry, *texture, src, dw, dh);
+    if (copy != nullptr) {
+      t = copy->texture;
+      opaque = copy->opaque;
+    }
     from = nullptr;
   }
   if (t == nullptr) {
@@ -660,10 +669,77 @@ bool SdlRenderer::DrawRect(const Texture* texture, TextureEntry* entry, void*& s
     ApplyClear();
   SDL_SetTextureColorMod(t, r, g, b);
   SDL_SetTextureAlphaMod(t, a);
-  SDL_RenderCopyExF(renderer_, t, from, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  const bool plain = r == 255 && g == 255 && b == 255 && a == 255;
+  if (!plain && surface_ != nullptr && flip == SDL_FLIP_NONE && (from == nullptr || (src.w == dw && src.h == dh))) {
+    const SDL_Rect whole{0, 0, dw, dh};
+    if (BlitTinted(t, from == nullptr ? whole : src, dx, dy, r, g, b, a)) {
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(t, 255, 255, 255);
+      SDL_SetTextureAlphaMod(t, 255);
+      return true;
+    }
+  }
+  if (copy != nullptr && !copyOnly && plain && (copy->opaqueBottom - copy->opaqueTop) * 4 >= dh) {
+    // A copy with a band of opaque rows (a panel with soft edges): the band is copied, the rows
+    // above and below it blended, to the same bytes as one blended copy.
+    const int bands[4] = {0, copy->opaqueTop, copy->opaqueBottom, dh};
+    for (int i = 0; i < 3; ++i) {
+      if (bands[i + 1] <= bands[i]) continue;
+      const SDL_Rect part{0, bands[i], dw, bands[i + 1] - bands[i]};
+      const SDL_FRect to{dst.x, dst.y + static_cast<float>(bands[i]), dst.w, static_cast<float>(part.h)};
+      SDL_SetTextureBlendMode(t, i == 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_RenderCopyF(renderer_, t, &part, &to);
+    }
+  } else {
+    SDL_RenderCopyExF(renderer_, t, from, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(t, 255, 255, 255);
   SDL_SetTextureAlphaMod(t, 255);
+  return true;
+}
+
+bool SdlRenderer::BlitTinted(SDL_Texture* texture, const SDL_Rect& src, int x, int y, Uint8 r, Uint8 g, Uint8 b,
+                             Uint8 a) {
+  // The drawn part: the target, narrowed by the clip rect.
+  int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  int x1 = std::min(x + src.w, surface_->w), y1 = std::min(y + src.h, surface_->h);
+  if (hasClip_) {
+    x0 = std::max(x0, clip_[0]);
+    y0 = std::max(y0, clip_[1]);
+    x1 = std::min(x1, clip_[0] + clip_[2]);
+    y1 = std::min(y1, clip_[1] + clip_[3]);
+  }
+  if (x1 <= x0 || y1 <= y0) return true;
+  void* pixels = nullptr;
+  int pitch = 0;
+  // Locking draws what is queued, so the target holds everything drawn before this.
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+  SDL_RenderFlush(renderer_);
+  // SDL's own blend of a tinted or faded image into a target of this format (its generic blitter),
+  // step for step, so the bytes come out the same, without unpacking each pixel through its format.
+  for (int row = y0; row < y1; ++row) {
+    const auto* s = static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(src.y + row - y) * pitch +
+                    static_cast<std::ptrdiff_t>(src.x + x0 - x) * 4;
+    auto* d = static_cast<std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(row) * surface_->pitch +
+              static_cast<std::ptrdiff_t>(x0) * 4;
+    for (int col = x0; col < x1; ++col, s += 4, d += 4) {
+      std::uint32_t sr = s[0] * std::uint32_t{r} / 255, sg = s[1] * std::uint32_t{g} / 255,
+                    sb = s[2] * std::uint32_t{b} / 255;
+      const std::uint32_t sa = s[3] * std::uint32_t{a} / 255;
+      if (sa < 255) {
+        sr = sr * sa / 255;
+        sg = sg * sa / 255;
+        sb = sb * sa / 255;
+      }
+      const std::uint32_t keep = 255 - sa;
+      d[0] = static_cast<std::uint8_t>(sr + keep * d[0] / 255);
+      d[1] = static_cast<std::uint8_t>(sg + keep * d[1] / 255);
+      d[2] = static_cast<std::uint8_t>(sb + keep * d[2] / 255);
+      d[3] = static_cast<std::uint8_t>(sa + keep * d[3] / 255);
+    }
+  }
+  SDL_UnlockTexture(texture);
   return true;
 }
 

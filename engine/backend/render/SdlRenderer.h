@@ -30,10 +30,12 @@ struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Vertex;
 struct SDL_Rect;
+struct SDL_Texture;
 
 namespace eng {
 
 struct CutVertex;
+struct SizedCopy;
 struct TextureEntry;
 
 class SdlRenderer : public Renderer {
@@ -94,16 +96,20 @@ class SdlRenderer : public Renderer {
   void* Upload(TextureEntry& entry, const Texture& t);
   // On the software renderer, a scaled draw of the source texels `src` to width x height pixels
   // blits a copy kept at that size (made on its first draw) instead of having SDL stretch the image
-  // into a temporary surface on every draw. Null when it cannot be made; opaque tells whether all its
-  // pixels have full alpha.
-  void* SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL_Rect& src, int width, int height,
-                     bool& opaque);
+  // into a temporary surface on every draw. Null when it cannot be made; valid until the next copy
+  // is made.
+  const SizedCopy* SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL_Rect& src, int width, int height);
   // Whether a sized copy drawn at x, y (top-left pixels) gives exactly the pixels SDL's own scaled
   // copy would there.
   bool SizedCopyMatches(int x, int y, int w, int h, bool linear) const;
   // Draws six indices that make an axis-aligned rectangle of one colour as a blit; false otherwise.
   // sdlTexture is the full-size upload, made here when the draw needs it.
   bool DrawRect(const Texture* texture, TextureEntry* entry, void*& sdlTexture, const Vertex* v, const int* six);
+  // On the offscreen target, blends the texels src of a texture tinted by r, g, b and faded by a
+  // into the target at x, y (top-left pixels, within the clip rect) as SDL would, only faster; false
+  // when the texture cannot be read.
+  bool BlitTinted(SDL_Texture* texture, const SDL_Rect& src, int x, int y, std::uint8_t r, std::uint8_t g,
+                  std::uint8_t b, std::uint8_t a);
   // Gives up sized copies not drawn in the last keepFrames frames, and full-size uploads that only
   // sized copies were made from and that nothing drew or copied from in that time.
   void ReleaseUnusedSizes(std::uint64_t keepFrames);
