@@ -315,8 +315,8 @@ const SizedCopy* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t
     }
   }
   // The pixels to stretch: the upload when there is one, else the texture's own (an image file's
-  // are decoded for it, and given up again at the end of the frame, so an image drawn only scaled
-  // is never held at full size).
+  // are decoded for it and given up again once the copy is made, or at the end of the frame for an
+  // image drawn in slices, so an image drawn only scaled is never held at full size).
   const bool fromUpload = entry.texture != nullptr && !entry.stale;
   void* srcPixels = nullptr;
   int srcPitch = 0;
@@ -366,8 +366,11 @@ const SizedCopy* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t
     SDL_FreeSurface(to);
     SDL_UnlockTexture(copy.texture);
   }
+  const bool whole = src.x == 0 && src.y == 0 && src.w == t.width() && src.h == t.height();
   if (fromUpload) {
     SDL_UnlockTexture(entry.texture);
+  } else if (whole) {
+    t.ReleasePixels();  // drawn in one piece: nothing else in this frame needs them
   } else if (std::none_of(pixelsToRelease_.begin(), pixelsToRelease_.end(),
                           [&](const auto& held) { return held.first == &t; })) {
     pixelsToRelease_.emplace_back(&t, std::static_pointer_cast<TextureEntry>(t.rendererData));
