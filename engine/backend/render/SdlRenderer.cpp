@@ -787,6 +787,15 @@ bool SdlRenderer::ReadBack(Texture& out) {
   const int w = inFrame_ ? cachedW_ : width();
   const int h = inFrame_ ? cachedH_ : height();
   if (w <= 0 || h <= 0) return false;
+  // A texture of this size already (the copy a window keeps of each frame) is read into in place.
+  if (out.width() == w && out.height() == h && out.pixelsResident()) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), w * 4) != 0) {
+      Log::Error(std::string("Renderer: cannot read the frame back: ") + SDL_GetError());
+      return false;
+    }
+    out.Touch();
+    return true;
+  }
   std::vector<std::uint8_t> px(static_cast<size_t>(w) * h * 4);
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0) {
     Log::Error(std::string("Renderer: cannot read the frame back: ") + SDL_GetError());
