@@ -1,8 +1,4 @@
 // Composition root: reads the command line, picks the backend, loads the first scene and runs the loop.
-#ifndef __EMSCRIPTEN__
-#include <malloc.h>
-#endif
-
 #include <cstdio>
 #include <string>
 
@@ -12,15 +8,11 @@
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/WebBackend.h"
 #endif
+#include "engine/core/AllocatorSettings.h"
 #include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
-#ifndef __EMSCRIPTEN__
-  // Image-sized blocks (decoded pixels, uploaded textures, the software renderer's scratch) get
-  // pages of their own that go back to the system when freed. Left to itself the allocator raises
-  // this limit after the first such block is freed, and later ones stay in its heap for good.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
+  eng::UseGameAllocatorSettings();
   AppOptions opt;
   std::string error;
   if (!ParseOptions(argc, argv, opt, error)) {

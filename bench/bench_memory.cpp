@@ -1,5 +1,5 @@
 // Peak memory of the real game as a player goes through it: the game binary run headless on a
-// 1080 x 2340 phone screen, once per moment, with an input script, and the operating system's
+// 1080 x 2340 phone screen (and level 1 on a 720 x 1280 one too), once per moment, with an input script, and the operating system's
 // peak resident size of that process read when it ends. Moments:
 //   Menu         the main menu up for two seconds;
 //   LevelSelect  the level select flung to the end of the list;
@@ -47,13 +47,14 @@ struct Run {
   long peakKb = 0;
 };
 
-Run RunGame(const std::string& script, const std::filesystem::path& dir, const std::vector<std::string>& extra = {}) {
+Run RunGame(const std::string& script, const std::filesystem::path& dir, const std::vector<std::string>& extra = {},
+            const std::string& size = "1080x2340") {
   Run r;
   const std::filesystem::path scriptFile = dir / "script.txt";
   std::ofstream(scriptFile) << script;
   std::string binary = test::GameBinary().string();
   if (const char* env = std::getenv("ZEMLO_BINARY"); env != nullptr && *env != '\0') binary = env;
-  std::vector<std::string> args{binary,       "--headless",   "--size",   "1080x2340",
+  std::vector<std::string> args{binary,       "--headless",   "--size",   size,
                                 "--data-dir", (dir / "data"), "--script", scriptFile.string()};
   if (const char* res = std::getenv("ZEMLO_RESOURCES"); res != nullptr && *res != '\0') {
     args.push_back("--resources");
@@ -91,14 +92,14 @@ Run RunGame(const std::string& script, const std::filesystem::path& dir, const s
 }
 
 void Measure(benchmark::State& state, const std::vector<std::string>& lines, const std::string& mustDump,
-             const std::vector<std::string>& extra = {}) {
+             const std::vector<std::string>& extra = {}, const std::string& size = "1080x2340") {
   const std::filesystem::path dir = test::MakeTempDir("bench-memory");
   const std::filesystem::path dump = dir / "state.json";
   std::vector<std::string> all = lines;
   all.push_back("dump " + dump.string());
   all.push_back("quit");
   Run last;
-  for (auto _ : state) last = RunGame(Join(all), dir, extra);
+  for (auto _ : state) last = RunGame(Join(all), dir, extra, size);
   std::string text;
   if (std::ifstream in(dump); in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   std::error_code ec;
@@ -134,6 +135,13 @@ void BM_PeakLevelWon(benchmark::State& state) {
           "\"won\": true");
 }
 BENCHMARK(BM_PeakLevelWon)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same on a 720 x 1280 screen (its start button and first level where that screen shows them).
+void BM_PeakLevelWon720x1280(benchmark::State& state) {
+  Measure(state, {"wait 1", "tap 360 965", "wait 1", "tap 105 245", "wait 2", "drag-car 0 3 1", "wait 3"},
+          "\"won\": true", {}, "720x1280");
+}
+BENCHMARK(BM_PeakLevelWon720x1280)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- the more-games screen ----
 

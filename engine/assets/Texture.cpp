@@ -13,6 +13,7 @@
 
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
+#include "engine/net/ImageDecoder.h"
 
 namespace eng {
 
@@ -100,6 +101,23 @@ std::shared_ptr<Texture> DecodeQuiet(const std::vector<std::uint8_t>& bytes, con
   if (bytes.empty()) {
     error = "image " + what + ": no data";
     return nullptr;
+  }
+  if (SniffImage(bytes) == ImageKind::Png) {
+    // Straight into the texture's own buffer (SDL_image would decode into a surface that is then
+    // copied: twice the image's size at once), with the transforms SDL_image makes, so the same
+    // pixels come out.
+    ImageLimits limits;
+    limits.maxSide = 16384;
+    limits.maxBytes = std::size_t{1} << 30;
+    limits.maxWarnings = 1000;
+    DecodedImage image = DecodeImage(bytes, limits);
+    if (!image.ok()) {
+      error = "image " + what + ": not a PNG or JPEG image (" + image.error + ")";
+      return nullptr;
+    }
+    auto t = std::make_shared<Texture>();
+    t->SetPixels(image.width, image.height, std::move(image.rgba));
+    return t;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;

@@ -15,20 +15,61 @@ struct CutVertex {
   float x, y, u, v, r, g, b, a;
 };
 
-// One uploaded texture. The renderer frees all its textures when it goes, so an entry that outlives
-// its renderer must not free its texture again.
-struct TextureEntry {
+// A texture's copy scaled to the size it is drawn at: the software renderer would otherwise stretch
+// the image into a temporary surface of that size on every draw.
+struct SizedCopy {
   SDL_Texture* texture = nullptr;
+  SDL_Rect src{0, 0, 0, 0};  // the texels it was stretched from
+  int width = 0;
+  int height = 0;
+  std::uint64_t lastDrawn = 0;
+  bool opaque = false;  // every pixel has full alpha
+  int opaqueTop = 0;     // the longest band of rows of full alpha: rows opaqueTop..opaqueBottom-1
+  int opaqueBottom = 0;
+  std::size_t bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
+};
+
+// One texture on the renderer: its upload at full size (made when first needed, as a sized copy
+// may be all that is ever drawn), and the copies kept at the sizes it is drawn at. The renderer
+// frees all its textures when it goes, so an entry that outlives its renderer must not free its
+// textures again.
+struct TextureEntry {
+  SDL_Texture* texture = nullptr;  // the upload at full size, or null
+  bool stale = false;              // the texture changed since the upload
+  std::vector<SizedCopy> sized;
   std::shared_ptr<bool> alive;
   int width = 0;
   int height = 0;
-  std::uint64_t lastDrawn = 0;  // the renderer's frame number
+  std::uint64_t version = 0;         // the texture's version the textures above show
+  std::uint64_t lastDrawn = 0;       // the renderer's frame number
+  std::uint64_t originalUsed = 0;    // the frame the upload was last drawn or copied from
+  int copiesMade = 0;
+  std::uint64_t lastCopyFrame = 0;      // the frame a copy was last made in
+  int copyStreak = 0;                   // frames in a row that made copies
+  std::uint64_t copiesPausedUntil = 0;  // no copies before this frame
   ~TextureEntry() { Drop(); }
-  void Drop() {
+  void DropOriginal() {
     if (texture != nullptr && alive && *alive) SDL_DestroyTexture(texture);
     texture = nullptr;
   }
-  std::size_t bytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
+  void DropCopies() {
+    for (SizedCopy& c : sized)
+      if (c.texture != nullptr && alive && *alive) SDL_DestroyTexture(c.texture);
+    sized.clear();
+  }
+  void Drop() {
+    DropOriginal();
+    DropCopies();
+  }
+  bool empty() const { return texture == nullptr && sized.empty(); }
+  std::size_t originalBytes() const {
+    return texture == nullptr ? 0 : static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  }
+  std::size_t bytes() const {
+    std::size_t n = originalBytes();
+    for (const SizedCopy& c : sized) n += c.bytes();
+    return n;
+  }
 };
 
 namespace {
@@ -164,65 +205,209 @@ void SdlRenderer::BeginFrame(const Color& clear) {
   cachedW_ = width();
   cachedH_ = height();
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
-  // Clearing replaces; it does not blend.
+  clear_[0] = ToByte(clear.r);
+  clear_[1] = ToByte(clear.g);
+  clear_[2] = ToByte(clear.b);
+  clear_[3] = ToByte(clear.a);
+  clearPending_ = true;
+  // In software the clear waits for the first draw, which may cover the whole target anyway.
+  if (!software_) ApplyClear();
+}
+
+void SdlRenderer::ApplyClear() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  SDL_SetRenderDrawColor(renderer_, clear_[0], clear_[1], clear_[2], clear_[3]);
+  // Clearing replaces; it does not blend, and it fills the whole target whatever the clip.
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderClear(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void* SdlRenderer::TextureFor(const Texture& t) {
+TextureEntry* SdlRenderer::EntryFor(const Texture& t) {
   if (t.width() <= 0 || t.height() <= 0) return nullptr;
   TextureEntry* entry = nullptr;
   if (t.rendererOwner == this && t.rendererData) {
     entry = static_cast<TextureEntry*>(t.rendererData.get());
     if (entry->alive != alive_) entry = nullptr;  // left by an earlier renderer at this address
   }
-  if (entry != nullptr && entry->texture != nullptr && t.rendererVersion == t.version()) {
-    entry->lastDrawn = frame_;
-    return entry->texture;
-  }
-  if (entry == nullptr || entry->texture == nullptr || entry->width != t.width() || entry->height != t.height()) {
+  if (entry == nullptr || entry->width != t.width() || entry->height != t.height()) {
     auto fresh = std::make_shared<TextureEntry>();
-    fresh->texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
-    if (fresh->texture == nullptr) {
-      Log::Error("Renderer: no texture of " + std::to_string(t.width()) + "x" + std::to_string(t.height()) + " (" +
-                 t.path() + "): " + SDL_GetError());
-      t.rendererData.reset();
-      t.rendererOwner = nullptr;
-      return nullptr;
-    }
     fresh->alive = alive_;
     fresh->width = t.width();
     fresh->height = t.height();
-    SDL_SetTextureBlendMode(fresh->texture, SDL_BLENDMODE_BLEND);
+    fresh->version = t.version();
     entry = fresh.get();
     resident_.push_back(fresh);
-    residentBytes_ += fresh->bytes();
     t.rendererData = std::move(fresh);
     t.rendererOwner = this;
+    t.rendererVersion = t.version();
+  }
+  if (entry->version != t.version()) {
+    // Changed in memory: the copies show the old pixels; the upload is refreshed when next needed.
+    residentBytes_ -= std::min(residentBytes_, entry->bytes() - entry->originalBytes());
+    entry->DropCopies();
+    entry->copiesMade = 0;
+    entry->stale = true;
+    entry->version = t.version();
+    t.rendererVersion = t.version();
   }
   entry->lastDrawn = frame_;
-  SDL_SetTextureScaleMode(entry->texture, t.linearFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return entry;
+}
+
+void* SdlRenderer::Upload(TextureEntry& entry, const Texture& t) {
+  entry.originalUsed = frame_;
+  if (entry.texture != nullptr && !entry.stale) return entry.texture;
+  if (entry.texture == nullptr) {
+    // The software renderer's textures stay readable (streaming), so sized copies can be made from them.
+    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                      software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, t.width(),
+                                      t.height());
+    if (entry.texture == nullptr) {
+      Log::Error("Renderer: no texture of " + std::to_string(t.width()) + "x" + std::to_string(t.height()) + " (" +
+                 t.path() + "): " + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    residentBytes_ += entry.originalBytes();
+  }
+  SDL_SetTextureScaleMode(entry.texture, t.linearFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   const std::vector<std::uint8_t>& px = t.pixels();
   // An image file that could not be decoded leaves the texture blank (its error is logged).
   if (px.size() == static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.height()) * 4)
-    SDL_UpdateTexture(entry->texture, nullptr, px.data(), t.width() * 4);
+    SDL_UpdateTexture(entry.texture, nullptr, px.data(), t.width() * 4);
   // Our copy now lives in the SDL texture; one read from a file can be read again when needed.
   t.ReleasePixels();
-  t.rendererVersion = t.version();
+  entry.stale = false;
   ++uploads_;
-  return entry->texture;
+  return entry.texture;
+}
+
+const SizedCopy* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL_Rect& src, int width,
+                                           int height) {
+  for (SizedCopy& c : entry.sized) {
+    if (c.width == width && c.height == height && c.src.x == src.x && c.src.y == src.y && c.src.w == src.w &&
+        c.src.h == src.h) {
+      c.lastDrawn = frame_;
+      return &c;
+    }
+  }
+  // A texture whose size changes frame after frame (scaled by an animation) is drawn by SDL's own
+  // stretch for a while: a copy a frame would cost more than it saves.
+  if (frame_ < entry.copiesPausedUntil) return nullptr;
+  if (entry.lastCopyFrame != frame_) entry.copyStreak = entry.lastCopyFrame + 1 == frame_ ? entry.copyStreak + 1 : 1;
+  entry.lastCopyFrame = frame_;
+  if (entry.copyStreak > kCopyStreakFrames) {
+    entry.copiesPausedUntil = frame_ + kTextureKeepFrames;
+    entry.copyStreak = 0;
+    return nullptr;
+  }
+  // A new size replaces the copies this frame has not drawn (the image's last screen's), before
+  // anything is decoded or made for it.
+  for (auto it = entry.sized.begin(); it != entry.sized.end();) {
+    if (it->lastDrawn < frame_) {
+      residentBytes_ -= std::min(residentBytes_, it->bytes());
+      SDL_DestroyTexture(it->texture);
+      it = entry.sized.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // The pixels to stretch: the upload when there is one, else the texture's own (an image file's
+  // are decoded for it and given up again once the copy is made, or at the end of the frame for an
+  // image drawn in slices, so an image drawn only scaled is never held at full size).
+  const bool fromUpload = entry.texture != nullptr && !entry.stale;
+  void* srcPixels = nullptr;
+  int srcPitch = 0;
+  if (fromUpload) {
+    auto* original = static_cast<SDL_Texture*>(Upload(entry, t));
+    if (original == nullptr || SDL_LockTexture(original, nullptr, &srcPixels, &srcPitch) != 0) return nullptr;
+  } else {
+    const std::vector<std::uint8_t>& px = t.pixels();
+    if (px.size() != static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.height()) * 4) return nullptr;
+    srcPixels = const_cast<std::uint8_t*>(px.data());
+    srcPitch = t.width() * 4;
+  }
+  SizedCopy copy;
+  copy.src = src;
+  copy.width = width;
+  copy.height = height;
+  copy.lastDrawn = frame_;
+  copy.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+  bool ok = copy.texture != nullptr;
+  void* dstPixels = nullptr;
+  int dstPitch = 0;
+  if (ok) ok = SDL_LockTexture(copy.texture, nullptr, &dstPixels, &dstPitch) == 0;
+  if (ok) {
+    // The same stretch SDL makes into its temporary surface, so the pixels come out the same.
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(srcPixels, t.width(), t.height(), 32, srcPitch,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(dstPixels, width, height, 32, dstPitch, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect whole{0, 0, width, height};
+    ok = from != nullptr && to != nullptr &&
+         (t.linearFilter ? SDL_SoftStretchLinear(from, &src, to, &whole) : SDL_SoftStretch(from, &src, to, &whole)) == 0;
+    if (ok) {
+      int runStart = 0;
+      for (int y = 0; y <= height; ++y) {
+        bool full = y < height;
+        const auto* row = static_cast<const std::uint8_t*>(dstPixels) + static_cast<std::ptrdiff_t>(y) * dstPitch;
+        for (int x = 0; x < width && full; ++x) full = row[x * 4 + 3] == 255;
+        if (full) continue;
+        if (y - runStart > copy.opaqueBottom - copy.opaqueTop) {
+          copy.opaqueTop = runStart;
+          copy.opaqueBottom = y;
+        }
+        runStart = y + 1;
+      }
+      copy.opaque = copy.opaqueTop == 0 && copy.opaqueBottom == height;
+    }
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    SDL_UnlockTexture(copy.texture);
+  }
+  const bool whole = src.x == 0 && src.y == 0 && src.w == t.width() && src.h == t.height();
+  if (fromUpload) {
+    SDL_UnlockTexture(entry.texture);
+  } else if (whole) {
+    t.ReleasePixels();  // drawn in one piece: nothing else in this frame needs them
+  } else if (std::none_of(pixelsToRelease_.begin(), pixelsToRelease_.end(),
+                          [&](const auto& held) { return held.first == &t; })) {
+    pixelsToRelease_.emplace_back(&t, std::static_pointer_cast<TextureEntry>(t.rendererData));
+  }
+  if (!ok) {
+    if (copy.texture != nullptr) SDL_DestroyTexture(copy.texture);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+  // At most a few sizes at a time: a new one replaces the one drawn longest ago.
+  if (entry.sized.size() >= kSizedCopiesKept) {
+    auto oldest = std::min_element(entry.sized.begin(), entry.sized.end(),
+                                   [](const SizedCopy& a, const SizedCopy& b) { return a.lastDrawn < b.lastDrawn; });
+    residentBytes_ -= std::min(residentBytes_, oldest->bytes());
+    SDL_DestroyTexture(oldest->texture);
+    entry.sized.erase(oldest);
+  }
+  entry.sized.push_back(copy);
+  residentBytes_ += copy.bytes();
+  ++entry.copiesMade;
+  ++sizedCopies_;
+  ++uploads_;
+  return &entry.sized.back();
 }
 
 void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount) {
   if (clipEmpty_ || vertices == nullptr || vertexCount <= 0) return;
-  SDL_Texture* tex = nullptr;
+  TextureEntry* entry = nullptr;
+  void* tex = nullptr;  // the full-size upload; on the software renderer only once something needs it
   if (texture != nullptr) {
-    tex = static_cast<SDL_Texture*>(TextureFor(*texture));
-    if (tex == nullptr) return;
+    entry = EntryFor(*texture);
+    if (entry == nullptr) return;
+    if (!software_) {
+      tex = Upload(*entry, *texture);
+      if (tex == nullptr) return;
+    }
   }
   const float h = static_cast<float>(inFrame_ ? cachedH_ : height());
   vertices_.resize(static_cast<size_t>(vertexCount));
@@ -244,12 +429,19 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
       if (six[k] < 0 || six[k] >= vertexCount) valid = false;
     }
     if (!valid) continue;  // a bad index drops its triangles, not the whole draw
-    if (software_ && n == 6 && DrawRect(texture, tex, vertices, six)) continue;
+    if (software_ && n == 6 && DrawRect(texture, entry, tex, vertices, six)) continue;
     for (int k = 0; k + 3 <= n; k += 3) {
       if (software_)
         CutTriangle(six + k, texture ? static_cast<float>(std::max(texture->width(), texture->height())) : 0.f);
       else
         pending_.insert(pending_.end(), six + k, six + k + 3);
+    }
+  }
+  if (!pending_.empty() && texture != nullptr && tex == nullptr) {
+    tex = Upload(*entry, *texture);
+    if (tex == nullptr) {
+      pending_.clear();
+      return;
     }
   }
   FlushGeometry(tex);
@@ -335,6 +527,7 @@ void SdlRenderer::QueueSplit(const CutVertex& a, const CutVertex& b, const CutVe
 
 void SdlRenderer::FlushGeometry(void* sdlTexture) {
   if (pending_.empty()) return;
+  ApplyClear();
   auto* tex = static_cast<SDL_Texture*>(sdlTexture);
   const int n = static_cast<int>(vertices_.size());
   int failures = 0;
@@ -357,7 +550,8 @@ void SdlRenderer::FlushGeometry(void* sdlTexture) {
   pending_.clear();
 }
 
-bool SdlRenderer::DrawRect(const Texture* texture, void* sdlTexture, const Vertex* v, const int* six) {
+bool SdlRenderer::DrawRect(const Texture* texture, TextureEntry* entry, void*& sdlTexture, const Vertex* v,
+                           const int* six) {
   // Four distinct corners, the two triangles meeting on a diagonal, one colour.
   int corner[4];
   int corners = 0;
@@ -424,6 +618,7 @@ bool SdlRenderer::DrawRect(const Texture* texture, void* sdlTexture, const Verte
   const Uint8 r = ToByte(c0.r), g = ToByte(c0.g), b = ToByte(c0.b), a = ToByte(c0.a);
   if (texture == nullptr) {
     FlushGeometry(nullptr);
+    ApplyClear();
     SDL_SetRenderDrawColor(renderer_, r, g, b, a);
     SDL_RenderFillRectF(renderer_, &dst);
     return true;
@@ -439,14 +634,129 @@ bool SdlRenderer::DrawRect(const Texture* texture, void* sdlTexture, const Verte
   int flip = SDL_FLIP_NONE;
   if (uAtX0 > uAtX1) flip |= SDL_FLIP_HORIZONTAL;
   if (vAtY1 > vAtY0) flip |= SDL_FLIP_VERTICAL;  // texture v grows downwards, our y upwards
+  // Triangles queued before this draw go first, with the texture they need.
+  if (!pending_.empty() && sdlTexture == nullptr) sdlTexture = Upload(*entry, *texture);
   FlushGeometry(sdlTexture);
-  auto* t = static_cast<SDL_Texture*>(sdlTexture);
+  const int dx = static_cast<int>(left), dy = static_cast<int>(top);
+  const int dw = static_cast<int>(right - left), dh = static_cast<int>(bottom - top);
+  SDL_Texture* t = nullptr;
+  const SDL_Rect* from = &src;
+  bool opaque = false;
+  const SizedCopy* copy = nullptr;
+  if (flip == SDL_FLIP_NONE && (dw != src.w || dh != src.h) && SizedCopyMatches(dx, dy, dw, dh, texture->linearFilter)) {
+    copy = SizedCopyFor(*entry, *texture, src, dw, dh);
+    if (copy != nullptr) {
+      t = copy->texture;
+      opaque = copy->opaque;
+    }
+    from = nullptr;
+  }
+  if (t == nullptr) {
+    if (sdlTexture == nullptr) sdlTexture = Upload(*entry, *texture);
+    t = static_cast<SDL_Texture*>(sdlTexture);
+    from = &src;
+    opaque = texture->opaque();
+  }
+  if (t == nullptr) return true;  // no texture: the error is logged, nothing drawn
+  // SDL's blend of a pixel of full alpha is a plain copy of it: opaque pixels, neither tinted nor
+  // faded, are copied without blending, a row at a time, to the same bytes.
+  const bool copyOnly = opaque && r == 255 && g == 255 && b == 255 && a == 255;
+  SDL_SetTextureBlendMode(t, copyOnly ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // Such a copy over the whole target replaces every pixel the clear would have set.
+  const int W = inFrame_ ? cachedW_ : width(), H = inFrame_ ? cachedH_ : height();
+  const bool clipsNothing =
+      !hasClip_ || (clip_[0] <= 0 && clip_[1] <= 0 && clip_[0] + clip_[2] >= W && clip_[1] + clip_[3] >= H);
+  if (copyOnly && clipsNothing && dx <= 0 && dy <= 0 && dx + dw >= W && dy + dh >= H)
+    clearPending_ = false;
+  else
+    ApplyClear();
   SDL_SetTextureColorMod(t, r, g, b);
   SDL_SetTextureAlphaMod(t, a);
-  SDL_RenderCopyExF(renderer_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  const bool plain = r == 255 && g == 255 && b == 255 && a == 255;
+  if (!plain && surface_ != nullptr && flip == SDL_FLIP_NONE && (from == nullptr || (src.w == dw && src.h == dh))) {
+    const SDL_Rect whole{0, 0, dw, dh};
+    if (BlitTinted(t, from == nullptr ? whole : src, dx, dy, r, g, b, a)) {
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(t, 255, 255, 255);
+      SDL_SetTextureAlphaMod(t, 255);
+      return true;
+    }
+  }
+  if (copy != nullptr && !copyOnly && plain && (copy->opaqueBottom - copy->opaqueTop) * 4 >= dh) {
+    // A copy with a band of opaque rows (a panel with soft edges): the band is copied, the rows
+    // above and below it blended, to the same bytes as one blended copy.
+    const int bands[4] = {0, copy->opaqueTop, copy->opaqueBottom, dh};
+    for (int i = 0; i < 3; ++i) {
+      if (bands[i + 1] <= bands[i]) continue;
+      const SDL_Rect part{0, bands[i], dw, bands[i + 1] - bands[i]};
+      const SDL_FRect to{dst.x, dst.y + static_cast<float>(bands[i]), dst.w, static_cast<float>(part.h)};
+      SDL_SetTextureBlendMode(t, i == 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_RenderCopyF(renderer_, t, &part, &to);
+    }
+  } else {
+    SDL_RenderCopyExF(renderer_, t, from, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(t, 255, 255, 255);
   SDL_SetTextureAlphaMod(t, 255);
   return true;
+}
+
+bool SdlRenderer::BlitTinted(SDL_Texture* texture, const SDL_Rect& src, int x, int y, Uint8 r, Uint8 g, Uint8 b,
+                             Uint8 a) {
+  // The drawn part: the target, narrowed by the clip rect.
+  int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  int x1 = std::min(x + src.w, surface_->w), y1 = std::min(y + src.h, surface_->h);
+  if (hasClip_) {
+    x0 = std::max(x0, clip_[0]);
+    y0 = std::max(y0, clip_[1]);
+    x1 = std::min(x1, clip_[0] + clip_[2]);
+    y1 = std::min(y1, clip_[1] + clip_[3]);
+  }
+  if (x1 <= x0 || y1 <= y0) return true;
+  void* pixels = nullptr;
+  int pitch = 0;
+  // Locking draws what is queued, so the target holds everything drawn before this.
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+  SDL_RenderFlush(renderer_);
+  // SDL's own blend of a tinted or faded image into a target of this format (its generic blitter),
+  // step for step, so the bytes come out the same, without unpacking each pixel through its format.
+  for (int row = y0; row < y1; ++row) {
+    const auto* s = static_cast<const std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(src.y + row - y) * pitch +
+                    static_cast<std::ptrdiff_t>(src.x + x0 - x) * 4;
+    auto* d = static_cast<std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(row) * surface_->pitch +
+              static_cast<std::ptrdiff_t>(x0) * 4;
+    for (int col = x0; col < x1; ++col, s += 4, d += 4) {
+      std::uint32_t sr = s[0] * std::uint32_t{r} / 255, sg = s[1] * std::uint32_t{g} / 255,
+                    sb = s[2] * std::uint32_t{b} / 255;
+      const std::uint32_t sa = s[3] * std::uint32_t{a} / 255;
+      if (sa < 255) {
+        sr = sr * sa / 255;
+        sg = sg * sa / 255;
+        sb = sb * sa / 255;
+      }
+      const std::uint32_t keep = 255 - sa;
+      d[0] = static_cast<std::uint8_t>(sr + keep * d[0] / 255);
+      d[1] = static_cast<std::uint8_t>(sg + keep * d[1] / 255);
+      d[2] = static_cast<std::uint8_t>(sb + keep * d[2] / 255);
+      d[3] = static_cast<std::uint8_t>(sa + keep * d[3] / 255);
+    }
+  }
+  SDL_UnlockTexture(texture);
+  return true;
+}
+
+bool SdlRenderer::SizedCopyMatches(int x, int y, int w, int h, bool linear) const {
+  // SDL stretches a copy that reaches past the target into a temporary of its whole size and blits
+  // that, clipped: a sized copy gives the same pixels. One inside the target it stretches straight
+  // to the clip rect, from source texels rounded to the clipped part (linear filtering through a
+  // temporary again, nearest without one): a sized copy is the same only where nothing is clipped.
+  const int W = inFrame_ ? cachedW_ : width();
+  const int H = inFrame_ ? cachedH_ : height();
+  if (x < 0 || y < 0 || x + w > W || y + h > H) return true;
+  if (!linear) return false;
+  if (!hasClip_) return true;
+  return x >= clip_[0] && y >= clip_[1] && x + w <= clip_[0] + clip_[2] && y + h <= clip_[1] + clip_[3];
 }
 
 void SdlRenderer::SetClipRect(const Rect* rect) {
@@ -473,9 +783,19 @@ void SdlRenderer::SetClipRect(const Rect* rect) {
 }
 
 bool SdlRenderer::ReadBack(Texture& out) {
+  ApplyClear();
   const int w = inFrame_ ? cachedW_ : width();
   const int h = inFrame_ ? cachedH_ : height();
   if (w <= 0 || h <= 0) return false;
+  // A texture of this size already (the copy a window keeps of each frame) is read into in place.
+  if (out.width() == w && out.height() == h && out.pixelsResident()) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), w * 4) != 0) {
+      Log::Error(std::string("Renderer: cannot read the frame back: ") + SDL_GetError());
+      return false;
+    }
+    out.Touch();
+    return true;
+  }
   std::vector<std::uint8_t> px(static_cast<size_t>(w) * h * 4);
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0) {
     Log::Error(std::string("Renderer: cannot read the frame back: ") + SDL_GetError());
@@ -486,6 +806,7 @@ bool SdlRenderer::ReadBack(Texture& out) {
 }
 
 void SdlRenderer::EndFrame() {
+  ApplyClear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (surface_ != nullptr) {
     SDL_RenderFlush(renderer_);
@@ -496,8 +817,35 @@ void SdlRenderer::EndFrame() {
   inFrame_ = false;
   clipEmpty_ = false;
   hasClip_ = false;
+  // Pixels decoded again for this frame's sized copies; a texture gone since holds the only other
+  // reference to its entry no more.
+  for (auto& [texture, entry] : pixelsToRelease_)
+    if (entry.use_count() > 1) texture->ReleasePixels();
+  pixelsToRelease_.clear();
   if (residentBytes_ > textureBudget_ && frame_ >= nextTrim_) TrimTextures(kTextureKeepFrames);
-  if (frame_ % kTextureKeepFrames == 0) Resources::ReleaseUndrawnPixels(static_cast<int>(kTextureKeepFrames));
+  if (frame_ % kTextureKeepFrames == 0) {
+    if (software_) ReleaseUnusedSizes(kTextureKeepFrames);
+    Resources::ReleaseUndrawnPixels(static_cast<int>(kTextureKeepFrames));
+  }
+}
+
+void SdlRenderer::ReleaseUnusedSizes(std::uint64_t keepFrames) {
+  for (const auto& weak : resident_) {
+    const std::shared_ptr<TextureEntry> e = weak.lock();
+    if (!e || e->sized.empty()) continue;
+    const std::size_t before = e->bytes();
+    auto& copies = e->sized;
+    for (auto it = copies.begin(); it != copies.end();) {
+      if (it->lastDrawn + keepFrames <= frame_) {
+        SDL_DestroyTexture(it->texture);
+        it = copies.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    if (!copies.empty() && e->originalUsed + keepFrames <= frame_) e->DropOriginal();
+    residentBytes_ -= std::min(residentBytes_, before - e->bytes());
+  }
 }
 
 void SdlRenderer::SetTextureBudget(std::size_t bytes) {
@@ -517,7 +865,7 @@ void SdlRenderer::TrimTextures(std::uint64_t keepFrames) {
   residentBytes_ = 0;
   for (const auto& weak : resident_) {
     std::shared_ptr<TextureEntry> e = weak.lock();
-    if (!e || e->texture == nullptr) continue;
+    if (!e || e->empty()) continue;
     residentBytes_ += e->bytes();
     live.push_back(std::move(e));
   }
@@ -527,6 +875,7 @@ void SdlRenderer::TrimTextures(std::uint64_t keepFrames) {
     if (residentBytes_ > textureBudget_ && e->lastDrawn + keepFrames <= frame_) {
       residentBytes_ -= e->bytes();
       e->Drop();
+      e->copiesMade = 0;
       ++evictions_;
       continue;
     }

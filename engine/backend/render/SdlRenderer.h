@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/Texture.h"
@@ -28,10 +29,13 @@ struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Vertex;
+struct SDL_Rect;
+struct SDL_Texture;
 
 namespace eng {
 
 struct CutVertex;
+struct SizedCopy;
 struct TextureEntry;
 
 class SdlRenderer : public Renderer {
@@ -64,7 +68,7 @@ class SdlRenderer : public Renderer {
 
   bool offscreen() const { return surface_ != nullptr; }
   SDL_Renderer* sdl() const { return renderer_; }
-  // Texture uploads so far (creations and updates), to see the cache work.
+  // Texture uploads so far (creations and updates, sized copies among them), to see the cache work.
   int textureUploads() const { return uploads_; }
 
   // Bytes of uploaded texture pixels to keep at most (see above); the default suits a phone screen.
@@ -77,12 +81,38 @@ class SdlRenderer : public Renderer {
   std::size_t residentTextureBytes() const { return residentBytes_; }
   // Textures given up for the budget so far.
   int textureEvictions() const { return evictions_; }
+  // Sized copies made so far (see SizedCopyFor).
+  int sizedCopiesMade() const { return sizedCopies_; }
+  // Sizes a texture is kept at, at most, beside its full-size upload.
+  static constexpr std::size_t kSizedCopiesKept = 16;
+  // A texture that needs new copies this many frames in a row is drawn without them for a while.
+  static constexpr int kCopyStreakFrames = 3;
 
  private:
   SdlRenderer() = default;
-  void* TextureFor(const Texture& t);
+  // The texture's entry on this renderer, made when missing (uploads nothing).
+  TextureEntry* EntryFor(const Texture& t);
+  // The texture at full size, uploaded when missing or changed; null when it cannot be made.
+  void* Upload(TextureEntry& entry, const Texture& t);
+  // On the software renderer, a scaled draw of the source texels `src` to width x height pixels
+  // blits a copy kept at that size (made on its first draw) instead of having SDL stretch the image
+  // into a temporary surface on every draw. Null when it cannot be made; valid until the next copy
+  // is made.
+  const SizedCopy* SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL_Rect& src, int width, int height);
+  // Whether a sized copy drawn at x, y (top-left pixels) gives exactly the pixels SDL's own scaled
+  // copy would there.
+  bool SizedCopyMatches(int x, int y, int w, int h, bool linear) const;
   // Draws six indices that make an axis-aligned rectangle of one colour as a blit; false otherwise.
-  bool DrawRect(const Texture* texture, void* sdlTexture, const Vertex* v, const int* six);
+  // sdlTexture is the full-size upload, made here when the draw needs it.
+  bool DrawRect(const Texture* texture, TextureEntry* entry, void*& sdlTexture, const Vertex* v, const int* six);
+  // On the offscreen target, blends the texels src of a texture tinted by r, g, b and faded by a
+  // into the target at x, y (top-left pixels, within the clip rect) as SDL would, only faster; false
+  // when the texture cannot be read.
+  bool BlitTinted(SDL_Texture* texture, const SDL_Rect& src, int x, int y, std::uint8_t r, std::uint8_t g,
+                  std::uint8_t b, std::uint8_t a);
+  // Gives up sized copies not drawn in the last keepFrames frames, and full-size uploads that only
+  // sized copies were made from and that nothing drew or copied from in that time.
+  void ReleaseUnusedSizes(std::uint64_t keepFrames);
   void FlushGeometry(void* sdlTexture);
   // Queues one triangle (three indices into vertices_) cut to the target and the clip rect and split
   // until SDL's software filler can take each piece (it reads outside its buffers on triangles that
@@ -91,6 +121,8 @@ class SdlRenderer : public Renderer {
   static bool TooLarge(const CutVertex& a, const CutVertex& b, const CutVertex& c, float textureSize);
   void QueueSplit(const CutVertex& a, const CutVertex& b, const CutVertex& c, float textureSize, int depth);
   bool ReadBack(Texture& out);
+  // Clears the target to this frame's clear colour if nothing has yet.
+  void ApplyClear();
   void TrimTextures(std::uint64_t keepFrames);
 
   SDL_Renderer* renderer_ = nullptr;
@@ -100,6 +132,8 @@ class SdlRenderer : public Renderer {
   std::vector<int> pending_;  // indices waiting for one SDL_RenderGeometry call
   bool software_ = false;     // SDL's software renderer: blits beat its triangle filler
   bool inFrame_ = false;
+  bool clearPending_ = false;  // the frame's clear not yet made
+  std::uint8_t clear_[4] = {0, 0, 0, 0};
   bool clipEmpty_ = false;
   bool hasClip_ = false;
   int clip_[4] = {0, 0, 0, 0};  // x, y, w, h in SDL's top-left pixels, while hasClip_
@@ -112,8 +146,11 @@ class SdlRenderer : public Renderer {
   std::size_t residentBytes_ = 0;
   std::uint64_t nextTrim_ = 0;
   int evictions_ = 0;
+  int sizedCopies_ = 0;
   std::vector<std::weak_ptr<TextureEntry>> resident_;
   std::vector<std::shared_ptr<TextureEntry>> trimScratch_;
+  // Textures whose pixels were read for sized copies this frame, given up again at its end.
+  std::vector<std::pair<const Texture*, std::shared_ptr<TextureEntry>>> pixelsToRelease_;
   int cachedW_ = 0;
   int cachedH_ = 0;
 };

@@ -167,7 +167,7 @@ TEST_F(TexturePixelsTest, TexturesOverTheBudgetGoLongestUnusedFirstAndComeBackWh
   made.Fill({0, 1, 0, 1});
   eng::Texture other(4, 2);
   other.Fill({0, 0, 1, 1});
-  const std::size_t one = 4 * 2 * 4;
+  const std::size_t one = 8 * 8 * 4;  // each is kept at the 8 x 8 it is drawn at
   r_->SetTextureBudget(one);
 
   // Both drawn every frame: over the budget, yet both stay.
@@ -227,12 +227,12 @@ TEST_F(TexturePixelsTest, ANewScreenMakesRoomFromWhatTheLastFrameDidNotDraw) {
   eng::Texture old(4, 2), current(4, 2);
   old.Fill({0, 0, 1, 1});
   current.Fill({0, 1, 0, 1});
-  r_->SetTextureBudget(4 * 2 * 4);
+  r_->SetTextureBudget(8 * 8 * 4);  // one texture at the 8 x 8 it is drawn at
   Draw(*r_, &old);
   Draw(*r_, &current);
   r_->MakeRoomForNewTextures();
   EXPECT_EQ(r_->textureEvictions(), 1);
-  EXPECT_LE(r_->residentTextureBytes(), std::size_t{4 * 2 * 4});
+  EXPECT_LE(r_->residentTextureBytes(), std::size_t{8 * 8 * 4});
   Draw(*r_, &current);
   EXPECT_EQ(r_->textureUploads(), 2) << "the drawn one stayed";
   Draw(*r_, &old);
