@@ -75,6 +75,9 @@ void InterpolateNewComponent::SetData(const InterpolateNew* entry) {
   // A cell handed another entry (a recycled list cell) drops the old entry's icon and its load.
   const std::string url = data ? InterpolateNewMgr::inst().IconUrl(data->id) : std::string();
   if (rawImg && url != iconUrl_) {
+    // A download under way finishes aside: the server is not left with a transfer nobody waits for
+    // beside the new ones.
+    PromotionIcons::FinishAside(iconTurn_, iconRequest_, iconUrl_);
     if (iconLoad_) StopCoroutine(iconLoad_);
     iconLoad_ = {};
     iconUrl_ = url;
@@ -155,6 +158,8 @@ eng::Routine InterpolateNewComponent::LoadIcon(std::string url) {
   }
   // A few icons load at a time, those on screen first.
   auto turn = PromotionIcons::Queue([this] { return OnScreen(); });
+  LoadRefs refs{this};
+  iconTurn_ = turn;
   co_await turn;
   // What an earlier run kept is shown at once; the server is asked afterwards whether it changed.
   PromotionCache::Entry cached = PromotionCache::Read(url, ".img", kMaxIconBytes);
@@ -178,6 +183,7 @@ eng::Routine InterpolateNewComponent::LoadIcon(std::string url) {
   req->timeoutSeconds = 20;
   if (shown) PromotionCache::AddValidators(*req, cached);
   req->Send();
+  iconRequest_ = req;
   co_await req;
   if (!req->error().empty()) {
     if (shown)

@@ -18,8 +18,10 @@
 #include "engine/core/GameObject.h"
 #include "game/outside/InterpolateNew.h"
 #include "game/outside/InterpolateNewMgr.h"
+#include "game/outside/PromotionIcons.h"
 
 namespace eng {
+class HttpRequest;
 struct ImageLimits;
 class Button;
 class RawImage;
@@ -80,4 +82,15 @@ class InterpolateNewComponent : public eng::Component {
   std::shared_ptr<eng::Texture> placeholder_;  // the icon element's own picture
   std::string iconUrl_;                        // the icon shown or loading
   eng::RoutineHandle iconLoad_;
+  // The turn and the download of the load under way, set aside when the cell gives it up.
+  std::shared_ptr<PromotionIcons::Turn> iconTurn_;
+  std::shared_ptr<eng::HttpRequest> iconRequest_;
+  // Clears the two when the load's routine ends, however it ends.
+  struct LoadRefs {
+    InterpolateNewComponent* owner;
+    ~LoadRefs() {
+      owner->iconTurn_.reset();
+      owner->iconRequest_.reset();
+    }
+  };
 };

@@ -6,6 +6,8 @@
 
 #include "engine/assets/Texture.h"
 #include "engine/core/ProcessState.h"
+#include "engine/net/HttpRequest.h"
+#include "game/outside/PromotionCache.h"
 
 namespace {
 
@@ -15,9 +17,18 @@ struct Kept {
   std::size_t bytes = 0;
 };
 
+// A download a cell gave up on while it ran: it finishes with its turn held, and what it brought is
+// kept on disk for the next time that icon is wanted.
+struct Aside {
+  std::shared_ptr<PromotionIcons::Turn> turn;
+  std::shared_ptr<eng::HttpRequest> request;
+  std::string url;
+};
+
 // All of it lives on the main thread.
 struct Icons {
   std::vector<PromotionIcons::Turn*> waiting;
+  std::vector<Aside> aside;
   int loading = 0;
   unsigned long long nextOrder = 0;
   std::list<Kept> kept;  // shown most recently first
@@ -34,12 +45,27 @@ Icons& State() {
                                                  s.kept.clear();
                                                  s.keptBytes = 0;
                                                  s.nextOrder = 0;
+                                                 s.aside.clear();
                                                  // Turns still held by routines end on their own.
                                                }),
                                                true);
 
 std::string KeyOf(const std::string& url, int width, int height) {
   return std::to_string(width) + "x" + std::to_string(height) + " " + url;
+}
+
+// Downloads set aside that have finished: their icons go to the disk cache and their turns end.
+void PruneAside() {
+  auto& aside = State().aside;
+  for (auto it = aside.begin(); it != aside.end();) {
+    if (!it->request->IsDone()) {
+      ++it;
+      continue;
+    }
+    if (it->request->error().empty() && it->request->responseCode() == 200)
+      PromotionCache::Write(it->url, ".img", *it->request);
+    it = aside.erase(it);
+  }
 }
 
 }  // namespace
@@ -56,6 +82,7 @@ PromotionIcons::Turn::~Turn() {
 
 bool PromotionIcons::Turn::IsDone() const {
   if (granted_) return true;
+  PruneAside();
   Icons& s = State();
   if (s.loading >= kMaxLoads) return false;
   // The most urgent waiting turn goes first: on screen before off screen, then in queue order.
@@ -75,7 +102,19 @@ bool PromotionIcons::Turn::IsDone() const {
   return true;
 }
 
+void PromotionIcons::FinishAside(std::shared_ptr<Turn> turn, std::shared_ptr<eng::HttpRequest> request,
+                                 const std::string& url) {
+  if (!turn || !request || !request->sent() || request->IsDone()) return;
+  State().aside.push_back(Aside{std::move(turn), std::move(request), url});
+}
+
+int PromotionIcons::SetAside() {
+  PruneAside();
+  return static_cast<int>(State().aside.size());
+}
+
 std::shared_ptr<PromotionIcons::Turn> PromotionIcons::Queue(std::function<bool()> onScreen) {
+  PruneAside();
   auto turn = std::make_shared<Turn>(std::move(onScreen));
   Icons& s = State();
   turn->order_ = s.nextOrder++;
@@ -116,5 +155,8 @@ void PromotionIcons::Forget() {
 }
 
 std::size_t PromotionIcons::KeptBytes() { return State().keptBytes; }
-int PromotionIcons::Loading() { return State().loading; }
+int PromotionIcons::Loading() {
+  PruneAside();
+  return State().loading;
+}
 int PromotionIcons::Waiting() { return static_cast<int>(State().waiting.size()); }

@@ -6,6 +6,9 @@
 // again without the network while the screen stays open.
 //   auto turn = PromotionIcons::Queue([this] { return OnScreen(); });
 //   co_await turn;      // the turn ends when the last reference to it goes
+// A cell that gives up on its icon while the download runs (scrolled away, handed another entry)
+// sets the download aside: it finishes with its turn held, so the server never has more than
+// kMaxLoads downloads of the game's at once, and what it brought is kept in the disk cache.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -14,6 +17,7 @@
 #include "engine/core/Routine.h"
 
 namespace eng {
+class HttpRequest;
 class Texture;
 }
 
@@ -38,6 +42,10 @@ class PromotionIcons {
     mutable bool granted_ = false;
   };
 
+  // Lets a running download of url finish with its turn (nothing when it is not running).
+  static void FinishAside(std::shared_ptr<Turn> turn, std::shared_ptr<eng::HttpRequest> request,
+                          const std::string& url);
+  static int SetAside();  // downloads set aside and still running
   // Joins the queue of icons waiting to load.
   static std::shared_ptr<Turn> Queue(std::function<bool()> onScreen);
   // A kept icon of url decoded for width x height pixels, or none; a hit counts as shown now.
