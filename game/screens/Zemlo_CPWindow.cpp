@@ -1,11 +1,13 @@
 #include "game/screens/Zemlo_CPWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/Font.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Image.h"
@@ -16,6 +18,7 @@
 #include "game/screens/Zemlo_GameWindow.h"
 #include "game/services/LanguageManager.h"
 #include "game/shell/ProjectEntry.h"
+#include "game/ui/input/UtilsGameObject.h"
 #include "game/ui/input/UtilsUGUI.h"
 
 ENG_REGISTER_COMPONENT(Zemlo_CPWindow)
@@ -30,6 +33,11 @@ constexpr int kMinNameSize = 16;
 constexpr float kNameMargin = 8;  // kept free on each side of the name box
 const eng::Color kNameColor{1, 1, 1, 1};
 const eng::Color kLockedNameColor{0.42f, 0.48f, 0.58f, 1};
+// Pack tabs: the gap between two and the margin at either end of the strip.
+constexpr float kTabGap = 14;
+constexpr float kTabMargin = 20;
+const eng::Color kTabTextColor{1, 1, 1, 1};
+const eng::Color kLockedTabTextColor{0.36f, 0.42f, 0.52f, 1};
 
 // A catalogue longer than the names table still numbers its levels.
 std::string NumberName(int level) {
@@ -57,7 +65,11 @@ void Zemlo_CPWindow::DoInit() {
   cellPlain_ = eng::Resources::Load<eng::Sprite>("Sprite/level/cell_passed_plain");
   starOn_ = eng::Resources::Load<eng::Sprite>("Sprite/icon/star");
   starOff_ = eng::Resources::Load<eng::Sprite>("Sprite/icon/star_empty");
+  tabOn_ = eng::Resources::Load<eng::Sprite>("Sprite/ui/button_orange");
+  tabOpen_ = eng::Resources::Load<eng::Sprite>("Sprite/ui/button_blue");
+  tabLocked_ = eng::Resources::Load<eng::Sprite>("Sprite/ui/button_grey");
   if (eng::GameObject* total = BindChild("stars_total/Text")) totalStars_ = total->GetComponent<eng::Text>();
+  if (packs_item) packs_item->SetActive(false);
   if (sv) {
     sv->OnInitItemEvent = [this](ListItem* item) { OnInitItem(item); };
     sv->OnDisplayItemEvent = [this](ListItem* item, const std::any&) { OnDisplayItem(item); };
@@ -98,14 +110,157 @@ int Zemlo_CPWindow::NameSize(const eng::Text* txt, int maxSize) {
   return size;
 }
 
+void Zemlo_CPWindow::ShowAt(int level) {
+  focus_ = level;
+  ShowByTransform();
+}
+
 void Zemlo_CPWindow::DoShow() {
-  newCp = ModelManager::inst().GetNewCp();
-  UtilsUGUI::SetText(totalStars_.get(), std::to_string(ModelManager::inst().TotalStars()));
+  const ModelManager& mm = ModelManager::inst();
+  const int levels = static_cast<int>(mm.cps.size());
+  newCp = mm.GetNewCp();
+  UtilsUGUI::SetText(totalStars_.get(), LevelPacks::Thousands(mm.TotalStars()) + " / " +
+                                            LevelPacks::Thousands(levels * LevelScore::kMaxStars));
+  MakePackTabs();
+  FreshPackTabs();
+  const int at = focus_ >= 0 && focus_ < levels
+                     ? focus_
+                     : LevelPacks::FocusLevel(newCp, mm.StarDatas(), levels, LevelScore::kMaxStars);
+  focus_ = -1;
   // Cells are recycled as the list scrolls, so a catalogue of any length costs the same to show.
   if (sv) {
-    sv->SetCount(static_cast<int>(ModelManager::inst().cps.size()));
-    sv->ScrollToIndex(newCp);
+    sv->SetCount(levels);
+    sv->ScrollToIndex(at);
   }
+  SelectPack(LevelPacks::PackOf(packs_, at));
+}
+
+void Zemlo_CPWindow::MakePackTabs() {
+  const auto& cps = ModelManager::inst().cps;
+  const std::pair<const void*, std::size_t> key{cps.data(), cps.size()};
+  if (key == packsFor_ && tabs_.size() == packs_.size()) return;
+  packsFor_ = key;
+  packs_ = LevelPacks::Make(cps);
+  curPack_ = -1;
+  stripWidth_ = -1;
+  for (PackTab& t : tabs_)
+    if (t.go) eng::Destroy(t.go.get());
+  tabs_.clear();
+  if (!packs_item) return;
+  eng::GameObject* parent = packs_item->transform()->parent() ? packs_item->transform()->parent()->gameObject() : nullptr;
+  for (std::size_t i = 0; i < packs_.size(); ++i) {
+    eng::GameObject* go = UtilsGameObject::Clone(packs_item.get());
+    if (go == nullptr) break;
+    if (parent != nullptr) UtilsGameObject::SetParent(go, parent, true);
+    go->SetName("pack" + std::to_string(i));
+    go->SetActive(true);
+    PackTab t;
+    t.go = go;
+    t.bg = go->GetComponent<eng::Image>();
+    if (eng::GameObject* n = go->FindChild("name")) t.name = n->GetComponent<eng::Text>();
+    if (eng::GameObject* n = go->FindChild("stars")) t.stars = n->GetComponent<eng::Text>();
+    if (KelButton* b = go->GetComponent<KelButton>()) {
+      const int index = static_cast<int>(i);
+      b->OnClick = [this, index](eng::GameObject*) { JumpToPack(index); };
+    }
+    tabs_.push_back(t);
+  }
+  PlacePackTabs();
+}
+
+void Zemlo_CPWindow::FreshPackTabs() {
+  const ModelManager& mm = ModelManager::inst();
+  const std::vector<int>& stars = mm.StarDatas();
+  auto text = [](const std::string& key) { return LanguageManager::inst().GetTxt(key); };
+  for (std::size_t i = 0; i < tabs_.size() && i < packs_.size(); ++i) {
+    const LevelPack& p = packs_[i];
+    int earned = 0;
+    for (int k = p.first; k < p.end() && k < static_cast<int>(stars.size()); ++k)
+      earned += stars[static_cast<std::size_t>(k)];
+    const PackTab& t = tabs_[i];
+    UtilsUGUI::SetText(t.name.get(), LevelPacks::Name(p, text));
+    UtilsUGUI::SetText(t.stars.get(), LevelPacks::Thousands(earned) + " / " +
+                                          LevelPacks::Thousands(p.count * LevelScore::kMaxStars));
+  }
+  // The looks follow the progress: a pack whose first level is still locked is grey.
+  const int lit = curPack_;
+  curPack_ = -1;
+  SelectPack(lit);
+}
+
+void Zemlo_CPWindow::PlacePackTabs() {
+  if (!packs_sv || !packs_sv->content || !packs_item) return;
+  eng::RectTransform* view = packs_sv->viewRect();
+  const eng::RectTransform* tpl = packs_item->rectTransform();
+  if (view == nullptr || tpl == nullptr) return;
+  const float viewW = view->rect().width;
+  stripWidth_ = viewW;
+  const glm::vec2 size = tpl->sizeDelta();
+  const float n = static_cast<float>(tabs_.size());
+  const float needed = 2 * kTabMargin + n * size.x + std::max(0.0f, n - 1) * kTabGap;
+  const float width = std::max(needed, viewW);
+  const float left = (width - needed) / 2 + kTabMargin;
+  eng::RectTransform* content = packs_sv->content.get();
+  content->SetSizeDelta({width, content->sizeDelta().y});
+  for (std::size_t i = 0; i < tabs_.size(); ++i) {
+    eng::RectTransform* rt = tabs_[i].go ? tabs_[i].go->rectTransform() : nullptr;
+    if (rt == nullptr) continue;
+    rt->SetAnchors({0, 0.5f}, {0, 0.5f});
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition({left + static_cast<float>(i) * (size.x + kTabGap) + size.x * rt->pivot().x, 0});
+  }
+  packs_sv->Rebuild();
+}
+
+void Zemlo_CPWindow::SelectPack(int i) {
+  if (i < 0 || i >= static_cast<int>(tabs_.size())) i = tabs_.empty() ? -1 : 0;
+  const bool moved = i != curPack_;
+  curPack_ = i;
+  followFrom_ = GridScrolled();
+  for (std::size_t k = 0; k < tabs_.size() && k < packs_.size(); ++k) {
+    const bool reached = newCp == -1 || packs_[k].first <= newCp;
+    const PackTab& t = tabs_[k];
+    UtilsUGUI::SetSprite(t.bg.get(), static_cast<int>(k) == i ? tabOn_ : reached ? tabOpen_ : tabLocked_);
+    const eng::Color c = reached || static_cast<int>(k) == i ? kTabTextColor : kLockedTabTextColor;
+    if (t.name) t.name->color = c;
+    if (t.stars) t.stars->color = c;
+  }
+  if (!moved || i < 0 || !packs_sv || !packs_sv->content || !tabs_[static_cast<std::size_t>(i)].go) return;
+  // The lit tab comes to the middle of the strip as far as the strip scrolls.
+  eng::RectTransform* view = packs_sv->viewRect();
+  eng::RectTransform* content = packs_sv->content.get();
+  const eng::RectTransform* tab = tabs_[static_cast<std::size_t>(i)].go->rectTransform();
+  if (view == nullptr || tab == nullptr) return;
+  const float range = content->rect().width - view->rect().width;
+  if (range <= 0) return;
+  const float centre = tab->anchoredPosition().x + tab->sizeDelta().x * (0.5f - tab->pivot().x);
+  const float want = std::clamp(centre - 0.5f * view->rect().width, 0.0f, range);
+  packs_sv->StopMovement();
+  packs_sv->SetHorizontalNormalizedPosition(want / range);
+}
+
+void Zemlo_CPWindow::JumpToPack(int i) {
+  if (i < 0 || i >= static_cast<int>(packs_.size())) return;
+  if (sv) sv->ScrollIndexToTop(packs_[static_cast<std::size_t>(i)].first);
+  SelectPack(i);
+}
+
+float Zemlo_CPWindow::GridScrolled() const {
+  const eng::ScrollRect* scroll = sv ? sv->sv.get() : nullptr;
+  const eng::RectTransform* content = scroll ? scroll->content.get() : nullptr;
+  return content ? content->anchoredPosition().y : 0.0f;
+}
+
+void Zemlo_CPWindow::LateUpdate() {
+  if (!isShowing || packs_.empty()) return;
+  if (packs_sv)
+    if (eng::RectTransform* view = packs_sv->viewRect(); view && view->rect().width != stripWidth_) PlacePackTabs();
+  // Once the player scrolls the grid, the lit tab follows the pack of the line in its middle.
+  const float scrolled = GridScrolled();
+  if (std::abs(scrolled - followFrom_) < 1.0f || !sv) return;
+  followFrom_ = scrolled;
+  const int pack = LevelPacks::PackOf(packs_, sv->IndexInView(0.5f));
+  if (pack >= 0 && pack != curPack_) SelectPack(pack);
 }
 
 void Zemlo_CPWindow::DoPauseKey() { HideByTransform(); }
