@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/Font.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
@@ -17,6 +19,7 @@
 #include "game/puzzle/ModelManager.h"
 #include "game/screens/Zemlo_GameWindow.h"
 #include "game/services/LanguageManager.h"
+#include "game/shell/GameStateDump.h"
 #include "game/shell/ProjectEntry.h"
 #include "game/ui/input/UtilsGameObject.h"
 #include "game/ui/input/UtilsUGUI.h"
@@ -76,6 +79,26 @@ void Zemlo_CPWindow::DoInit() {
     sv->OnClickEvent = [this](int i) { OnClickLevel(i); };
   }
   if (btn_close) btn_close->OnClick = [this](eng::GameObject*) { HideByTransform(); };
+  // Scripts and tests read the packs, the lit one and the level at the top of the grid.
+  eng::Ref<Zemlo_CPWindow> self(this);
+  GameStateDump::Set("levelSelect", [self](nlohmann::json& v) {
+    v = nlohmann::json::object();
+    v["showing"] = self && self->isShowing;
+    if (!self) return;
+    v["pack"] = self->curPack_;
+    v["topLevel"] = self->sv ? self->sv->IndexInView(0) : -1;
+    v["total"] = self->totalStars_ ? self->totalStars_->text : "";
+    nlohmann::json packs = nlohmann::json::array();
+    for (std::size_t i = 0; i < self->packs_.size(); ++i) {
+      const LevelPack& p = self->packs_[i];
+      const PackTab* t = i < self->tabs_.size() ? &self->tabs_[i] : nullptr;
+      packs.push_back({{"first", p.first},
+                       {"count", p.count},
+                       {"name", t && t->name ? t->name->text : ""},
+                       {"stars", t && t->stars ? t->stars->text : ""}});
+    }
+    v["packs"] = std::move(packs);
+  });
 }
 
 std::string Zemlo_CPWindow::NameOf(int i) {
@@ -110,6 +133,12 @@ int Zemlo_CPWindow::NameSize(const eng::Text* txt, int maxSize) {
   return size;
 }
 
+int Zemlo_CPWindow::NextLevel() {
+  const ModelManager& mm = ModelManager::inst();
+  return LevelPacks::FocusLevel(mm.GetNewCp(), mm.StarDatas(), static_cast<int>(mm.cps.size()),
+                                LevelScore::kMaxStars);
+}
+
 void Zemlo_CPWindow::ShowAt(int level) {
   focus_ = level;
   ShowByTransform();
@@ -123,9 +152,7 @@ void Zemlo_CPWindow::DoShow() {
                                             LevelPacks::Thousands(levels * LevelScore::kMaxStars));
   MakePackTabs();
   FreshPackTabs();
-  const int at = focus_ >= 0 && focus_ < levels
-                     ? focus_
-                     : LevelPacks::FocusLevel(newCp, mm.StarDatas(), levels, LevelScore::kMaxStars);
+  const int at = focus_ >= 0 && focus_ < levels ? focus_ : NextLevel();
   focus_ = -1;
   // Cells are recycled as the list scrolls, so a catalogue of any length costs the same to show.
   if (sv) {

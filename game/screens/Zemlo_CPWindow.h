@@ -35,8 +35,11 @@ class Zemlo_CPWindow : public Zemlo_CPWindowAutoProduce {
   void DoPauseKey() override;
   void LateUpdate() override;
 
-  // Slides in, opening at level `level`'s line and pack (the menu's Start passes the next level).
+  // Slides in, opening at level `level`'s line and pack (the menu's Start passes NextLevel).
   void ShowAt(int level);
+  // The level the screen opens at: the next one to play, else (every level passed) the first one
+  // short of full stars, else the first.
+  static int NextLevel();
   // The packs of the catalogue in use, as the strip shows them.
   const std::vector<LevelPack>& packs() const { return packs_; }
   // The pack whose tab is lit; -1 without packs.

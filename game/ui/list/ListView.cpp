@@ -294,7 +294,8 @@ int ListView::IndexInView(float fraction) const {
   if (content == nullptr) return 0;
   const Geometry g = hasPlaced_ ? placed_ : Measure();
   const float scrolled = content->anchoredPosition().y + (1.f - content->pivot().y) * content->rect().height;
-  const float y = scrolled + fraction * ViewHeight() - g.start.y;
+  // A gap between two lines counts to the line below it.
+  const float y = scrolled + fraction * ViewHeight() - g.start.y + (g.step.y - g.cell.y);
   const int lines = (count_ + g.columns - 1) / g.columns;
   const int line = std::clamp(static_cast<int>(std::floor(y / std::max(1.0f, g.step.y))), 0, std::max(0, lines - 1));
   return line * g.columns;
