@@ -91,11 +91,10 @@ void Zemlo_CPWindow::DoInit() {
     nlohmann::json packs = nlohmann::json::array();
     for (std::size_t i = 0; i < self->packs_.size(); ++i) {
       const LevelPack& p = self->packs_[i];
-      const PackTab* t = i < self->tabs_.size() ? &self->tabs_[i] : nullptr;
       packs.push_back({{"first", p.first},
                        {"count", p.count},
-                       {"name", t && t->name ? t->name->text : ""},
-                       {"stars", t && t->stars ? t->stars->text : ""}});
+                       {"name", i < self->packNames_.size() ? self->packNames_[i] : ""},
+                       {"stars", i < self->packStars_.size() ? self->packStars_[i] : ""}});
     }
     v["packs"] = std::move(packs);
   });
@@ -152,6 +151,8 @@ void Zemlo_CPWindow::DoShow() {
                                             LevelPacks::Thousands(levels * LevelScore::kMaxStars));
   MakePackTabs();
   FreshPackTabs();
+  if (packs_sv)
+    if (eng::RectTransform* view = packs_sv->viewRect(); view && view->rect().width != stripWidth_) PlacePackTabs();
   const int at = focus_ >= 0 && focus_ < levels ? focus_ : NextLevel();
   focus_ = -1;
   // Cells are recycled as the list scrolls, so a catalogue of any length costs the same to show.
@@ -160,59 +161,36 @@ void Zemlo_CPWindow::DoShow() {
     sv->ScrollToIndex(at);
   }
   SelectPack(LevelPacks::PackOf(packs_, at));
+  ShowTabsInView();
 }
 
 void Zemlo_CPWindow::MakePackTabs() {
   const auto& cps = ModelManager::inst().cps;
   const std::pair<const void*, std::size_t> key{cps.data(), cps.size()};
-  if (key == packsFor_ && tabs_.size() == packs_.size()) return;
+  if (key == packsFor_) return;
   packsFor_ = key;
   packs_ = LevelPacks::Make(cps);
+  packNames_.assign(packs_.size(), std::string());
+  packStars_.assign(packs_.size(), std::string());
   curPack_ = -1;
-  stripWidth_ = -1;
-  for (PackTab& t : tabs_)
-    if (t.go) eng::Destroy(t.go.get());
-  tabs_.clear();
-  if (!packs_item) return;
-  eng::GameObject* parent = packs_item->transform()->parent() ? packs_item->transform()->parent()->gameObject() : nullptr;
-  for (std::size_t i = 0; i < packs_.size(); ++i) {
-    eng::GameObject* go = UtilsGameObject::Clone(packs_item.get());
-    if (go == nullptr) break;
-    if (parent != nullptr) UtilsGameObject::SetParent(go, parent, true);
-    go->SetName("pack" + std::to_string(i));
-    go->SetActive(true);
-    PackTab t;
-    t.go = go;
-    t.bg = go->GetComponent<eng::Image>();
-    if (eng::GameObject* n = go->FindChild("name")) t.name = n->GetComponent<eng::Text>();
-    if (eng::GameObject* n = go->FindChild("stars")) t.stars = n->GetComponent<eng::Text>();
-    if (KelButton* b = go->GetComponent<KelButton>()) {
-      const int index = static_cast<int>(i);
-      b->OnClick = [this, index](eng::GameObject*) { JumpToPack(index); };
-    }
-    tabs_.push_back(t);
-  }
-  PlacePackTabs();
+  stripWidth_ = -1;  // the slots are made and placed for the strip's width
 }
 
 void Zemlo_CPWindow::FreshPackTabs() {
   const ModelManager& mm = ModelManager::inst();
   const std::vector<int>& stars = mm.StarDatas();
   auto text = [](const std::string& key) { return LanguageManager::inst().GetTxt(key); };
-  for (std::size_t i = 0; i < tabs_.size() && i < packs_.size(); ++i) {
+  for (std::size_t i = 0; i < packs_.size(); ++i) {
     const LevelPack& p = packs_[i];
     int earned = 0;
     for (int k = p.first; k < p.end() && k < static_cast<int>(stars.size()); ++k)
       earned += stars[static_cast<std::size_t>(k)];
-    const PackTab& t = tabs_[i];
-    UtilsUGUI::SetText(t.name.get(), LevelPacks::Name(p, text));
-    UtilsUGUI::SetText(t.stars.get(), LevelPacks::Thousands(earned) + " / " +
-                                          LevelPacks::Thousands(p.count * LevelScore::kMaxStars));
+    packNames_[i] = LevelPacks::Name(p, text);
+    packStars_[i] =
+        LevelPacks::Thousands(earned) + " / " + LevelPacks::Thousands(p.count * LevelScore::kMaxStars);
   }
-  // The looks follow the progress: a pack whose first level is still locked is grey.
-  const int lit = curPack_;
-  curPack_ = -1;
-  SelectPack(lit);
+  for (PackTab& t : tabs_) t.pack = -1;  // shown again with the progress now
+  stripAt_ = std::nanf("");
 }
 
 void Zemlo_CPWindow::PlacePackTabs() {
@@ -223,47 +201,112 @@ void Zemlo_CPWindow::PlacePackTabs() {
   const float viewW = view->rect().width;
   stripWidth_ = viewW;
   const glm::vec2 size = tpl->sizeDelta();
-  const float n = static_cast<float>(tabs_.size());
+  tabWidth_ = size.x;
+  const float step = size.x + kTabGap;
+  const float n = static_cast<float>(packs_.size());
   const float needed = 2 * kTabMargin + n * size.x + std::max(0.0f, n - 1) * kTabGap;
   const float width = std::max(needed, viewW);
-  const float left = (width - needed) / 2 + kTabMargin;
+  tabLeft_ = (width - needed) / 2 + kTabMargin;
   eng::RectTransform* content = packs_sv->content.get();
   content->SetSizeDelta({width, content->sizeDelta().y});
-  for (std::size_t i = 0; i < tabs_.size(); ++i) {
-    eng::RectTransform* rt = tabs_[i].go ? tabs_[i].go->rectTransform() : nullptr;
-    if (rt == nullptr) continue;
-    rt->SetAnchors({0, 0.5f}, {0, 0.5f});
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition({left + static_cast<float>(i) * (size.x + kTabGap) + size.x * rt->pivot().x, 0});
-  }
   packs_sv->Rebuild();
+  // Slots for the tabs the strip's width can show at once and one more: a catalogue of many packs
+  // costs a frame no more than one of few.
+  const std::size_t slots =
+      std::min(packs_.size(), static_cast<std::size_t>(std::max(1.0f, std::floor(viewW / step) + 2)));
+  eng::GameObject* parent = packs_item->transform()->parent() ? packs_item->transform()->parent()->gameObject() : nullptr;
+  while (tabs_.size() < slots) {
+    eng::GameObject* go = UtilsGameObject::Clone(packs_item.get());
+    if (go == nullptr) break;
+    if (parent != nullptr) UtilsGameObject::SetParent(go, parent, true);
+    PackTab t;
+    t.go = go;
+    t.bg = go->GetComponent<eng::Image>();
+    if (eng::GameObject* c = go->FindChild("name")) t.name = c->GetComponent<eng::Text>();
+    if (eng::GameObject* c = go->FindChild("stars")) t.stars = c->GetComponent<eng::Text>();
+    if (KelButton* b = go->GetComponent<KelButton>()) {
+      const std::size_t slot = tabs_.size();
+      b->OnClick = [this, slot](eng::GameObject*) {
+        if (slot < tabs_.size()) JumpToPack(tabs_[slot].pack);
+      };
+    }
+    if (eng::RectTransform* rt = go->rectTransform()) {
+      rt->SetAnchors({0, 0.5f}, {0, 0.5f});
+      rt->SetSizeDelta(size);
+    }
+    tabs_.push_back(t);
+  }
+  while (tabs_.size() > slots) {
+    if (tabs_.back().go) eng::Destroy(tabs_.back().go.get());
+    tabs_.pop_back();
+  }
+  for (PackTab& t : tabs_) t.pack = -1;
+  stripAt_ = std::nanf("");
+  ShowTabsInView();
+}
+
+void Zemlo_CPWindow::ShowTab(PackTab& t, int pack) {
+  if (!t.go) return;
+  if (t.pack != pack) {
+    t.pack = pack;
+    t.go->SetName("pack" + std::to_string(pack));
+    if (eng::RectTransform* rt = t.go->rectTransform())
+      rt->SetAnchoredPosition(
+          {tabLeft_ + static_cast<float>(pack) * (tabWidth_ + kTabGap) + tabWidth_ * rt->pivot().x, 0});
+    UtilsUGUI::SetText(t.name.get(), packNames_[static_cast<std::size_t>(pack)]);
+    UtilsUGUI::SetText(t.stars.get(), packStars_[static_cast<std::size_t>(pack)]);
+  }
+  // A pack whose first level is still locked is grey; the lit one orange.
+  const bool lit = pack == curPack_;
+  const bool reached = newCp == -1 || packs_[static_cast<std::size_t>(pack)].first <= newCp;
+  UtilsUGUI::SetSprite(t.bg.get(), lit ? tabOn_ : reached ? tabOpen_ : tabLocked_);
+  const eng::Color c = reached || lit ? kTabTextColor : kLockedTabTextColor;
+  if (t.name) t.name->color = c;
+  if (t.stars) t.stars->color = c;
+  if (!t.go->activeSelf()) t.go->SetActive(true);
+}
+
+void Zemlo_CPWindow::ShowTabsInView() {
+  if (!packs_sv || !packs_sv->content || tabs_.empty()) return;
+  const float at = packs_sv->content->anchoredPosition().x;
+  if (at == stripAt_) return;
+  stripAt_ = at;
+  // Pack i's tab lives in slot i mod slots, as the grid keeps its cells.
+  const int n = static_cast<int>(packs_.size());
+  const int slots = static_cast<int>(tabs_.size());
+  const float step = tabWidth_ + kTabGap;
+  const int first = std::clamp(static_cast<int>(std::floor((-at - tabLeft_) / step)), 0, std::max(0, n - slots));
+  for (int i = first; i < first + slots && i < n; ++i) {
+    PackTab& t = tabs_[static_cast<std::size_t>(i % slots)];
+    if (t.pack != i) ShowTab(t, i);
+  }
 }
 
 void Zemlo_CPWindow::SelectPack(int i) {
-  if (i < 0 || i >= static_cast<int>(tabs_.size())) i = tabs_.empty() ? -1 : 0;
+  if (i < 0 || i >= static_cast<int>(packs_.size())) i = packs_.empty() ? -1 : 0;
   const bool moved = i != curPack_;
   curPack_ = i;
   followFrom_ = GridScrolled();
-  for (std::size_t k = 0; k < tabs_.size() && k < packs_.size(); ++k) {
-    const bool reached = newCp == -1 || packs_[k].first <= newCp;
-    const PackTab& t = tabs_[k];
-    UtilsUGUI::SetSprite(t.bg.get(), static_cast<int>(k) == i ? tabOn_ : reached ? tabOpen_ : tabLocked_);
-    const eng::Color c = reached || static_cast<int>(k) == i ? kTabTextColor : kLockedTabTextColor;
-    if (t.name) t.name->color = c;
-    if (t.stars) t.stars->color = c;
-  }
-  if (!moved || i < 0 || !packs_sv || !packs_sv->content || !tabs_[static_cast<std::size_t>(i)].go) return;
-  // The lit tab comes to the middle of the strip as far as the strip scrolls.
+  if (!moved) return;
+  for (PackTab& t : tabs_)
+    if (t.pack >= 0) ShowTab(t, t.pack);
+  if (i < 0 || !packs_sv || !packs_sv->content) return;
+  // The strip scrolls as little as brings the lit tab whole into view.
   eng::RectTransform* view = packs_sv->viewRect();
   eng::RectTransform* content = packs_sv->content.get();
-  const eng::RectTransform* tab = tabs_[static_cast<std::size_t>(i)].go->rectTransform();
-  if (view == nullptr || tab == nullptr) return;
-  const float range = content->rect().width - view->rect().width;
+  if (view == nullptr) return;
+  const float viewW = view->rect().width;
+  const float range = content->rect().width - viewW;
   if (range <= 0) return;
-  const float centre = tab->anchoredPosition().x + tab->sizeDelta().x * (0.5f - tab->pivot().x);
-  const float want = std::clamp(centre - 0.5f * view->rect().width, 0.0f, range);
+  const float left = tabLeft_ + static_cast<float>(i) * (tabWidth_ + kTabGap);
+  const float shown = -content->anchoredPosition().x;
+  float want = shown;
+  if (left - kTabMargin < shown) want = left - kTabMargin;
+  if (left + tabWidth_ + kTabMargin > shown + viewW) want = left + tabWidth_ + kTabMargin - viewW;
+  if (want == shown) return;
   packs_sv->StopMovement();
-  packs_sv->SetHorizontalNormalizedPosition(want / range);
+  packs_sv->SetHorizontalNormalizedPosition(std::clamp(want, 0.0f, range) / range);
+  ShowTabsInView();
 }
 
 void Zemlo_CPWindow::JumpToPack(int i) {
@@ -282,6 +325,7 @@ void Zemlo_CPWindow::LateUpdate() {
   if (!isShowing || packs_.empty()) return;
   if (packs_sv)
     if (eng::RectTransform* view = packs_sv->viewRect(); view && view->rect().width != stripWidth_) PlacePackTabs();
+  ShowTabsInView();
   // Once the player scrolls the grid, the lit tab follows the pack of the line in its middle.
   const float scrolled = GridScrolled();
   if (std::abs(scrolled - followFrom_) < 1.0f || !sv) return;

@@ -61,29 +61,39 @@ class Zemlo_CPWindow : public Zemlo_CPWindowAutoProduce {
   static std::string NameOf(int i);
   // The font size for names of cells whose largest size is maxSize: the same for every cell.
   int NameSize(const eng::Text* txt, int maxSize);
-  // Packs of the catalogue and their tabs, made again when the catalogue is another.
+  // Packs of the catalogue, made again when the catalogue is another.
   void MakePackTabs();
-  // Names, stars and looks of the tabs for the progress now.
+  // The names and stars of the packs for the progress and language now.
   void FreshPackTabs();
-  // Places the tabs along the strip (centred when they do not fill it).
+  // Sizes the strip for all the packs and makes the tab slots its width needs.
   void PlacePackTabs();
-  // Lights tab i and scrolls the strip to it.
-  void SelectPack(int i);
-  float GridScrolled() const;
-
   struct PackTab {
-    eng::Ref<eng::GameObject> go;
+    eng::Ref<eng::GameObject> go;  // named "pack<N>" after the pack it shows
     eng::Ref<eng::Image> bg;
     eng::Ref<eng::Text> name;
     eng::Ref<eng::Text> stars;
+    int pack = -1;  // the pack shown; -1 to show again
   };
+  // Slot t shows pack `pack`: place, texts and look.
+  void ShowTab(PackTab& t, int pack);
+  // Hands the slots the packs in the strip's view as it scrolls.
+  void ShowTabsInView();
+  // Lights tab i and scrolls the strip as little as brings it into view.
+  void SelectPack(int i);
+  float GridScrolled() const;
+
   std::vector<LevelPack> packs_;
-  std::vector<PackTab> tabs_;
+  std::vector<std::string> packNames_;
+  std::vector<std::string> packStars_;
+  std::vector<PackTab> tabs_;  // slots: pack i lives in slot i mod their count
   std::pair<const void*, std::size_t> packsFor_{nullptr, 0};  // the catalogue the packs are of
   int curPack_ = -1;
-  int focus_ = -1;             // the level ShowAt asked for, until DoShow uses it
-  float followFrom_ = 0;       // grid scroll when the lit tab was last chosen
-  float stripWidth_ = -1;      // strip width the tabs were placed for
+  int focus_ = -1;          // the level ShowAt asked for, until DoShow uses it
+  float followFrom_ = 0;    // grid scroll when the lit tab was last chosen
+  float stripWidth_ = -1;   // strip width the slots were made for
+  float stripAt_ = 0;       // strip scroll the slots were handed packs for (NaN: hand again)
+  float tabLeft_ = 0;       // where the first tab starts in the strip's content
+  float tabWidth_ = 0;
   std::shared_ptr<eng::Sprite> tabOn_;
   std::shared_ptr<eng::Sprite> tabOpen_;
   std::shared_ptr<eng::Sprite> tabLocked_;
