@@ -213,7 +213,7 @@ void Zemlo_CPWindow::PlacePackTabs() {
   // Slots for the tabs the strip's width can show at once and one more: a catalogue of many packs
   // costs a frame no more than one of few.
   const std::size_t slots =
-      std::min(packs_.size(), static_cast<std::size_t>(std::max(1.0f, std::floor(viewW / step) + 2)));
+      std::min(packs_.size(), static_cast<std::size_t>(std::max(1.0f, std::ceil((viewW + kTabGap) / step))));
   eng::GameObject* parent = packs_item->transform()->parent() ? packs_item->transform()->parent()->gameObject() : nullptr;
   while (tabs_.size() < slots) {
     eng::GameObject* go = UtilsGameObject::Clone(packs_item.get());
@@ -275,7 +275,9 @@ void Zemlo_CPWindow::ShowTabsInView() {
   const int n = static_cast<int>(packs_.size());
   const int slots = static_cast<int>(tabs_.size());
   const float step = tabWidth_ + kTabGap;
-  const int first = std::clamp(static_cast<int>(std::floor((-at - tabLeft_) / step)), 0, std::max(0, n - slots));
+  // The first tab whose right end is past the view's left edge.
+  const int first =
+      std::clamp(static_cast<int>(std::floor((-at - tabLeft_ + kTabGap) / step)), 0, std::max(0, n - slots));
   for (int i = first; i < first + slots && i < n; ++i) {
     PackTab& t = tabs_[static_cast<std::size_t>(i % slots)];
     if (t.pack != i) ShowTab(t, i);
