@@ -339,6 +339,39 @@ TEST_F(CPWindowTest, TheLitTabFollowsThePackInViewAsTheGridScrolls) {
   EXPECT_NE(cp_->sv->GetListItem(packs[static_cast<std::size_t>(last)].first), nullptr);
 }
 
+// A finger drags the strip sideways to the far packs; their tabs come in and a tap on one jumps.
+TEST_F(CPWindowTest, DraggingTheStripBringsInTheFarPacks) {
+  StartWithPassed(0);
+  const int packs = static_cast<int>(cp_->packs().size());
+  ASSERT_GT(packs, 6);
+  eng::GameObject* list = cp_->packs_item->transform()->parent()->gameObject();
+  const std::string far = "pack" + std::to_string(packs - 1);
+  ASSERT_TRUE(list->FindChild(far) == nullptr || !list->FindChild(far)->activeSelf()) << "the last tab shows at once";
+  eng::Canvas* canvas = eng::Canvas::RootOf(list);
+  const auto view = cp_->packs_sv->viewRect()->GetWorldCorners();
+  const float y = (canvas->WorldToScreenPoint(view[0]).y + canvas->WorldToScreenPoint(view[1]).y) / 2;
+  for (int stroke = 0; stroke < 20 && (list->FindChild(far) == nullptr || !list->FindChild(far)->activeSelf()); ++stroke) {
+    const glm::vec2 from{650, y}, to{70, y};
+    eng::Input::PushPointer({0, eng::PointerPhase::Down, from});
+    RunFrames(1);
+    for (int k = 1; k <= 6; ++k) {
+      eng::Input::PushPointer({0, eng::PointerPhase::Move, from + (to - from) * (static_cast<float>(k) / 6.f)});
+      RunFrames(1);
+    }
+    eng::Input::PushPointer({0, eng::PointerPhase::Up, to});
+    RunSeconds(0.5);
+  }
+  eng::GameObject* tab = list->FindChild(far);
+  ASSERT_TRUE(tab != nullptr && tab->activeSelf()) << "the last pack's tab never came into the strip";
+  EXPECT_EQ(cp_->currentPack(), 0) << "dragging the strip is no tap";
+  EXPECT_EQ(PackText(packs - 1, "name").empty(), false);
+  Tap(tab);
+  RunFrames(2);
+  EXPECT_EQ(cp_->currentPack(), packs - 1);
+  EXPECT_NE(cp_->sv->GetListItem(cp_->packs().back().first), nullptr);
+  EXPECT_EQ(Top(), "Zemlo_CPWindow");
+}
+
 // With every level passed there is no next level: the screen opens at the first one short of
 // three stars.
 TEST_F(CPWindowTest, WithEveryLevelPassedItOpensAtTheFirstLevelShortOfThreeStars) {
