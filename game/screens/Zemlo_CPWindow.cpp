@@ -1,11 +1,15 @@
 #include "game/screens/Zemlo_CPWindow.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/Font.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Image.h"
@@ -15,7 +19,9 @@
 #include "game/puzzle/ModelManager.h"
 #include "game/screens/Zemlo_GameWindow.h"
 #include "game/services/LanguageManager.h"
+#include "game/shell/GameStateDump.h"
 #include "game/shell/ProjectEntry.h"
+#include "game/ui/input/UtilsGameObject.h"
 #include "game/ui/input/UtilsUGUI.h"
 
 ENG_REGISTER_COMPONENT(Zemlo_CPWindow)
@@ -30,6 +36,11 @@ constexpr int kMinNameSize = 16;
 constexpr float kNameMargin = 8;  // kept free on each side of the name box
 const eng::Color kNameColor{1, 1, 1, 1};
 const eng::Color kLockedNameColor{0.42f, 0.48f, 0.58f, 1};
+// Pack tabs: the gap between two and the margin at either end of the strip.
+constexpr float kTabGap = 14;
+constexpr float kTabMargin = 20;
+const eng::Color kTabTextColor{1, 1, 1, 1};
+const eng::Color kLockedTabTextColor{0.36f, 0.42f, 0.52f, 1};
 
 // A catalogue longer than the names table still numbers its levels.
 std::string NumberName(int level) {
@@ -57,13 +68,36 @@ void Zemlo_CPWindow::DoInit() {
   cellPlain_ = eng::Resources::Load<eng::Sprite>("Sprite/level/cell_passed_plain");
   starOn_ = eng::Resources::Load<eng::Sprite>("Sprite/icon/star");
   starOff_ = eng::Resources::Load<eng::Sprite>("Sprite/icon/star_empty");
+  tabOn_ = eng::Resources::Load<eng::Sprite>("Sprite/ui/button_orange");
+  tabOpen_ = eng::Resources::Load<eng::Sprite>("Sprite/ui/button_blue");
+  tabLocked_ = eng::Resources::Load<eng::Sprite>("Sprite/ui/button_grey");
   if (eng::GameObject* total = BindChild("stars_total/Text")) totalStars_ = total->GetComponent<eng::Text>();
+  if (packs_item) packs_item->SetActive(false);
   if (sv) {
     sv->OnInitItemEvent = [this](ListItem* item) { OnInitItem(item); };
     sv->OnDisplayItemEvent = [this](ListItem* item, const std::any&) { OnDisplayItem(item); };
     sv->OnClickEvent = [this](int i) { OnClickLevel(i); };
   }
   if (btn_close) btn_close->OnClick = [this](eng::GameObject*) { HideByTransform(); };
+  // Scripts and tests read the packs, the lit one and the level at the top of the grid.
+  eng::Ref<Zemlo_CPWindow> self(this);
+  GameStateDump::Set("levelSelect", [self](nlohmann::json& v) {
+    v = nlohmann::json::object();
+    v["showing"] = self && self->isShowing;
+    if (!self) return;
+    v["pack"] = self->curPack_;
+    v["topLevel"] = self->sv ? self->sv->IndexInView(0) : -1;
+    v["total"] = self->totalStars_ ? self->totalStars_->text : "";
+    nlohmann::json packs = nlohmann::json::array();
+    for (std::size_t i = 0; i < self->packs_.size(); ++i) {
+      const LevelPack& p = self->packs_[i];
+      packs.push_back({{"first", p.first},
+                       {"count", p.count},
+                       {"name", i < self->packNames_.size() ? self->packNames_[i] : ""},
+                       {"stars", i < self->packStars_.size() ? self->packStars_[i] : ""}});
+    }
+    v["packs"] = std::move(packs);
+  });
 }
 
 std::string Zemlo_CPWindow::NameOf(int i) {
@@ -98,14 +132,208 @@ int Zemlo_CPWindow::NameSize(const eng::Text* txt, int maxSize) {
   return size;
 }
 
+int Zemlo_CPWindow::NextLevel() {
+  const ModelManager& mm = ModelManager::inst();
+  return LevelPacks::FocusLevel(mm.GetNewCp(), mm.StarDatas(), static_cast<int>(mm.cps.size()),
+                                LevelScore::kMaxStars);
+}
+
+void Zemlo_CPWindow::ShowAt(int level) {
+  focus_ = level;
+  ShowByTransform();
+}
+
 void Zemlo_CPWindow::DoShow() {
-  newCp = ModelManager::inst().GetNewCp();
-  UtilsUGUI::SetText(totalStars_.get(), std::to_string(ModelManager::inst().TotalStars()));
+  const ModelManager& mm = ModelManager::inst();
+  const int levels = static_cast<int>(mm.cps.size());
+  newCp = mm.GetNewCp();
+  UtilsUGUI::SetText(totalStars_.get(), LevelPacks::Thousands(mm.TotalStars()) + " / " +
+                                            LevelPacks::Thousands(levels * LevelScore::kMaxStars));
+  MakePackTabs();
+  FreshPackTabs();
+  if (packs_sv)
+    if (eng::RectTransform* view = packs_sv->viewRect(); view && view->rect().width != stripWidth_) PlacePackTabs();
+  const int at = focus_ >= 0 && focus_ < levels ? focus_ : NextLevel();
+  focus_ = -1;
   // Cells are recycled as the list scrolls, so a catalogue of any length costs the same to show.
   if (sv) {
-    sv->SetCount(static_cast<int>(ModelManager::inst().cps.size()));
-    sv->ScrollToIndex(newCp);
+    sv->SetCount(levels);
+    sv->ScrollToIndex(at);
   }
+  SelectPack(LevelPacks::PackOf(packs_, at));
+  ShowTabsInView();
+}
+
+void Zemlo_CPWindow::MakePackTabs() {
+  const auto& cps = ModelManager::inst().cps;
+  const std::pair<const void*, std::size_t> key{cps.data(), cps.size()};
+  if (key == packsFor_) return;
+  packsFor_ = key;
+  packs_ = LevelPacks::Make(cps);
+  packNames_.assign(packs_.size(), std::string());
+  packStars_.assign(packs_.size(), std::string());
+  curPack_ = -1;
+  stripWidth_ = -1;  // the slots are made and placed for the strip's width
+}
+
+void Zemlo_CPWindow::FreshPackTabs() {
+  const ModelManager& mm = ModelManager::inst();
+  const std::vector<int>& stars = mm.StarDatas();
+  auto text = [](const std::string& key) { return LanguageManager::inst().GetTxt(key); };
+  for (std::size_t i = 0; i < packs_.size(); ++i) {
+    const LevelPack& p = packs_[i];
+    int earned = 0;
+    for (int k = p.first; k < p.end() && k < static_cast<int>(stars.size()); ++k)
+      earned += stars[static_cast<std::size_t>(k)];
+    packNames_[i] = LevelPacks::Name(p, text);
+    packStars_[i] =
+        LevelPacks::Thousands(earned) + " / " + LevelPacks::Thousands(p.count * LevelScore::kMaxStars);
+  }
+  for (PackTab& t : tabs_) t.pack = -1;  // shown again with the progress now
+  stripAt_ = std::nanf("");
+}
+
+void Zemlo_CPWindow::PlacePackTabs() {
+  if (!packs_sv || !packs_sv->content || !packs_item) return;
+  eng::RectTransform* view = packs_sv->viewRect();
+  const eng::RectTransform* tpl = packs_item->rectTransform();
+  if (view == nullptr || tpl == nullptr) return;
+  const float viewW = view->rect().width;
+  stripWidth_ = viewW;
+  const glm::vec2 size = tpl->sizeDelta();
+  tabWidth_ = size.x;
+  const float step = size.x + kTabGap;
+  const float n = static_cast<float>(packs_.size());
+  const float needed = 2 * kTabMargin + n * size.x + std::max(0.0f, n - 1) * kTabGap;
+  const float width = std::max(needed, viewW);
+  tabLeft_ = (width - needed) / 2 + kTabMargin;
+  eng::RectTransform* content = packs_sv->content.get();
+  content->SetSizeDelta({width, content->sizeDelta().y});
+  packs_sv->Rebuild();
+  // Slots for the tabs the strip's width can show at once and one more: a catalogue of many packs
+  // costs a frame no more than one of few.
+  const std::size_t slots =
+      std::min(packs_.size(), static_cast<std::size_t>(std::max(1.0f, std::ceil((viewW + kTabGap) / step))));
+  eng::GameObject* parent = packs_item->transform()->parent() ? packs_item->transform()->parent()->gameObject() : nullptr;
+  while (tabs_.size() < slots) {
+    eng::GameObject* go = UtilsGameObject::Clone(packs_item.get());
+    if (go == nullptr) break;
+    if (parent != nullptr) UtilsGameObject::SetParent(go, parent, true);
+    PackTab t;
+    t.go = go;
+    t.bg = go->GetComponent<eng::Image>();
+    if (eng::GameObject* c = go->FindChild("name")) t.name = c->GetComponent<eng::Text>();
+    if (eng::GameObject* c = go->FindChild("stars")) t.stars = c->GetComponent<eng::Text>();
+    if (KelButton* b = go->GetComponent<KelButton>()) {
+      const std::size_t slot = tabs_.size();
+      b->OnClick = [this, slot](eng::GameObject*) {
+        if (slot < tabs_.size()) JumpToPack(tabs_[slot].pack);
+      };
+    }
+    if (eng::RectTransform* rt = go->rectTransform()) {
+      rt->SetAnchors({0, 0.5f}, {0, 0.5f});
+      rt->SetSizeDelta(size);
+    }
+    tabs_.push_back(t);
+  }
+  while (tabs_.size() > slots) {
+    if (tabs_.back().go) eng::Destroy(tabs_.back().go.get());
+    tabs_.pop_back();
+  }
+  for (PackTab& t : tabs_) t.pack = -1;
+  stripAt_ = std::nanf("");
+  ShowTabsInView();
+}
+
+void Zemlo_CPWindow::ShowTab(PackTab& t, int pack) {
+  if (!t.go) return;
+  if (t.pack != pack) {
+    t.pack = pack;
+    t.go->SetName("pack" + std::to_string(pack));
+    if (eng::RectTransform* rt = t.go->rectTransform())
+      rt->SetAnchoredPosition(
+          {tabLeft_ + static_cast<float>(pack) * (tabWidth_ + kTabGap) + tabWidth_ * rt->pivot().x, 0});
+    UtilsUGUI::SetText(t.name.get(), packNames_[static_cast<std::size_t>(pack)]);
+    UtilsUGUI::SetText(t.stars.get(), packStars_[static_cast<std::size_t>(pack)]);
+  }
+  // A pack whose first level is still locked is grey; the lit one orange.
+  const bool lit = pack == curPack_;
+  const bool reached = newCp == -1 || packs_[static_cast<std::size_t>(pack)].first <= newCp;
+  UtilsUGUI::SetSprite(t.bg.get(), lit ? tabOn_ : reached ? tabOpen_ : tabLocked_);
+  const eng::Color c = reached || lit ? kTabTextColor : kLockedTabTextColor;
+  if (t.name) t.name->color = c;
+  if (t.stars) t.stars->color = c;
+  if (!t.go->activeSelf()) t.go->SetActive(true);
+}
+
+void Zemlo_CPWindow::ShowTabsInView() {
+  if (!packs_sv || !packs_sv->content || tabs_.empty()) return;
+  const float at = packs_sv->content->anchoredPosition().x;
+  if (at == stripAt_) return;
+  stripAt_ = at;
+  // Pack i's tab lives in slot i mod slots, as the grid keeps its cells.
+  const int n = static_cast<int>(packs_.size());
+  const int slots = static_cast<int>(tabs_.size());
+  const float step = tabWidth_ + kTabGap;
+  // The first tab whose right end is past the view's left edge.
+  const int first =
+      std::clamp(static_cast<int>(std::floor((-at - tabLeft_ + kTabGap) / step)), 0, std::max(0, n - slots));
+  for (int i = first; i < first + slots && i < n; ++i) {
+    PackTab& t = tabs_[static_cast<std::size_t>(i % slots)];
+    if (t.pack != i) ShowTab(t, i);
+  }
+}
+
+void Zemlo_CPWindow::SelectPack(int i) {
+  if (i < 0 || i >= static_cast<int>(packs_.size())) i = packs_.empty() ? -1 : 0;
+  const bool moved = i != curPack_;
+  curPack_ = i;
+  followFrom_ = GridScrolled();
+  if (!moved) return;
+  for (PackTab& t : tabs_)
+    if (t.pack >= 0) ShowTab(t, t.pack);
+  if (i < 0 || !packs_sv || !packs_sv->content) return;
+  // The strip scrolls as little as brings the lit tab whole into view.
+  eng::RectTransform* view = packs_sv->viewRect();
+  eng::RectTransform* content = packs_sv->content.get();
+  if (view == nullptr) return;
+  const float viewW = view->rect().width;
+  const float range = content->rect().width - viewW;
+  if (range <= 0) return;
+  const float left = tabLeft_ + static_cast<float>(i) * (tabWidth_ + kTabGap);
+  const float shown = -content->anchoredPosition().x;
+  float want = shown;
+  if (left - kTabMargin < shown) want = left - kTabMargin;
+  if (left + tabWidth_ + kTabMargin > shown + viewW) want = left + tabWidth_ + kTabMargin - viewW;
+  if (want == shown) return;
+  packs_sv->StopMovement();
+  packs_sv->SetHorizontalNormalizedPosition(std::clamp(want, 0.0f, range) / range);
+  ShowTabsInView();
+}
+
+void Zemlo_CPWindow::JumpToPack(int i) {
+  if (i < 0 || i >= static_cast<int>(packs_.size())) return;
+  if (sv) sv->ScrollIndexToTop(packs_[static_cast<std::size_t>(i)].first);
+  SelectPack(i);
+}
+
+float Zemlo_CPWindow::GridScrolled() const {
+  const eng::ScrollRect* scroll = sv ? sv->sv.get() : nullptr;
+  const eng::RectTransform* content = scroll ? scroll->content.get() : nullptr;
+  return content ? content->anchoredPosition().y : 0.0f;
+}
+
+void Zemlo_CPWindow::LateUpdate() {
+  if (!isShowing || packs_.empty()) return;
+  if (packs_sv)
+    if (eng::RectTransform* view = packs_sv->viewRect(); view && view->rect().width != stripWidth_) PlacePackTabs();
+  ShowTabsInView();
+  // Once the player scrolls the grid, the lit tab follows the pack of the line in its middle.
+  const float scrolled = GridScrolled();
+  if (std::abs(scrolled - followFrom_) < 1.0f || !sv) return;
+  followFrom_ = scrolled;
+  const int pack = LevelPacks::PackOf(packs_, sv->IndexInView(0.5f));
+  if (pack >= 0 && pack != curPack_) SelectPack(pack);
 }
 
 void Zemlo_CPWindow::DoPauseKey() { HideByTransform(); }

@@ -68,8 +68,9 @@ void Zemlo_MainWindow::DoInit() {
   }
   if (setCom) setCom->Init(true);
   if (btn_start) {
+    // The level select opens in the pack of the next level to play, on that level's line.
     btn_start->OnClick = [](eng::GameObject*) {
-      if (Zemlo_CPWindow* cp = Zemlo_CPWindow::inst()) cp->ShowByTransform();
+      if (Zemlo_CPWindow* cp = Zemlo_CPWindow::inst()) cp->ShowAt(Zemlo_CPWindow::NextLevel());
     };
   }
   Bind(btn_daily, "btn_daily");

@@ -1,7 +1,7 @@
 // Every screen and dialog at phone, wide, ultra-wide and square window sizes, in each language,
 // through the real game binary: a script walks the menu, the about screen, the settings, more games (with entries
 // served by a loopback cross-promotion server, in Chinese and Latin text outside the shipped
-// texts), the level select, the puzzle with its hint, the simulated advert, the win celebration and
+// texts), the level select with its pack strip and a pack tapped, the puzzle with its hint, the simulated advert, the win celebration and
 // dialog, the rating prompt and the "cleared every level" toast, dumping the state at each. From the
 // dumps' "ui" lists: no text or button leaves the screen, no text is cut off or misses a glyph, no
 // two texts of one screen or dialog overlap, and a toast covers no button.
@@ -261,6 +261,13 @@ TEST_P(LayoutTest, EveryScreenAndDialogFitsTheWindow) {
   a.push_back("wait 1");
   a.push_back(std::string("tap-ui ") + kMenu + "/btn_start");
   Snap(a, "levels", 1.5);
+  // A pack's tab: the grid moves to the pack and the strip to the tab; back and Start again, to the top.
+  a.push_back("tap-ui UIEngine/windows/zemlo_cpwindow/packs/sv/list/pack2");
+  Snap(a, "levels-pack", 0.5);
+  a.push_back("key back");
+  a.push_back("wait 1");
+  a.push_back(std::string("tap-ui ") + kMenu + "/btn_start");
+  a.push_back("wait 1.5");
   a.push_back("tap-ui UIEngine/windows/zemlo_cpwindow/sv/gird/item");
   Snap(a, "puzzle-hint", 1.5);
   for (const auto& m : levels.solutions[0]) a.push_back(m);
@@ -286,6 +293,10 @@ TEST_P(LayoutTest, EveryScreenAndDialogFitsTheWindow) {
   EXPECT_TRUE(Has("settings", "/setting/fit/panel"));
   EXPECT_TRUE(Has("more", "zemlo_morewindow/sv/gird/item", served)) << "more games shows the served entries";
   EXPECT_TRUE(Has("levels", "zemlo_cpwindow/sv/gird/item[9]"));
+  EXPECT_TRUE(Has("levels", "zemlo_cpwindow/packs/sv/list/pack0/name"));
+  EXPECT_TRUE(Has("levels", "zemlo_cpwindow/stars_total/Text", "0 / 3,009"));
+  EXPECT_EQ(Dump("levels-pack")["game"]["levelSelect"].value("pack", -1), 2) << "the tab's pack is lit";
+  EXPECT_TRUE(Has("levels-pack", "zemlo_cpwindow/packs/sv/list/pack2/name"));
   EXPECT_TRUE(Has("puzzle-hint", "zemlo_gamewindow/game"));
   EXPECT_TRUE(Has("celebration", "zemlo_gamewindow/eff/banner"));
   EXPECT_TRUE(Has("win-dialog", "messageBox/panel/btn1"));

@@ -273,6 +273,34 @@ void ListView::ScrollToIndex(int index) {
   RefreshWindow();
 }
 
+void ListView::ScrollIndexToTop(int index) {
+  if (!recycled_ || !sv || index < 0 || index >= count_ || !itemParent) return;
+  auto* content = itemParent->gameObject()->rectTransform();
+  if (content == nullptr) return;
+  const Geometry g = Measure();
+  const float range = content->rect().height - ViewHeight();
+  if (range > 0) {
+    // The line's top a spacing's width below the view's top, so its cells show whole.
+    const float top = g.start.y + static_cast<float>(index / g.columns) * g.step.y - (g.step.y - g.cell.y);
+    sv->StopMovement();
+    sv->SetVerticalNormalizedPosition(1.0f - std::clamp(top, 0.0f, range) / range);
+  }
+  RefreshWindow();
+}
+
+int ListView::IndexInView(float fraction) const {
+  if (!recycled_ || count_ <= 0 || !itemParent) return -1;
+  const auto* content = itemParent->gameObject()->rectTransform();
+  if (content == nullptr) return 0;
+  const Geometry g = hasPlaced_ ? placed_ : Measure();
+  const float scrolled = content->anchoredPosition().y + (1.f - content->pivot().y) * content->rect().height;
+  // A gap between two lines counts to the line below it.
+  const float y = scrolled + fraction * ViewHeight() - g.start.y + (g.step.y - g.cell.y);
+  const int lines = (count_ + g.columns - 1) / g.columns;
+  const int line = std::clamp(static_cast<int>(std::floor(y / std::max(1.0f, g.step.y))), 0, std::max(0, lines - 1));
+  return line * g.columns;
+}
+
 void ListView::LateUpdate() {
   if (recycled_) RefreshWindow();
 }

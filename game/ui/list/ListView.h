@@ -56,6 +56,12 @@ class ListView : public eng::Component {
   // Scrolls so that entry `index` is in view: it stays put when the entry is already in view,
   // else the entry's line comes to the middle as far as the scroll range allows.
   void ScrollToIndex(int index);
+  // Scrolls so that entry `index`'s line is the top line in view, as far as the scroll range allows.
+  void ScrollIndexToTop(int index);
+  // The first entry of the line at `fraction` of the view's height (0 its top, 0.5 its middle):
+  // the line below when the point falls in the gap between two, the end line past the ends; -1
+  // without entries.
+  int IndexInView(float fraction) const;
   // Hands the cells the entries in view now (the list does it by itself once a frame). A change of
   // the grid's cell size, spacing or column count (a new layout, a resized window) re-places them.
   void RefreshWindow();

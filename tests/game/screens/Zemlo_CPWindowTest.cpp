@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/puzzle/LevelPacks.h"
 #include "game/puzzle/LvlNamesList.h"
 #include "game/puzzle/ModelManager.h"
 #include "game/screens/Zemlo_CPWindow.h"
@@ -67,6 +68,12 @@ class CPWindowTest : public test::MenuTest {
     cp_ = OpenLevelSelect();
     ASSERT_NE(cp_, nullptr);
     ASSERT_EQ(Top(), "Zemlo_CPWindow");
+  }
+  // A text of pack i's tab.
+  std::string PackText(int i, const char* child) const {
+    eng::GameObject* tab = cp_->packs_item->transform()->parent()->gameObject()->FindChild("pack" + std::to_string(i));
+    if (tab == nullptr || tab->FindChild(child) == nullptr) return "<no tab>";
+    return tab->FindChild(child)->GetComponent<eng::Text>()->text;
   }
   Zemlo_CPWindow* cp_ = nullptr;
 };
@@ -291,8 +298,96 @@ TEST_F(CPWindowTest, PassedCellsShowTheirBestStarsAndTheBarTheTotal) {
   }
   EXPECT_FALSE(Shows(4, "stars")) << "the new level has no stars yet";
   EXPECT_FALSE(Shows(5, "stars"));
+  // The total against three stars a level, and the first pack's own.
   eng::GameObject* total = cp_->gameObject()->FindChild("stars_total")->FindChild("Text");
-  EXPECT_EQ(total->GetComponent<eng::Text>()->text, "6");
+  EXPECT_EQ(total->GetComponent<eng::Text>()->text, "6 / " + LevelPacks::Thousands(3 * Levels()));
+  ASSERT_FALSE(cp_->packs().empty());
+  EXPECT_EQ(PackText(0, "stars"), "6 / " + std::to_string(3 * cp_->packs()[0].count));
+  ASSERT_GT(cp_->packs().size(), 1u);
+  EXPECT_EQ(PackText(1, "stars"), "0 / " + std::to_string(3 * cp_->packs()[1].count));
+}
+
+// The strip has a tab for each pack of the catalogue; the one lit follows the grid as the player
+// scrolls it, and comes into the strip's view.
+TEST_F(CPWindowTest, TheLitTabFollowsThePackInViewAsTheGridScrolls) {
+  StartWithPassed(0);
+  const auto& packs = cp_->packs();
+  ASSERT_GT(packs.size(), 3u);
+  EXPECT_EQ(packs.back().end(), Levels());
+  EXPECT_EQ(cp_->currentPack(), 0);
+  for (const int level : {Levels() / 2, Levels() - 1, 0}) {
+    SCOPED_TRACE(level);
+    cp_->sv->ScrollToIndex(level);
+    RunFrames(2);
+    const int pack = LevelPacks::PackOf(packs, cp_->sv->IndexInView(0.5f));
+    EXPECT_EQ(cp_->currentPack(), pack);
+    // The lit tab lies inside the strip's view.
+    eng::GameObject* tab = cp_->packs_item->transform()->parent()->gameObject()->FindChild("pack" + std::to_string(pack));
+    ASSERT_NE(tab, nullptr);
+    eng::Canvas* canvas = eng::Canvas::RootOf(tab);
+    const auto view = cp_->packs_sv->viewRect()->GetWorldCorners();
+    const float x = canvas->WorldToScreenPoint(tab->transform()->position()).x;
+    EXPECT_GT(x, canvas->WorldToScreenPoint(view[0]).x);
+    EXPECT_LT(x, canvas->WorldToScreenPoint(view[2]).x);
+  }
+  EXPECT_EQ(cp_->currentPack(), 0);
+  // A tap on a tab: its pack's first level on the top line, the tab lit.
+  const int last = static_cast<int>(packs.size()) - 1;
+  cp_->JumpToPack(last);
+  RunFrames(2);
+  EXPECT_EQ(cp_->currentPack(), last) << "the last pack is lit although the grid stops short of it";
+  EXPECT_NE(cp_->sv->GetListItem(packs[static_cast<std::size_t>(last)].first), nullptr);
+}
+
+// A finger drags the strip sideways to the far packs; their tabs come in and a tap on one jumps.
+TEST_F(CPWindowTest, DraggingTheStripBringsInTheFarPacks) {
+  StartWithPassed(0);
+  const int packs = static_cast<int>(cp_->packs().size());
+  ASSERT_GT(packs, 6);
+  eng::GameObject* list = cp_->packs_item->transform()->parent()->gameObject();
+  const std::string far = "pack" + std::to_string(packs - 1);
+  ASSERT_TRUE(list->FindChild(far) == nullptr || !list->FindChild(far)->activeSelf()) << "the last tab shows at once";
+  eng::Canvas* canvas = eng::Canvas::RootOf(list);
+  const auto view = cp_->packs_sv->viewRect()->GetWorldCorners();
+  const float y = (canvas->WorldToScreenPoint(view[0]).y + canvas->WorldToScreenPoint(view[1]).y) / 2;
+  for (int stroke = 0; stroke < 20 && (list->FindChild(far) == nullptr || !list->FindChild(far)->activeSelf()); ++stroke) {
+    const glm::vec2 from{650, y}, to{70, y};
+    eng::Input::PushPointer({0, eng::PointerPhase::Down, from});
+    RunFrames(1);
+    for (int k = 1; k <= 6; ++k) {
+      eng::Input::PushPointer({0, eng::PointerPhase::Move, from + (to - from) * (static_cast<float>(k) / 6.f)});
+      RunFrames(1);
+    }
+    eng::Input::PushPointer({0, eng::PointerPhase::Up, to});
+    RunSeconds(0.5);
+  }
+  eng::GameObject* tab = list->FindChild(far);
+  ASSERT_TRUE(tab != nullptr && tab->activeSelf()) << "the last pack's tab never came into the strip";
+  EXPECT_EQ(cp_->currentPack(), 0) << "dragging the strip is no tap";
+  EXPECT_EQ(PackText(packs - 1, "name").empty(), false);
+  Tap(tab);
+  RunFrames(2);
+  EXPECT_EQ(cp_->currentPack(), packs - 1);
+  EXPECT_NE(cp_->sv->GetListItem(cp_->packs().back().first), nullptr);
+  EXPECT_EQ(Top(), "Zemlo_CPWindow");
+}
+
+// With every level passed there is no next level: the screen opens at the first one short of
+// three stars.
+TEST_F(CPWindowTest, WithEveryLevelPassedItOpensAtTheFirstLevelShortOfThreeStars) {
+  Start([&] {
+    StorePassed(kMorePassedThanLevels, kMorePassedThanLevels);
+    std::string stars;
+    for (int i = 0; i < 300; ++i) stars += "3|";
+    engine().store().SetString("Zemlo_stars", stars + "2|");
+  });
+  cp_ = OpenLevelSelect();
+  ASSERT_NE(cp_, nullptr);
+  ASSERT_EQ(cp_->newCp, -1);
+  EXPECT_EQ(Zemlo_CPWindow::NextLevel(), 300);
+  EXPECT_NE(cp_->sv->GetListItem(300), nullptr) << "level 301 is not in view";
+  EXPECT_EQ(cp_->sv->GetListItem(0), nullptr);
+  EXPECT_EQ(cp_->currentPack(), LevelPacks::PackOf(cp_->packs(), 300));
 }
 
 struct NameCase {
