@@ -185,6 +185,27 @@ TEST(LevelCodecTest, ReadAnswersAsTheTreeReaderDoes) {
       // A member named twice: the last one counts.
       "{\"cps\":[{\"list\":[" + car + "],\"list\":[" + car + "," + car + "],\"wh\":5}]}",
       "{\"cps\":[" + level + "],\"cps\":[]}",
+      "{\"cps\":[" + level + "],\"cps\":null}",
+      // A later member replaces the whole of an earlier one, null included.
+      R"({"cps":[{"list":[{"size":2,"pos":{"x":1,"y":1},"pos":{"y":2},"id":1,"dir":1}],"wh":4}]})",
+      R"({"cps":[{"list":[{"size":2,"pos":{"x":1,"y":1},"pos":null,"id":1,"dir":1,"dir":null}],"wh":4}]})",
+      "{\"cps\":[{\"list\":[" + car + "],\"list\":null,\"steps\":[{\"index\":1}],\"steps\":[],\"wh\":4,\"wh\":null}]}",
+      // Numbers in every form JSON allows, white space wherever it may stand.
+      R"({"cps":[{"list":[{"size":2e0,"pos":{"x":-0.0,"y":100E-2},"id":1.000000000000000000001,"dir":1}],"wh":0.4e1}]})",
+      R"({"cps":[{"list":[{"size":2,"pos":{"x":0.30000000000000004,"y":1},"id":1,"dir":1}],"wh":4}]})",
+      " \t\r\n{ \"cps\" :\n[ { \"list\" : [ ] , \"wh\" : 4 } ] }\n ",
+      // Unknown members of every kind: long integers, escapes, text that is not ASCII.
+      R"({"big":123456789012345678901234567890,"cps":[{"note":"a\"b\u00e9","name":"café","wh":4,"t":[true,false,null,-1.5e-3]}]})",
+      R"({"cps":[{"list":[{"size":123456789012345678901,"pos":{"x":1,"y":1},"id":1,"dir":1}],"wh":4}]})",
+      // Not JSON, or not only JSON.
+      "{\"cps\":[" + level + "]} x",
+      "{\"cps\":[" + level + ",]}",
+      R"({"cps":[{"wh":04}]})",
+      R"({"cps":[{"wh":4.}]})",
+      R"({"cps":[{"wh":-}]})",
+      "{\"cps\":[{\"wh\":4,\"n\":\"a\tb\"}]}",
+      "\xEF\xBB\xBF{\"cps\":[" + level + "]}",
+      R"({"cps":[{"wh":nul}]})",
       // Members of the wrong kind, elements that are not objects.
       R"({"cps":[{"list":[{"size":2,"pos":{"x":1,"y":1},"id":1,"dir":1.5}],"wh":4}]})",
       R"({"cps":[{"list":[{"size":99999999999,"pos":{"x":1,"y":1},"id":1,"dir":1}],"wh":4}]})",
