@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/assets/Resources.h"
-#include "engine/assets/TextAsset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
@@ -46,6 +45,8 @@ void ModelManager::Init() {
 
 void ModelManager::LoadCatalogue() {
   cps.clear();
+  // The file is read once, at its size, and parsed where it lies; its text is gone once the records
+  // are made (it is not kept among the cached resources).
   std::string source = LoadPath;
   std::string content;
   if (!OverrideFile().empty()) {
@@ -56,9 +57,13 @@ void ModelManager::LoadCatalogue() {
       return;
     }
   } else {
-    auto text = eng::Resources::Load<eng::TextAsset>(LoadPath);
-    if (!text) return;  // no catalogue shipped: every lookup finds no level
-    content = text->text();
+    const auto file = eng::Resources::Locate(eng::AssetKind::Text, LoadPath);
+    if (!file) return;  // no catalogue shipped: every lookup finds no level
+    std::string problem;
+    if (!eng::ReadLocalFile(*file, eng::Resources::kMaxTextBytes, content, problem)) {
+      eng::Log::Error("level catalogue " + file->string() + ": cannot be read: it " + problem);
+      return;
+    }
   }
   CatalogueRead read = LevelCodec::Read(content);
   if (!read.error.empty()) {
