@@ -139,6 +139,8 @@ int RunApp(const AppOptions& opt) {
 
   // Developer commands act on the catalogue the game would play.
   if (!opt.catalogue.empty()) ModelManager::SetCatalogueOverride(std::filesystem::absolute(opt.catalogue));
+  // The first frame does not wait for the levels: the catalogue reads beside the start-up.
+  ModelManager::SetReadInBackground(true);
   if (!opt.dev.empty()) {
     eng::Engine engine;
     engine.SetDataDir(dataDir);

@@ -3,7 +3,8 @@
 //   CatalogueRead  the catalogue file's text read into records, alone (with each level's check)
 //   CatalogueReadSimdjson  the reference: simdjson's On-Demand parser filling the same records the
 //            same way and checking them alike (built where the library is installed)
-//   StartUp  the game's whole start-up (catalogue and progress loaded, the menu built)
+//   StartUp  the game's whole start-up to its first frame drawn (the menu built and drawn; the
+//            catalogue read beside it, as the game reads it)
 //   Open     the level select shown over the menu, and the frame it is first drawn in
 //   Frame    one frame of the level select scrolling a step, drawn or not (draw:0, the frame's own
 //            work without the software rasteriser's)
@@ -81,6 +82,7 @@ class Game {
   explicit Game(int levels) {
     const bool started = game_.Start("bench-catalogue-size", kScreenW, kScreenH, [levels](eng::Engine& engine) {
       ModelManager::SetCatalogueOverride(Catalogue(levels));
+      ModelManager::SetReadInBackground(true);  // as the game starts
       std::string record;
       for (int i = 0; i < kPassed; ++i) record += "1|";
       engine.store().SetString("Zemlo_record_custom", record);
@@ -89,7 +91,13 @@ class Game {
       error = game_.error;
       return;
     }
-    if (static_cast<int>(ModelManager::inst().cps.size()) != levels) error = "the catalogue did not load whole";
+    levels_ = levels;
+  }
+  // Whether the whole catalogue loaded (waiting for its read).
+  bool Whole() {
+    if (static_cast<int>(ModelManager::inst().Levels().size()) == levels_) return true;
+    error = "the catalogue did not load whole";
+    return false;
   }
 
   void Frame() { game_.Frame(); }
@@ -99,6 +107,7 @@ class Game {
 
  private:
   bench::HeadlessGame game_;
+  int levels_ = 0;
 };
 
 // The catalogue file read into records alone (the part of the start-up that grows with the file).
@@ -195,7 +204,12 @@ void BM_StartUp(benchmark::State& state) {
       return;
     }
     game->Frame();
+    game->Draw();  // to the first frame drawn
     state.PauseTiming();
+    if (!game->Whole()) {
+      state.SkipWithError(game->error.c_str());
+      return;
+    }
     game.reset();  // the tear-down is not start-up
     state.ResumeTiming();
   }
@@ -204,7 +218,7 @@ void BM_StartUp(benchmark::State& state) {
 void BM_Open(benchmark::State& state) {
   const int levels = static_cast<int>(state.range(0));
   Game game(levels);
-  if (!game.error.empty()) {
+  if (!game.Whole() || !game.error.empty()) {
     state.SkipWithError(game.error.c_str());
     return;
   }
@@ -227,7 +241,7 @@ void BM_Frame(benchmark::State& state) {
   const int levels = static_cast<int>(state.range(0));
   const bool draw = state.range(1) != 0;
   Game game(levels);
-  if (!game.error.empty()) {
+  if (!game.Whole() || !game.error.empty()) {
     state.SkipWithError(game.error.c_str());
     return;
   }

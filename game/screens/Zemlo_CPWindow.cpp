@@ -76,7 +76,7 @@ int Zemlo_CPWindow::NameSize(const eng::Text* txt, int maxSize) {
   const eng::Font* font = txt->usedFont();
   const eng::RectTransform* rt = txt->gameObject()->rectTransform();
   if (font == nullptr || rt == nullptr) return maxSize;
-  const int levels = static_cast<int>(ModelManager::inst().cps.size());
+  const int levels = static_cast<int>(ModelManager::inst().Levels().size());
   const int lang = static_cast<int>(LanguageManager::inst().languageType());
   if (nameSizeFor_ != std::pair{levels, lang}) {
     nameSizeFor_ = {levels, lang};
@@ -103,7 +103,7 @@ void Zemlo_CPWindow::DoShow() {
   UtilsUGUI::SetText(totalStars_.get(), std::to_string(ModelManager::inst().TotalStars()));
   // Cells are recycled as the list scrolls, so a catalogue of any length costs the same to show.
   if (sv) {
-    sv->SetCount(static_cast<int>(ModelManager::inst().cps.size()));
+    sv->SetCount(static_cast<int>(ModelManager::inst().Levels().size()));
     sv->ScrollToIndex(newCp);
   }
 }

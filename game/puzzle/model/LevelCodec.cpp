@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -158,8 +159,18 @@ namespace {
 // anything else, leaving the file to the readers that name the problem.
 class FastReader {
  public:
-  FastReader(std::string_view text, std::vector<CarDataList>& levels)
-      : p_(text.data()), end_(text.data() + text.size()), levels_(levels) {}
+  // What a reader of pieces keeps ahead of a level's start.
+  static constexpr std::ptrdiff_t kAhead = 256 * 1024;
+
+  // More text, for a reader of a file in pieces: given the unread rest [p, end), it moves it and
+  // appends what comes next, and says whether anything came.
+  using Refill = std::function<bool(const char*& p, const char*& end)>;
+
+  FastReader(std::string_view text, std::vector<CarDataList>& levels, const std::atomic<bool>* stop,
+             Refill refill = nullptr)
+      : p_(text.data()), end_(text.data() + text.size()), levels_(levels), stop_(stop), refill_(std::move(refill)) {}
+
+  bool stopped() const { return stopped_; }
 
   // True when the whole text is a catalogue with a "cps" list, read into `levels`.
   bool Read() {
@@ -171,8 +182,13 @@ class FastReader {
       sawCps = true;
       return ReadArray([&] { return Level(); });
     });
-    Space();
-    return ok && sawCps && p_ == end_;
+    if (!ok || !sawCps) return false;
+    // Nothing but white space to the end.
+    while (true) {
+      Space();
+      if (p_ != end_) return false;
+      if (!refill_ || !refill_(p_, end_)) return true;
+    }
   }
 
  private:
@@ -415,6 +431,13 @@ class FastReader {
   }
 
   bool Level() {
+    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
+      stopped_ = true;
+      return false;
+    }
+    // A reader of pieces tops its text up between levels; a level longer than what it keeps ahead
+    // runs into the end of the piece and is left to the readers of the whole text.
+    if (refill_ && end_ - p_ < kAhead) refill_(p_, end_);
     if (!Next('{')) return false;
     CarDataList& level = levels_.emplace_back();
     return ReadObject([&](std::string_view key) {
@@ -431,8 +454,24 @@ class FastReader {
   // One level's cars and steps as they are read, copied into the record at their exact length.
   std::vector<CarData> cars_;
   std::vector<SolveData> steps_;
+  const std::atomic<bool>* stop_;
+  Refill refill_;
+  bool stopped_ = false;
   bool bigOk_ = false;  // a skipped value may be an integer of any length
 };
+
+CatalogueRead ReadText(std::string_view text, const std::atomic<bool>* stop);
+
+// The checks of levels read whole: each level that may not be put on the board, with its line.
+void CheckLevels(CatalogueRead& out) {
+  out.listed = true;
+  for (std::size_t i = 0; i < out.models.cps.size(); ++i) {
+    std::string problem = LevelCheck::LoadProblem(out.models.cps[i]);
+    if (problem.empty()) continue;
+    out.rejected.push_back(static_cast<int>(i));
+    out.problems.push_back(LevelCheck::Prefix(static_cast<int>(i)) + " rejected: " + problem);
+  }
+}
 
 // One level object of "cps" into its record at `index`; a malformed or unplayable level keeps its
 // place, so that later levels keep their indices, but is rejected.
@@ -488,19 +527,22 @@ CatalogueRead ReadTree(std::string_view text) {
 // record as soon as the parser closes it and is dropped from the tree, and the level's problem is
 // named as before. A file of any other shape is read again as one tree, so that its errors read as
 // they always did.
-CatalogueRead LevelCodec::Read(std::string_view text) {
+CatalogueRead LevelCodec::Read(std::string_view text) { return ReadText(text, nullptr); }
+
+namespace {
+CatalogueRead ReadText(std::string_view text, const std::atomic<bool>* stop) {
   CatalogueRead out;
   {
     // A well-formed catalogue goes straight into its records; only the checks of each level remain.
-    FastReader fast(text, out.models.cps);
-    if (fast.Read()) {
-      out.listed = true;
-      for (std::size_t i = 0; i < out.models.cps.size(); ++i) {
-        std::string problem = LevelCheck::LoadProblem(out.models.cps[i]);
-        if (problem.empty()) continue;
-        out.rejected.push_back(static_cast<int>(i));
-        out.problems.push_back(LevelCheck::Prefix(static_cast<int>(i)) + " rejected: " + problem);
-      }
+    FastReader fast(text, out.models.cps, stop);
+    const bool read = fast.Read();
+    if (fast.stopped()) {
+      out = CatalogueRead{};
+      out.error = "the read was called off";
+      return out;
+    }
+    if (read) {
+      CheckLevels(out);
       return out;
     }
     out = CatalogueRead{};
@@ -544,8 +586,61 @@ CatalogueRead LevelCodec::Read(std::string_view text) {
   }
   return ReadTree(text);
 }
+}  // namespace
 
 CatalogueRead LevelCodec::ReadAsTree(std::string_view text) { return ReadTree(text); }
+
+CatalogueRead LevelCodec::ReadFileInPieces(const std::filesystem::path& path, std::uint64_t maxBytes,
+                                           std::string& unreadable, const std::atomic<bool>* stop) {
+  unreadable.clear();
+  auto whole = [&] {
+    std::string text;
+    if (!eng::ReadLocalFile(path, maxBytes, text, unreadable)) return CatalogueRead{};
+    return stop ? ReadText(text, stop) : Read(text);
+  };
+  // Only a plain file within the cap is read in pieces; the whole-file read refuses the rest with
+  // its reasons.
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::is_regular_file(status)) return whole();
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size > maxBytes) return whole();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return whole();
+  constexpr std::size_t kPiece = 1024 * 1024;
+  std::vector<char> buffer(kPiece);
+  std::uint64_t total = 0;
+  bool over = false;
+  auto refill = [&](const char*& p, const char*& end) {
+    const auto rest = static_cast<std::size_t>(end - p);
+    std::copy(p, end, buffer.data());  // the ranges may overlap only with p after the start
+    in.read(buffer.data() + rest, static_cast<std::streamsize>(buffer.size() - rest));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    total += got;
+    if (total > maxBytes) over = true;
+    p = buffer.data();
+    end = buffer.data() + rest + (over ? 0 : got);
+    return got > 0 && !over;
+  };
+  CatalogueRead out;
+  const char* p = buffer.data();
+  const char* end = p;
+  refill(p, end);
+  FastReader fast(std::string_view(p, static_cast<std::size_t>(end - p)), out.models.cps, stop, refill);
+  const bool read = fast.Read();
+  if (fast.stopped()) {
+    out = CatalogueRead{};
+    out.error = "the read was called off";
+    return out;
+  }
+  if (read && !over && !in.bad()) {
+    CheckLevels(out);
+    return out;
+  }
+  // Any other file, or one that changed while it was read, is read again whole.
+  in.close();
+  return whole();
+}
 
 std::string LevelCodec::Write(const ModelList& models, Layout layout) {
   if (layout == Layout::Compact) {
@@ -565,13 +660,13 @@ std::string LevelCodec::Write(const ModelList& models, Layout layout) {
 }
 
 CatalogueRead LevelCodec::ReadFile(const std::filesystem::path& path) {
-  std::string text, problem;
-  if (!eng::ReadLocalFile(path, kMaxFileBytes, text, problem)) {
-    CatalogueRead out;
+  std::string problem;
+  CatalogueRead out = ReadFileInPieces(path, kMaxFileBytes, problem);
+  if (!problem.empty()) {
+    out = CatalogueRead{};
     out.error = "cannot read " + path.string() + ": it " + problem;
     return out;
   }
-  CatalogueRead out = Read(text);
   if (!out.error.empty()) out.error = path.string() + ": " + out.error;
   return out;
 }

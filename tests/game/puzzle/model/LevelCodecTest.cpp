@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "game/puzzle/model/LevelCodec.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -233,6 +234,55 @@ TEST(LevelCodecTest, ReadAnswersAsTheTreeReaderDoes) {
     EXPECT_EQ(fast.malformed, tree.malformed);
     EXPECT_EQ(fast.error, tree.error);
   }
+}
+
+// A file read in pieces (the parser topped up between levels) answers as its whole text does, also
+// where a level is longer than a piece, where the fault lies pieces away from the start, and where
+// the file is no catalogue at all.
+TEST(LevelCodecTest, AFileReadInPiecesAnswersAsItsText) {
+  std::ifstream in(test::SourceResources() / "Models" / "models.txt", std::ios::binary);
+  const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(shipped.size(), 1u << 20);  // more than one piece
+  const std::string body = shipped.substr(0, shipped.rfind("]}"));
+  const std::string level = R"({"list":[],"wh":4})";
+  const std::string cases[] = {
+      shipped,
+      body + "]}\n\n   ",
+      body + "," + R"({"list":[],"note":")" + std::string(3u << 20, 'a') + R"(","wh":4})" + "," + level + "]}",
+      body + "," + R"({"list":[],"wh":"four"})" + "]}",
+      body + "]} x",
+      body,
+      "{\"cps\":[" + level + "]}",
+      "[1,2]",
+      "",
+  };
+  const auto dir = test::MakeTempDir("levelcodec-pieces");
+  int n = 0;
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(n);
+    const auto file = dir / ("case" + std::to_string(n++) + ".txt");
+    std::ofstream(file, std::ios::binary) << text;
+    std::string unreadable;
+    const CatalogueRead pieces = LevelCodec::ReadFileInPieces(file, LevelCodec::kMaxFileBytes, unreadable);
+    const CatalogueRead whole = LevelCodec::Read(text);
+    EXPECT_EQ(unreadable, "");
+    EXPECT_EQ(pieces.models.cps, whole.models.cps);
+    EXPECT_EQ(pieces.rejected, whole.rejected);
+    EXPECT_EQ(pieces.problems, whole.problems);
+    EXPECT_EQ(pieces.malformed, whole.malformed);
+    EXPECT_EQ(pieces.error, whole.error);
+    EXPECT_EQ(pieces.listed, whole.listed);
+  }
+  std::string unreadable;
+  EXPECT_TRUE(LevelCodec::ReadFileInPieces(dir, LevelCodec::kMaxFileBytes, unreadable).models.cps.empty());
+  EXPECT_EQ(unreadable, "is a folder, not a file");
+  EXPECT_TRUE(LevelCodec::ReadFileInPieces(dir / "case0.txt", 1000, unreadable).models.cps.empty());
+  EXPECT_NE(unreadable.find("more than the 1000 bytes"), std::string::npos) << unreadable;
+  // Called off, it reads nothing.
+  const std::atomic<bool> stop{true};
+  const CatalogueRead stopped = LevelCodec::ReadFileInPieces(dir / "case0.txt", LevelCodec::kMaxFileBytes, unreadable, &stop);
+  EXPECT_TRUE(stopped.models.cps.empty());
+  EXPECT_FALSE(stopped.error.empty());
 }
 
 TEST(LevelCodecTest, WriteFileCreatesFoldersAndReplacesTheFileWhole) {
