@@ -296,8 +296,9 @@ class FastReader {
     }
     if (!isFloat) {
       if (digits > 18) {
+        // Read as a float, which a few hundred digits overflow: a file the other readers refuse.
         v.kind = Kind::Other;
-        return bigOk_;
+        return bigOk_ && digits < 300;
       }
       v.kind = Kind::Integer;
       v.i = negative ? -static_cast<std::int64_t>(mantissa) : static_cast<std::int64_t>(mantissa);
@@ -318,7 +319,7 @@ class FastReader {
     std::copy(start, p_, buffer);
     buffer[length] = '\0';
     v.d = std::strtod(buffer, nullptr);
-    return true;
+    return std::isfinite(v.d);  // a number past the largest double is no JSON number to the others
   }
 
   // A value that is no object and no array.

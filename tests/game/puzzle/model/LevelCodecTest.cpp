@@ -198,6 +198,10 @@ TEST(LevelCodecTest, ReadAnswersAsTheTreeReaderDoes) {
       // Unknown members of every kind: long integers, escapes, text that is not ASCII.
       R"({"big":123456789012345678901234567890,"cps":[{"note":"a\"b\u00e9","name":"café","wh":4,"t":[true,false,null,-1.5e-3]}]})",
       R"({"cps":[{"list":[{"size":123456789012345678901,"pos":{"x":1,"y":1},"id":1,"dir":1}],"wh":4}]})",
+      // Numbers past the largest double, known and unknown members alike.
+      R"({"cps":[{"list":[],"steps":[{"index":0,"other":1e400}],"wh":4}]})",
+      R"({"cps":[{"list":[],"wh":4e999}]})",
+      "{\"cps\":[{\"list\":[],\"n\":" + std::string(400, '7') + ",\"wh\":4}]}",
       // Not JSON, or not only JSON.
       "{\"cps\":[" + level + "]} x",
       "{\"cps\":[" + level + ",]}",
