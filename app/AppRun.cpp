@@ -80,6 +80,7 @@ struct Session {
     if (recorder.recording()) recorder.BeginFrame(dt);
     if (!backend->PumpEvents() || engine->quitRequested()) return false;
     engine->Frame(dt);
+    if (ModelManager::exists()) ModelManager::inst().TakeCatalogueIfRead();
     backend->EndFrame(engine->targetFrameRate);
     if (script && script->failed()) {
       std::fprintf(stderr, "zemlo: %s\n", eng::Log::OneLine(script->error()).c_str());
@@ -243,6 +244,8 @@ int RunApp(const AppOptions& opt) {
   owned.release();
 #endif
   s.backend->RunLoop(s.loop);
+  // However short the run, the catalogue's lines are said.
+  if (ModelManager::exists()) ModelManager::inst().Levels();
   if (s.recorder.recording()) s.recorder.Finish();
   if (!opt.screenshot.empty() && s.lazyDraw) s.DrawNow();
   if (!opt.screenshot.empty() && !SaveScreenshot(s.backend->renderer(), opt.screenshot)) s.exitCode = 1;

@@ -73,6 +73,7 @@ struct ModelManager::BackgroundRead {
   std::string unreadable;
   CatalogueRead read;
   std::atomic<bool> stop{false};
+  std::atomic<bool> done{false};
   std::thread thread;
   ~BackgroundRead() {
     stop = true;
@@ -103,7 +104,10 @@ void ModelManager::LoadCatalogue() {
     reading_->source = source;
     reading_->file = file.string();
     BackgroundRead* r = reading_.get();
-    r->thread = std::thread([r, file, maxBytes] { r->read = ReadWhole(file, maxBytes, r->unreadable, &r->stop); });
+    r->thread = std::thread([r, file, maxBytes] {
+      r->read = ReadWhole(file, maxBytes, r->unreadable, &r->stop);
+      r->done = true;
+    });
     return;
   }
   std::string unreadable;
@@ -133,6 +137,10 @@ void ModelManager::AwaitCatalogue() const {
   const std::shared_ptr<BackgroundRead> r = std::move(self->reading_);
   r->thread.join();
   self->TakeCatalogue(std::move(r->read), r->source, r->file, r->unreadable);
+}
+
+void ModelManager::TakeCatalogueIfRead() {
+  if (reading_ && reading_->done) AwaitCatalogue();
 }
 
 const std::vector<CarDataList>& ModelManager::Levels() const {

@@ -38,6 +38,8 @@ class ModelManager : public SingerObject<ModelManager> {
   static void SetReadInBackground(bool on);
   // The catalogue whole, once read.
   const std::vector<CarDataList>& Levels() const;
+  // Between frames: a read that has ended gives its levels (and its lines) without waiting.
+  void TakeCatalogueIfRead();
   // Catalogue half.
   const CarDataList* GetCp(int ind) const;
   int GetCpIndex(const CarDataList* cp) const;
