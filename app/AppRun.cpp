@@ -79,8 +79,9 @@ struct Session {
     if (script) dt = eng::ScriptPlayer::kFrameSeconds;
     if (recorder.recording()) recorder.BeginFrame(dt);
     if (!backend->PumpEvents() || engine->quitRequested()) return false;
-    engine->Frame(dt);
+    // A catalogue read beside the start-up that has ended gives its levels before the frame.
     if (ModelManager::exists()) ModelManager::inst().TakeCatalogueIfRead();
+    engine->Frame(dt);
     backend->EndFrame(engine->targetFrameRate);
     if (script && script->failed()) {
       std::fprintf(stderr, "zemlo: %s\n", eng::Log::OneLine(script->error()).c_str());

@@ -635,6 +635,7 @@ CatalogueRead LevelCodec::ReadFileInPieces(const std::filesystem::path& path, st
     return out;
   }
   if (read && !over && !in.bad()) {
+    out.models.cps.shrink_to_fit();  // the list is kept for the whole run
     CheckLevels(out);
     return out;
   }
