@@ -141,8 +141,6 @@ int RunApp(const AppOptions& opt) {
 
   // Developer commands act on the catalogue the game would play.
   if (!opt.catalogue.empty()) ModelManager::SetCatalogueOverride(std::filesystem::absolute(opt.catalogue));
-  // The first frame does not wait for the levels: the catalogue reads beside the start-up.
-  ModelManager::SetReadInBackground(true);
   if (!opt.dev.empty()) {
     eng::Engine engine;
     engine.SetDataDir(dataDir);
@@ -236,6 +234,8 @@ int RunApp(const AppOptions& opt) {
   });
   eng::AddStateWriter([](nlohmann::json& dump) { ZemloDumpGame(dump["game"]); });
 
+  // The first frame does not wait for the levels: the catalogue reads beside the start-up.
+  ModelManager::SetReadInBackground(true);
   if (!ZemloStart()) return 1;
 
   // Headless runs end with their script, after --frames, or after two seconds of start-up.
