@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -176,7 +177,7 @@ class FastReader {
   bool Read() {
     bool sawCps = false;
     const bool ok = ReadObject([&](std::string_view key) {
-      if (key != "cps") return Skip(1);
+      if (!Is(key, "cps")) return Skip(1);
       // A second "cps", or one written as null, is left to the tree reader's rules.
       if (sawCps || !Next('[')) return false;
       sawCps = true;
@@ -233,6 +234,12 @@ class FastReader {
       ++p_;
     }
     return false;
+  }
+
+  // A member's name against one the reader knows (a compare of known length, done in place).
+  template <std::size_t N>
+  static bool Is(std::string_view key, const char (&name)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
   }
 
   // The members of the object that comes next; member(key) reads each value.
@@ -362,17 +369,17 @@ class FastReader {
   bool Int(int& out) {
     Value v;
     if (!Scalar(v)) return false;
-    double d = 0;
     if (v.kind == Kind::Null) {
       out = 0;
       return true;
     }
-    if (v.kind == Kind::Integer)
-      d = static_cast<double>(v.i);
-    else if (v.kind == Kind::Float && std::isfinite(v.d) && std::floor(v.d) == v.d)
-      d = v.d;
-    else
-      return false;
+    if (v.kind == Kind::Integer) {
+      if (v.i < std::numeric_limits<int>::min() || v.i > std::numeric_limits<int>::max()) return false;
+      out = static_cast<int>(v.i);
+      return true;
+    }
+    if (v.kind != Kind::Float || !std::isfinite(v.d) || std::floor(v.d) != v.d) return false;
+    const double d = v.d;
     if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) return false;
     out = static_cast<int>(d);
     return true;
@@ -407,16 +414,16 @@ class FastReader {
 
   bool Car(CarData& car) {
     return ReadObject([&](std::string_view key) {
-      if (key == "size") return Int(car.size);
-      if (key == "id") return Int(car.id);
-      if (key == "dir") return Int(car.dir);
-      if (key != "pos") return Skip(1);
+      if (Is(key, "size")) return Int(car.size);
+      if (Is(key, "id")) return Int(car.id);
+      if (Is(key, "dir")) return Int(car.dir);
+      if (!Is(key, "pos")) return Skip(1);
       car.pos = CarData{}.pos;
       if (Next('n')) return Word("null");
       if (!Next('{')) return false;
       return ReadObject([&](std::string_view k) {
-        if (k == "x") return Float(car.pos.x);
-        if (k == "y") return Float(car.pos.y);
+        if (Is(k, "x")) return Float(car.pos.x);
+        if (Is(k, "y")) return Float(car.pos.y);
         return Skip(1);
       });
     });
@@ -424,9 +431,9 @@ class FastReader {
 
   bool Step(SolveData& step) {
     return ReadObject([&](std::string_view key) {
-      if (key == "index") return Int(step.index);
-      if (key == "targetX") return Int(step.targetX);
-      if (key == "targetY") return Int(step.targetY);
+      if (Is(key, "index")) return Int(step.index);
+      if (Is(key, "targetX")) return Int(step.targetX);
+      if (Is(key, "targetY")) return Int(step.targetY);
       return Skip(1);
     });
   }
@@ -442,9 +449,9 @@ class FastReader {
     if (!Next('{')) return false;
     CarDataList& level = levels_.emplace_back();
     return ReadObject([&](std::string_view key) {
-      if (key == "list") return List(cars_, level.list, [&](CarData& car) { return Car(car); });
-      if (key == "steps") return List(steps_, level.steps, [&](SolveData& step) { return Step(step); });
-      if (key == "wh") return Int(level.wh);
+      if (Is(key, "list")) return List(cars_, level.list, [&](CarData& car) { return Car(car); });
+      if (Is(key, "steps")) return List(steps_, level.steps, [&](SolveData& step) { return Step(step); });
+      if (Is(key, "wh")) return Int(level.wh);
       return Skip(1);
     });
   }
