@@ -101,6 +101,8 @@ struct Session {
     if (script) dt = eng::ScriptPlayer::kFrameSeconds;
     if (recorder.recording()) recorder.BeginFrame(dt);
     if (!backend->PumpEvents() || engine->quitRequested()) return false;
+    // A catalogue read beside the start-up that has ended gives its levels before the frame.
+    if (ModelManager::exists()) ModelManager::inst().TakeCatalogueIfRead();
     engine->Frame(dt);
     // Half a second without a change: the loop sleeps until input comes, or a tenth of a second
     // (timers and animations about to start are that much late at most). A script keeps its pace.
@@ -273,6 +275,8 @@ int RunApp(const AppOptions& opt) {
     dump["frames"] = {{"run", s.frame}, {"drawn", s.framesDrawn}};
   });
 
+  // The first frame does not wait for the levels: the catalogue reads beside the start-up.
+  ModelManager::SetReadInBackground(true);
   if (!ZemloStart()) return 1;
 
   // Headless runs end with their script, after --frames, or after two seconds of start-up.
@@ -282,6 +286,8 @@ int RunApp(const AppOptions& opt) {
   owned.release();
 #endif
   s.backend->RunLoop(s.loop);
+  // However short the run, the catalogue's lines are said.
+  if (ModelManager::exists()) ModelManager::inst().Levels();
   if (s.recorder.recording()) s.recorder.Finish();
   if (const std::optional<eng::WindowPlace> place = s.backend->Place())
     WriteWindowPlace(dataDir / kWindowPlaceFile, *place);

@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libsimdjson-dev  # the reference reader of bench_catalogue_size
   libpng-dev libjpeg-dev
   xvfb
   clang libclang-rt-14-dev  # the fuzz targets (libFuzzer) and their sanitizer runtimes

@@ -27,13 +27,45 @@ namespace eng {
 
 namespace {
 
+// An image loaded in a batch, with the file it decodes from.
+struct PendingImage {
+  std::shared_ptr<Texture> texture;
+  std::filesystem::path file;
+};
+
+// The images of a start-up that no frame has drawn yet, and the helper that decodes them after the
+// first frame: it decodes a copy of each from its file, and the main thread hands the copy's pixels
+// to the texture at a later frame, unless a frame wanted the texture first and decoded it itself.
+struct Waiting {
+  std::vector<PendingImage> images;
+  bool started = false;  // the first frame has been drawn: the rest is under way
+  std::thread helper;
+  std::atomic<bool> stop{false};
+  std::atomic<bool> finished{false};
+  std::mutex mutex;
+  std::vector<std::pair<std::weak_ptr<Texture>, std::shared_ptr<Texture>>> done;  // under mutex
+
+  void Stop() {
+    stop = true;
+    if (helper.joinable()) helper.join();
+    images.clear();
+    done.clear();
+    started = false;
+    stop = false;
+    finished = false;
+  }
+  ~Waiting() { Stop(); }
+};
+
 struct State {
   std::filesystem::path root = "resources";
   std::vector<std::filesystem::path> extra;
   std::map<std::pair<int, std::string>, std::shared_ptr<Asset>> cache;
   std::vector<std::string> loading;  // prefabs being loaded, to refuse a prefab that nests itself
   int batchDepth = 0;
-  std::vector<std::shared_ptr<Texture>> toDecode;  // images of the open batch
+  std::vector<PendingImage> toDecode;  // images of the open batch
+  bool decodedOnce = false;            // the image library has set itself up on the main thread
+  Waiting waiting;
   // Images decoded as they loaded, with the frame of their decoding, until they are looked at again.
   std::vector<std::pair<std::weak_ptr<Texture>, int>> decoded;
 };
@@ -48,6 +80,7 @@ State& S() {
       S().batchDepth = 0;
       S().toDecode.clear();
       S().decoded.clear();
+      S().waiting.Stop();
     });
     return true;
   }();
@@ -129,7 +162,7 @@ std::shared_ptr<Asset> LoadFromFile(AssetKind kind, const std::string& path, con
       auto tex = Texture::LoadFileDeferred(file);
       if (!tex || !tex->pixelsPending()) return tex;
       if (S().batchDepth > 0) {
-        S().toDecode.push_back(tex);
+        S().toDecode.push_back({tex, file});
         return tex;
       }
       std::string error;
@@ -265,11 +298,12 @@ int Resources::arrivals() { return L().arrivals; }
 
 void Resources::BeginDecodeBatch() { ++S().batchDepth; }
 
-void Resources::EndDecodeBatch() {
+namespace {
+
+// Decodes the pending pixels of a few images side by side; each is then counted as decoded at this
+// frame, for ReleaseUndrawnPixels.
+void DecodeSideBySide(std::vector<std::shared_ptr<Texture>> batch) {
   State& st = S();
-  if (st.batchDepth <= 0 || --st.batchDepth > 0) return;
-  std::vector<std::shared_ptr<Texture>> batch = std::move(st.toDecode);
-  st.toDecode.clear();
   // The screens out of sight give up their textures before the new ones arrive.
   if (!batch.empty())
     if (Renderer* r = CurrentRenderer()) r->MakeRoomForNewTextures();
@@ -287,6 +321,7 @@ void Resources::EndDecodeBatch() {
       !kThreads || batch.size() < 4 ? 0 : std::min<std::size_t>({cores, 4, batch.size()}) - 1;
   if (!batch.empty() && !batch[next++]->DecodeDeferred(errors[0]) && errors[0].empty())
     errors[0] = "image: could not decode";
+  if (!batch.empty()) st.decodedOnce = true;
   std::vector<std::thread> threads;
   threads.reserve(helpers);
   for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
@@ -295,6 +330,112 @@ void Resources::EndDecodeBatch() {
   for (const std::string& e : errors)
     if (!e.empty()) Log::Error(e);
   for (const auto& t : batch) st.decoded.emplace_back(t, Time::frameCount());
+}
+
+std::vector<std::shared_ptr<Texture>> TexturesOf(std::vector<PendingImage> images) {
+  std::vector<std::shared_ptr<Texture>> out;
+  out.reserve(images.size());
+  for (auto& image : images) out.push_back(std::move(image.texture));
+  return out;
+}
+
+// The pixels the helper has decoded go to their textures; the images decoded by now, or dropped,
+// wait no longer. Without threads, one waiting image decodes here at each call.
+void TakeDecoded() {
+  State& st = S();
+  Waiting& w = st.waiting;
+  if (!w.started) return;
+  std::vector<std::pair<std::weak_ptr<Texture>, std::shared_ptr<Texture>>> done;
+  {
+    std::lock_guard<std::mutex> lock(w.mutex);
+    done.swap(w.done);
+  }
+  for (auto& [weak, copy] : done)
+    if (std::shared_ptr<Texture> t = weak.lock(); t && t->TakePixelsOf(*copy))
+      st.decoded.emplace_back(t, Time::frameCount());
+  if (!kThreads) {
+    for (PendingImage& image : w.images)
+      if (image.texture.use_count() > 1 && image.texture->pixelsPending()) {
+        DecodeSideBySide({image.texture});
+        break;
+      }
+  }
+  // An image only this list holds is no longer wanted.
+  std::erase_if(w.images, [](const PendingImage& image) {
+    return image.texture.use_count() == 1 || !image.texture->pixelsPending();
+  });
+  // Whatever the helper could not decode waits no more: it decodes when it is drawn, as any image.
+  if (kThreads && w.finished) {
+    if (w.helper.joinable()) w.helper.join();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    if (w.done.empty()) w.images.clear();
+  }
+}
+
+}  // namespace
+
+void Resources::EndDecodeBatch() {
+  State& st = S();
+  if (st.batchDepth <= 0 || --st.batchDepth > 0) return;
+  std::vector<PendingImage> batch = std::move(st.toDecode);
+  st.toDecode.clear();
+  DecodeSideBySide(TexturesOf(std::move(batch)));
+}
+
+void Resources::EndDecodeBatchWhenShown() {
+  State& st = S();
+  if (st.batchDepth <= 0 || --st.batchDepth > 0) return;
+  std::vector<PendingImage> batch = std::move(st.toDecode);
+  st.toDecode.clear();
+  st.waiting.Stop();
+  st.waiting.images = std::move(batch);
+}
+
+bool Resources::ImagesWaiting() { return !S().waiting.images.empty(); }
+
+void Resources::DecodeShown(const std::vector<const Texture*>& shown) {
+  TakeDecoded();
+  Waiting& w = S().waiting;
+  std::vector<std::shared_ptr<Texture>> now;
+  for (const PendingImage& image : w.images)
+    if (image.texture->pixelsPending() && std::find(shown.begin(), shown.end(), image.texture.get()) != shown.end())
+      now.push_back(image.texture);
+  if (now.empty()) return;
+  std::erase_if(w.images, [&](const PendingImage& image) {
+    return std::find(now.begin(), now.end(), image.texture) != now.end();
+  });
+  DecodeSideBySide(std::move(now));
+}
+
+void Resources::DecodeRestLater() {
+  Waiting& w = S().waiting;
+  if (w.started || w.images.empty()) return;
+  w.started = true;
+  if (!kThreads) return;  // one a frame, in TakeDecoded
+  if (!S().decodedOnce) {
+    // The image library sets itself up on this thread before the helper uses it.
+    DecodeSideBySide({w.images.front().texture});
+    w.images.erase(w.images.begin());
+    if (w.images.empty()) return;
+  }
+  // Copies decode on the helper, so the textures themselves stay the main thread's alone. A copy
+  // reads its file's header here, so the helper has nothing to say.
+  std::vector<std::pair<std::weak_ptr<Texture>, std::shared_ptr<Texture>>> jobs;
+  jobs.reserve(w.images.size());
+  for (const PendingImage& image : w.images)
+    if (std::shared_ptr<Texture> copy = Texture::LoadFileDeferred(image.file); copy && copy->pixelsPending())
+      jobs.emplace_back(image.texture, std::move(copy));
+  w.helper = std::thread([&w, jobs = std::move(jobs)] {
+    for (const auto& [weak, copy] : jobs) {
+      if (w.stop) break;
+      if (weak.expired()) continue;
+      std::string error;
+      if (!copy->DecodeDeferred(error)) continue;  // left to decode when drawn, and to say why
+      std::lock_guard<std::mutex> lock(w.mutex);
+      w.done.emplace_back(weak, copy);
+    }
+    w.finished = true;
+  });
 }
 
 void Resources::ReleaseUndrawnPixels(int frames) {

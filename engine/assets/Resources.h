@@ -49,6 +49,15 @@ class Resources {
   // screen's images decode side by side. Outside a batch an image decodes as it loads.
   static void BeginDecodeBatch();
   static void EndDecodeBatch();
+  // Ends a batch as EndDecodeBatch does, but its images wait: those a frame is about to draw decode
+  // just before it (DecodeShown), side by side, and the rest once a frame has been drawn
+  // (DecodeRestLater): on a helper thread, their pixels joining their textures at later frames, or
+  // one a frame where there are no threads. A start-up's batch, so the first frame waits only for
+  // its own images.
+  static void EndDecodeBatchWhenShown();
+  static bool ImagesWaiting();
+  static void DecodeShown(const std::vector<const Texture*>& shown);
+  static void DecodeRestLater();
   // Gives up the pixels of images decoded as they loaded at least this many frames ago that nothing
   // has drawn or read since (a hidden screen's, an animation's frames behind another screen); they
   // decode again from their files when wanted. The renderer calls it now and then.

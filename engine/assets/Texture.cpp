@@ -206,6 +206,15 @@ bool Texture::DecodeDeferred(std::string& error) {
   return true;
 }
 
+bool Texture::TakePixelsOf(Texture& decoded) {
+  if (!pixelsPending() || decoded.pixels_.empty() || decoded.width_ != width_ || decoded.height_ != height_)
+    return false;
+  pixels_ = std::move(decoded.pixels_);
+  opaque_ = decoded.opaque_;
+  opaque();
+  return true;
+}
+
 void Texture::DecodeSource() const {
   std::string error;
   if (!const_cast<Texture*>(this)->DecodeDeferred(error)) Log::Error(error);

@@ -60,6 +60,9 @@ class Texture : public Asset {
   // error is returned, not logged, so the caller can log it on the main thread.
   bool DecodeDeferred(std::string& error);
   bool pixelsPending() const { return pixels_.empty() && !source_.empty(); }
+  // Takes the pixels of `decoded`, the same file decoded elsewhere (on another thread, say), while
+  // this texture still waits for its own; false, taking nothing, otherwise.
+  bool TakePixelsOf(Texture& decoded);
   // Drops the pixels of a texture that can read them again from its file; renderers call it once
   // they hold their own copy. Other textures keep theirs.
   void ReleasePixels() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Resources.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -70,7 +71,7 @@ void UIDrawContext::DrawQuad(const Texture* texture, const glm::vec2& min, const
                            {{max.x, max.y}, {uvMax.x, uvMax.y}, color},
                            {{max.x, min.y}, {uvMax.x, uvMin.y}, color}};
   static const std::vector<int> kQuad = {0, 1, 2, 0, 2, 3};
-  if (snapToPixels && toScreen[0][1] == 0.f && toScreen[1][0] == 0.f && !probing) {
+  if (snapToPixels && toScreen[0][1] == 0.f && toScreen[1][0] == 0.f && !probing && gathered == nullptr) {
     const glm::vec2 p = Apply(toScreen, min);
     const glm::vec2 d{std::round(p.x) - p.x, std::round(p.y) - p.y};
     for (auto& vx : v) vx.position = Apply(toScreen, vx.position) + d;
@@ -97,6 +98,10 @@ void UIDrawContext::DrawMesh(const Texture* texture, std::vector<Vertex>& vertic
   if (!Visible({x0, y0, x1 - x0, y1 - y0})) return;
   if (probing) {
     if (Covers(texture, vertices, indices)) probeCovered = true;
+    return;
+  }
+  if (gathered != nullptr) {
+    if (texture != nullptr) gathered->push_back(texture);
     return;
   }
   ApplyClip();
@@ -217,6 +222,21 @@ UIDrawStats UIRenderer::Render(Renderer& renderer) {
     ctx.hasTarget = true;
     ctx.target = {0, 0, static_cast<float>(renderer.width()), static_cast<float>(renderer.height())};
   }
+  // Images of the start-up that have not decoded yet: the ones this frame draws decode first, side
+  // by side (before the probe, which needs to know whether they are opaque).
+  const bool imagesWaiting = Resources::ImagesWaiting();
+  if (imagesWaiting) {
+    std::vector<const Texture*> shown;
+    ctx.gathered = &shown;
+    WalkState gather;
+    for (Canvas* canvas : Canvas::RootCanvases()) {
+      ctx.scaleFactor = canvas->scaleFactor();
+      Walk(canvas->gameObject(), canvas->canvasToScreen(), true, UIWalkView{}, ctx, gather);
+    }
+    ctx.gathered = nullptr;
+    ctx.stats = UIDrawStats{};
+    Resources::DecodeShown(shown);
+  }
   WalkState ws;
   if (ctx.hasTarget) {
     ws.probe = true;
@@ -235,6 +255,8 @@ UIDrawStats UIRenderer::Render(Renderer& renderer) {
   ctx.hasClip = false;
   // Leave the renderer unclipped for whatever draws next.
   renderer.SetClipRect(nullptr);
+  // The rest of the start-up's images decode once its first frame is drawn.
+  if (imagesWaiting) Resources::DecodeRestLater();
   g_lastStats = ctx.stats;
   return ctx.stats;
 }

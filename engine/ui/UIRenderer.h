@@ -59,6 +59,8 @@ class UIDrawContext {
   // opaque pixels (an axis-aligned quad of full alpha, textured with an opaque texture or none).
   bool probing = false;
   bool probeCovered = false;
+  // While gathering nothing is drawn either: each draw that would reach the target adds its texture.
+  std::vector<const Texture*>* gathered = nullptr;
 
  private:
   bool Covers(const Texture* texture, const std::vector<Vertex>& vertices, const std::vector<int>& indices) const;

@@ -1,9 +1,12 @@
 #include "game/puzzle/ModelManager.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <thread>
 
 #include "engine/assets/Resources.h"
-#include "engine/assets/TextAsset.h"
+#include "engine/core/Compat.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
@@ -45,23 +48,80 @@ void ModelManager::Init() {
   LoadProgress();
 }
 
+namespace {
+bool& ReadInBackground() {
+  static bool on = false;
+  static const bool reset = [] {
+    eng::RegisterProcessReset([] { ReadInBackground() = false; });
+    return true;
+  }();
+  (void)reset;
+  return on;
+}
+
+// The file is parsed as its pieces are read, so its whole text is never held, only the records.
+// `unreadable` says why when the file cannot be read.
+CatalogueRead ReadWhole(const std::filesystem::path& file, std::uint64_t maxBytes, std::string& unreadable,
+                        const std::atomic<bool>* stop) {
+  return LevelCodec::ReadFileInPieces(file, maxBytes, unreadable, stop);
+}
+}  // namespace
+
+// A catalogue read on a helper thread: what it read, and what the lines about it name.
+struct ModelManager::BackgroundRead {
+  std::string source;  // the catalogue's name in lines about its content
+  std::string file;    // the file's name in a line saying it cannot be read
+  std::string unreadable;
+  CatalogueRead read;
+  std::atomic<bool> stop{false};
+  std::atomic<bool> done{false};
+  std::thread thread;
+  ~BackgroundRead() {
+    stop = true;
+    if (thread.joinable()) thread.join();
+  }
+};
+
+void ModelManager::SetReadInBackground(bool on) { ReadInBackground() = on; }
+
 void ModelManager::LoadCatalogue() {
   cps.clear();
+  reading_.reset();
+  // The shipped resource is read from its file, not kept among the cached resources.
   std::string source = LoadPath;
-  std::string content;
+  std::filesystem::path file;
+  std::uint64_t maxBytes = LevelCodec::kMaxFileBytes;
   if (!OverrideFile().empty()) {
     source = OverrideFile().string();
-    std::string problem;
-    if (!eng::ReadLocalFile(OverrideFile(), LevelCodec::kMaxFileBytes, content, problem)) {
-      eng::Log::Error("level catalogue " + source + ": cannot be read: it " + problem);
-      return;
-    }
+    file = OverrideFile();
   } else {
-    auto text = eng::Resources::Load<eng::TextAsset>(LoadPath);
-    if (!text) return;  // no catalogue shipped: every lookup finds no level
-    content = text->text();
+    const auto located = eng::Resources::Locate(eng::AssetKind::Text, LoadPath);
+    if (!located) return;  // no catalogue shipped: every lookup finds no level
+    file = *located;
+    maxBytes = eng::Resources::kMaxTextBytes;
   }
-  CatalogueRead read = LevelCodec::Read(content);
+  if (ReadInBackground() && eng::kThreads) {
+    reading_ = std::make_shared<BackgroundRead>();
+    reading_->source = source;
+    reading_->file = file.string();
+    BackgroundRead* r = reading_.get();
+    r->thread = std::thread([r, file, maxBytes] {
+      r->read = ReadWhole(file, maxBytes, r->unreadable, &r->stop);
+      r->done = true;
+    });
+    return;
+  }
+  std::string unreadable;
+  CatalogueRead read = ReadWhole(file, maxBytes, unreadable, nullptr);
+  TakeCatalogue(std::move(read), source, file.string(), unreadable);
+}
+
+void ModelManager::TakeCatalogue(CatalogueRead&& read, const std::string& source, const std::string& file,
+                                 const std::string& unreadable) {
+  if (!unreadable.empty()) {
+    eng::Log::Error("level catalogue " + file + ": cannot be read: it " + unreadable);
+    return;
+  }
   if (!read.error.empty()) {
     eng::Log::Error("level catalogue " + source + ": " + read.error);
     return;
@@ -72,10 +132,30 @@ void ModelManager::LoadCatalogue() {
   if (read.listed && cps.empty()) eng::Log::Error("level catalogue " + source + ": holds no levels");
 }
 
+void ModelManager::AwaitCatalogue() const {
+  if (!reading_) return;
+  auto* self = const_cast<ModelManager*>(this);
+  const std::shared_ptr<BackgroundRead> r = std::move(self->reading_);
+  r->thread.join();
+  self->TakeCatalogue(std::move(r->read), r->source, r->file, r->unreadable);
+}
+
+void ModelManager::TakeCatalogueIfRead() {
+  if (reading_ && reading_->done) AwaitCatalogue();
+}
+
+const std::vector<CarDataList>& ModelManager::Levels() const {
+  AwaitCatalogue();
+  return cps;
+}
+
+bool ModelManager::FirstLevelIsNew() const { return passDatas.empty() || passDatas[0] == 0; }
+
 void ModelManager::LoadProgress() {
   auto& store = eng::Engine::Get().store();
   passDatas = UtilsTableData::GetIntListFromCache(RecordCpKey());
   prevCp = store.GetInt(PrevCpKey(), -1);
+  if (prevCp >= kMaxRecordedLevels) AwaitCatalogue();
   if (prevCp < -1 || prevCp >= std::max<int>(static_cast<int>(cps.size()), kMaxRecordedLevels)) {
     eng::Log::Error("ModelManager: stored current level " + std::to_string(prevCp) +
                     " is out of range; none is current");
@@ -104,6 +184,7 @@ int ModelManager::GetStars(int ind) const {
 
 ModelManager::WinRecord ModelManager::RecordWin(int ind, int moves, int stars, bool countBest) {
   WinRecord out;
+  AwaitCatalogue();
   if (ind < 0 || moves < 0 || ind >= std::max<int>(static_cast<int>(cps.size()), kMaxRecordedLevels)) {
     eng::Log::Error("ModelManager: level index " + std::to_string(ind) + " is out of range; nothing recorded");
     return out;
@@ -145,12 +226,14 @@ ModelManager::WinRecord ModelManager::RecordWin(int ind, int moves, int stars, b
 }
 
 const CarDataList* ModelManager::GetCp(int ind) const {
+  AwaitCatalogue();
   if (ind < 0 || static_cast<std::size_t>(ind) >= cps.size()) return nullptr;
   return &cps[static_cast<std::size_t>(ind)];
 }
 
 int ModelManager::GetCpIndex(const CarDataList* cp) const {
   if (!cp) return -1;
+  AwaitCatalogue();
   for (std::size_t i = 0; i < cps.size(); ++i)
     if (&cps[i] == cp) return static_cast<int>(i);
   return -1;
@@ -178,6 +261,7 @@ int ModelManager::GetNewCp() const {
   if (passDatas.empty()) return 0;
   for (std::size_t i = 0; i < passDatas.size(); ++i)
     if (passDatas[i] == 0) return static_cast<int>(i);
+  AwaitCatalogue();
   if (passDatas.size() < cps.size()) return static_cast<int>(passDatas.size());
   return -1;
 }
@@ -185,6 +269,7 @@ int ModelManager::GetNewCp() const {
 void ModelManager::PassCp(int ind) {
   // An existing entry is never changed, not even a 0 read from a damaged record.
   if (ind < static_cast<int>(passDatas.size())) return;
+  if (ind >= kMaxRecordedLevels) AwaitCatalogue();
   if (ind >= std::max<int>(static_cast<int>(cps.size()), kMaxRecordedLevels)) {
     eng::Log::Error("ModelManager: level index " + std::to_string(ind) + " is out of range; nothing recorded");
     return;
@@ -197,7 +282,10 @@ void ModelManager::PassCp(int ind) {
 
 void ModelManager::ReportPass(int level) { SocialManager::inst().ReportLeaderboard("levels", level); }
 
-bool ModelManager::IsPassAllCp(int index) const { return index >= static_cast<int>(cps.size()); }
+bool ModelManager::IsPassAllCp(int index) const {
+  AwaitCatalogue();
+  return index >= static_cast<int>(cps.size());
+}
 
 void ModelManager::Save() {
   auto& store = eng::Engine::Get().store();
@@ -206,5 +294,6 @@ void ModelManager::Save() {
 }
 
 void ModelManager::PassAllCp() {
+  AwaitCatalogue();
   for (int i = 0; i < static_cast<int>(cps.size()); ++i) PassCp(i);
 }

@@ -7,6 +7,7 @@
 // key-value store as int list text under "<product>_record") and the level last recorded as the
 // player's current one ("<product>_prev").
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,14 @@
 #include "game/shell/UtilsEvent.h"
 
 class Car;
+struct CatalogueRead;
 
 class ModelManager : public SingerObject<ModelManager> {
  public:
   static constexpr const char* LoadPath = "Models/models";
 
-  // The catalogue in use; empty when the resource is missing or unreadable.
+  // The catalogue in use; empty when the resource is missing or unreadable. While a read is under
+  // way on a helper thread (SetReadInBackground) it is empty: Levels() waits for the read.
   std::vector<CarDataList> cps;
 
   // Loads the catalogue, then the progress.
@@ -30,6 +33,13 @@ class ModelManager : public SingerObject<ModelManager> {
   // Its progress is kept under keys of its own, so trying a catalogue never touches the player's.
   static void SetCatalogueOverride(std::filesystem::path file);
   static const std::filesystem::path& CatalogueOverride();
+  // The app's start-up reads the catalogue on a helper thread (where there are threads), so its first
+  // frame does not wait for it: whatever here needs the levels waits for the read to end.
+  static void SetReadInBackground(bool on);
+  // The catalogue whole, once read.
+  const std::vector<CarDataList>& Levels() const;
+  // Between frames: a read that has ended gives its levels (and its lines) without waiting.
+  void TakeCatalogueIfRead();
   // Catalogue half.
   const CarDataList* GetCp(int ind) const;
   int GetCpIndex(const CarDataList* cp) const;
@@ -43,6 +53,8 @@ class ModelManager : public SingerObject<ModelManager> {
 
   // Progress half.
   int GetNewCp() const;
+  // GetNewCp() == 0 without the catalogue: nothing passed yet, or the first level not.
+  bool FirstLevelIsNew() const;
   // The record may run ahead of the catalogue (a catalogue of another build), but never past the
   // larger of the catalogue and this many levels: a wild index is refused with an error line.
   static constexpr int kMaxRecordedLevels = 100000;
@@ -85,6 +97,9 @@ class ModelManager : public SingerObject<ModelManager> {
 
  private:
   void LoadCatalogue();
+  void TakeCatalogue(CatalogueRead&& read, const std::string& source, const std::string& file,
+                     const std::string& unreadable);
+  void AwaitCatalogue() const;
   void LoadProgress();
   // The number of passed levels goes to the leaderboard.
   void ReportPass(int level);
@@ -94,4 +109,6 @@ class ModelManager : public SingerObject<ModelManager> {
   std::vector<int> bestDatas;
   std::vector<int> starDatas;
   int totalStars = 0;
+  struct BackgroundRead;
+  std::shared_ptr<BackgroundRead> reading_;
 };

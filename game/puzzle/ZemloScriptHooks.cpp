@@ -166,7 +166,7 @@ void ZemloRegisterProgressDump() {
     v = nlohmann::json::array();
     if (!ModelManager::exists()) return;
     const ModelManager& m = ModelManager::inst();
-    for (int i = 0; i < static_cast<int>(m.cps.size()); ++i) v.push_back(m.GetStars(i));
+    for (int i = 0; i < static_cast<int>(m.Levels().size()); ++i) v.push_back(m.GetStars(i));
   });
 }
 

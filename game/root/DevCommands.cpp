@@ -61,7 +61,7 @@ int OpenAllLevels(std::ostream& out) {
   const int before = passed();
   model.PassAllCp();
   model.Save();
-  out << "open-all-levels: passed levels " << before << " -> " << passed() << " of " << model.cps.size() << "\n";
+  out << "open-all-levels: passed levels " << before << " -> " << passed() << " of " << model.Levels().size() << "\n";
   return 0;
 }
 

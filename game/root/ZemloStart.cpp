@@ -32,12 +32,12 @@ bool ZemloStart(const ZemloStartOptions& options) {
     eng::Log::Error("start: stopped, the game's settings could not be read");
     return false;
   }
-  // Every image the start-up loads (the first scene's, the menu's, the car templates') decodes side
-  // by side once the scene is built, before the first frame draws any of them.
+  // Of the images the start-up loads (the first scene's, the menu's, the car templates'), those the
+  // first frame draws decode side by side just before it, and the rest after it.
   eng::Resources::BeginDecodeBatch();
   auto prefab = eng::Resources::Load<eng::Prefab>(options.scene);
   eng::GameObject* root = prefab && prefab->root() ? eng::Instantiate(prefab->root(), nullptr) : nullptr;
-  eng::Resources::EndDecodeBatch();
+  eng::Resources::EndDecodeBatchWhenShown();
   if (!prefab || prefab->root() == nullptr) {
     eng::Log::Error("start: stopped, the first scene \"" + options.scene + "\" is missing or broken");
     return false;

@@ -110,7 +110,7 @@ int Zemlo_CPWindow::NameSize(const eng::Text* txt, int maxSize) {
   const eng::Font* font = txt->usedFont();
   const eng::RectTransform* rt = txt->gameObject()->rectTransform();
   if (font == nullptr || rt == nullptr) return maxSize;
-  const int levels = static_cast<int>(ModelManager::inst().cps.size());
+  const int levels = static_cast<int>(ModelManager::inst().Levels().size());
   const int lang = static_cast<int>(LanguageManager::inst().languageType());
   if (nameSizeFor_ != std::pair{levels, lang}) {
     nameSizeFor_ = {levels, lang};
@@ -134,7 +134,7 @@ int Zemlo_CPWindow::NameSize(const eng::Text* txt, int maxSize) {
 
 int Zemlo_CPWindow::NextLevel() {
   const ModelManager& mm = ModelManager::inst();
-  return LevelPacks::FocusLevel(mm.GetNewCp(), mm.StarDatas(), static_cast<int>(mm.cps.size()),
+  return LevelPacks::FocusLevel(mm.GetNewCp(), mm.StarDatas(), static_cast<int>(mm.Levels().size()),
                                 LevelScore::kMaxStars);
 }
 
@@ -145,7 +145,7 @@ void Zemlo_CPWindow::ShowAt(int level) {
 
 void Zemlo_CPWindow::DoShow() {
   const ModelManager& mm = ModelManager::inst();
-  const int levels = static_cast<int>(mm.cps.size());
+  const int levels = static_cast<int>(mm.Levels().size());
   newCp = mm.GetNewCp();
   UtilsUGUI::SetText(totalStars_.get(), LevelPacks::Thousands(mm.TotalStars()) + " / " +
                                             LevelPacks::Thousands(levels * LevelScore::kMaxStars));
@@ -165,7 +165,7 @@ void Zemlo_CPWindow::DoShow() {
 }
 
 void Zemlo_CPWindow::MakePackTabs() {
-  const auto& cps = ModelManager::inst().cps;
+  const auto& cps = ModelManager::inst().Levels();
   const std::pair<const void*, std::size_t> key{cps.data(), cps.size()};
   if (key == packsFor_) return;
   packsFor_ = key;

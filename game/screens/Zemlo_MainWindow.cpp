@@ -127,7 +127,7 @@ void Zemlo_MainWindow::FreshStartLabel() {
   KelLanguageComponent* lan = label ? label->GetComponent<KelLanguageComponent>() : nullptr;
   if (lan == nullptr) return;
   // Once a level is passed the same button reads "continue"; it opens the level select either way.
-  lan->key = ModelManager::inst().GetNewCp() == 0 ? "开始游戏" : "继续游戏";
+  lan->key = ModelManager::inst().FirstLevelIsNew() ? "开始游戏" : "继续游戏";
   lan->ApplyText();
 }
 

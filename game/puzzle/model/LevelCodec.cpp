@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -150,207 +153,333 @@ OrderedJson LevelToJson(const CarDataList& level) {
 
 namespace {
 
-// The fast path: the catalogue's events straight into records, with no tree at all. It takes only
-// what a well-formed catalogue holds (members of the right kinds; unknown members are skipped
-// whole) and gives up at anything else, leaving the file to the readers that name the problem.
-class RecordSax {
+// The fast path: a reader of the catalogue's own shape that fills the records straight from the
+// text, with no tree and no events. It takes only what it can read exactly as the tree reader
+// would (strict JSON; members of the right kinds, each named once where it counts; names and
+// skipped strings of plain ASCII without escapes; unknown members skipped whole) and gives up at
+// anything else, leaving the file to the readers that name the problem.
+class FastReader {
  public:
-  explicit RecordSax(std::vector<CarDataList>& levels) : levels_(levels) {}
+  // What a reader of pieces keeps ahead of a level's start.
+  static constexpr std::ptrdiff_t kAhead = 256 * 1024;
 
-  bool null() { return Scalar(Value{Value::Kind::Null}); }
-  bool boolean(bool) { return Scalar(Value{Value::Kind::Other}); }
-  bool number_integer(std::int64_t v) { return Scalar(Value{Value::Kind::Integer, v}); }
-  bool number_unsigned(std::uint64_t v) {
-    if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-      return Scalar(Value{Value::Kind::Other});
-    return Scalar(Value{Value::Kind::Integer, static_cast<std::int64_t>(v)});
-  }
-  bool number_float(double v, const std::string&) { return Scalar(Value{Value::Kind::Float, 0, v}); }
-  bool string(std::string&) { return Scalar(Value{Value::Kind::Other}); }
-  bool binary(Json::binary_t&) { return false; }
-  bool start_object(std::size_t) { return Open(true); }
-  bool start_array(std::size_t) { return Open(false); }
-  bool end_object() { return Close(); }
-  bool end_array() { return Close(); }
-  bool key(std::string& k) {
-    if (skip_ > 0) return true;
-    key_ = Field(k);
-    if (key_ == F::Unknown) skipNext_ = true;
-    return true;
-  }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+  // More text, for a reader of a file in pieces: given the unread rest [p, end), it moves it and
+  // appends what comes next, and says whether anything came.
+  using Refill = std::function<bool(const char*& p, const char*& end)>;
 
-  bool done() const { return done_; }
+  FastReader(std::string_view text, std::vector<CarDataList>& levels, const std::atomic<bool>* stop,
+             Refill refill = nullptr)
+      : p_(text.data()), end_(text.data() + text.size()), levels_(levels), stop_(stop), refill_(std::move(refill)) {}
+
+  bool stopped() const { return stopped_; }
+
+  // True when the whole text is a catalogue with a "cps" list, read into `levels`.
+  bool Read() {
+    bool sawCps = false;
+    const bool ok = ReadObject([&](std::string_view key) {
+      if (!Is(key, "cps")) return Skip(1);
+      // A second "cps", or one written as null, is left to the tree reader's rules.
+      if (sawCps || !Next('[')) return false;
+      sawCps = true;
+      return ReadArray([&] { return Level(); });
+    });
+    if (!ok || !sawCps) return false;
+    // Nothing but white space to the end.
+    while (true) {
+      Space();
+      if (p_ != end_) return false;
+      if (!refill_ || !refill_(p_, end_)) return true;
+    }
+  }
 
  private:
-  // Where the reader stands: the container it is in.
-  enum class At { Start, Root, Cps, Level, List, Car, Pos, Steps, Step, End };
-  enum class F { Unknown, Cps, List, Steps, Wh, Size, Pos, Id, Dir, X, Y, Index, TargetX, TargetY };
+  enum class Kind { Null, Integer, Float, Other };
   struct Value {
-    enum class Kind { Null, Integer, Float, Other } kind;
+    Kind kind = Kind::Other;
     std::int64_t i = 0;
     double d = 0;
   };
 
-  static F Field(const std::string& k) {
-    static const std::pair<const char*, F> names[] = {
-        {"cps", F::Cps},     {"list", F::List},       {"steps", F::Steps},    {"wh", F::Wh}, {"size", F::Size},
-        {"pos", F::Pos},     {"id", F::Id},           {"dir", F::Dir},        {"x", F::X},   {"y", F::Y},
-        {"index", F::Index}, {"targetX", F::TargetX}, {"targetY", F::TargetY}};
-    for (const auto& [name, f] : names)
-      if (k == name) return f;
-    return F::Unknown;
+  void Space() {
+    while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
   }
-  // Whether the key belongs to the object the reader is in; a known name in the wrong place is
-  // skipped like an unknown member.
-  bool KeyFits(At at) const {
-    switch (at) {
-      case At::Root:
-        return key_ == F::Cps;
-      case At::Level:
-        return key_ == F::List || key_ == F::Steps || key_ == F::Wh;
-      case At::Car:
-        return key_ == F::Size || key_ == F::Pos || key_ == F::Id || key_ == F::Dir;
-      case At::Pos:
-        return key_ == F::X || key_ == F::Y;
-      case At::Step:
-        return key_ == F::Index || key_ == F::TargetX || key_ == F::TargetY;
+  // Whether the next character after white space is c (not taken).
+  bool Next(char c) {
+    Space();
+    return p_ < end_ && *p_ == c;
+  }
+  bool Take(char c) {
+    if (!Next(c)) return false;
+    ++p_;
+    return true;
+  }
+  bool Word(std::string_view word) {
+    if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+    p_ += word.size();
+    return true;
+  }
+
+  // A string of printable ASCII without escapes; its text between the quotes.
+  bool String(std::string_view& out) {
+    if (!Take('"')) return false;
+    const char* start = p_;
+    while (p_ < end_) {
+      const unsigned char c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        out = std::string_view(start, static_cast<std::size_t>(p_ - start));
+        ++p_;
+        return true;
+      }
+      if (c < 0x20 || c >= 0x80 || c == '\\') return false;
+      ++p_;
+    }
+    return false;
+  }
+
+  // A member's name against one the reader knows (a compare of known length, done in place).
+  template <std::size_t N>
+  static bool Is(std::string_view key, const char (&name)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+  }
+
+  // The members of the object that comes next; member(key) reads each value.
+  template <class Member>
+  bool ReadObject(Member&& member) {
+    if (!Take('{')) return false;
+    if (Take('}')) return true;
+    do {
+      std::string_view key;
+      if (!String(key) || !Take(':') || !member(key)) return false;
+    } while (Take(','));
+    return Take('}');
+  }
+  template <class Element>
+  bool ReadArray(Element&& element) {
+    if (!Take('[')) return false;
+    if (Take(']')) return true;
+    do {
+      if (!element()) return false;
+    } while (Take(','));
+    return Take(']');
+  }
+
+  // A JSON number, classed as the tree reader classes it: integers without a fraction or an
+  // exponent, floats with one. Integers of more than 18 digits are left to the other readers.
+  bool Number(Value& v) {
+    const char* start = p_;
+    const bool negative = *p_ == '-';
+    if (negative) ++p_;
+    auto digit = [&] { return p_ < end_ && *p_ >= '0' && *p_ <= '9'; };
+    if (!digit()) return false;
+    std::uint64_t mantissa = 0;
+    int digits = 0, fraction = 0;
+    auto run = [&](bool counted) {
+      while (digit()) {
+        if (digits < 19) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p_ - '0');
+        ++digits;
+        if (counted) ++fraction;
+        ++p_;
+      }
+    };
+    if (*p_ == '0') {
+      ++p_;
+      digits = 1;
+    } else {
+      run(false);
+    }
+    bool exponent = false, isFloat = false;
+    if (p_ < end_ && *p_ == '.') {
+      ++p_;
+      isFloat = true;
+      if (!digit()) return false;
+      run(true);
+    }
+    if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+      ++p_;
+      isFloat = exponent = true;
+      if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (!digit()) return false;
+      while (digit()) ++p_;
+    }
+    if (!isFloat) {
+      if (digits > 18) {
+        // Read as a float, which a few hundred digits overflow: a file the other readers refuse.
+        v.kind = Kind::Other;
+        return bigOk_ && digits < 300;
+      }
+      v.kind = Kind::Integer;
+      v.i = negative ? -static_cast<std::int64_t>(mantissa) : static_cast<std::int64_t>(mantissa);
+      return true;
+    }
+    v.kind = Kind::Float;
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (!exponent && digits <= 15) {
+      // Both exactly representable, so the one division rounds as a full conversion does.
+      const double d = static_cast<double>(mantissa) / kTens[fraction];
+      v.d = negative ? -d : d;
+      return true;
+    }
+    char buffer[64];
+    const auto length = static_cast<std::size_t>(p_ - start);
+    if (length >= sizeof buffer) return false;
+    std::copy(start, p_, buffer);
+    buffer[length] = '\0';
+    v.d = std::strtod(buffer, nullptr);
+    return std::isfinite(v.d);  // a number past the largest double is no JSON number to the others
+  }
+
+  // A value that is no object and no array.
+  bool Scalar(Value& v) {
+    Space();
+    if (p_ == end_) return false;
+    switch (*p_) {
+      case 'n':
+        v.kind = Kind::Null;
+        return Word("null");
+      case 't':
+        v.kind = Kind::Other;
+        return Word("true");
+      case 'f':
+        v.kind = Kind::Other;
+        return Word("false");
+      case '"': {
+        std::string_view ignored;
+        v.kind = Kind::Other;
+        return String(ignored);
+      }
       default:
-        return false;
+        return (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) && Number(v);
     }
   }
-  static bool ToInt(const Value& v, int& out) {
-    if (v.kind == Value::Kind::Null) return true;
-    double d = 0;
-    if (v.kind == Value::Kind::Integer)
-      d = static_cast<double>(v.i);
-    else if (v.kind == Value::Kind::Float && std::isfinite(v.d) && std::floor(v.d) == v.d)
-      d = v.d;
-    else
-      return false;
+
+  // Any value, checked and passed over.
+  bool Skip(int depth) {
+    if (depth > 64) return false;
+    if (Next('{')) return ReadObject([&](std::string_view) { return Skip(depth + 1); });
+    if (Next('[')) return ReadArray([&] { return Skip(depth + 1); });
+    Value ignored;
+    bigOk_ = true;
+    const bool ok = Scalar(ignored);
+    bigOk_ = false;
+    return ok;
+  }
+
+  // A count or an index: a whole number within int; null reads as absent.
+  bool Int(int& out) {
+    Value v;
+    if (!Scalar(v)) return false;
+    if (v.kind == Kind::Null) {
+      out = 0;
+      return true;
+    }
+    if (v.kind == Kind::Integer) {
+      if (v.i < std::numeric_limits<int>::min() || v.i > std::numeric_limits<int>::max()) return false;
+      out = static_cast<int>(v.i);
+      return true;
+    }
+    if (v.kind != Kind::Float || !std::isfinite(v.d) || std::floor(v.d) != v.d) return false;
+    const double d = v.d;
     if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) return false;
     out = static_cast<int>(d);
     return true;
   }
-  static bool ToFloat(const Value& v, float& out) {
-    if (v.kind == Value::Kind::Null) return true;
-    const double d = v.kind == Value::Kind::Integer ? static_cast<double>(v.i) : v.d;
-    if (v.kind == Value::Kind::Other || !std::isfinite(d) || std::fabs(d) > 1e6) return false;
+  bool Float(float& out) {
+    Value v;
+    if (!Scalar(v)) return false;
+    if (v.kind == Kind::Null) {
+      out = 0.0f;
+      return true;
+    }
+    if (v.kind != Kind::Integer && v.kind != Kind::Float) return false;
+    const double d = v.kind == Kind::Integer ? static_cast<double>(v.i) : v.d;
+    if (!std::isfinite(d) || std::fabs(d) > 1e6) return false;
     out = static_cast<float>(d);
     return true;
   }
 
-  bool Scalar(const Value& v) {
-    if (skip_ > 0) return true;
-    const At at = stack_.empty() ? At::Start : stack_.back();
-    // An element of "cps", "list" or "steps" must be an object; so must the whole file.
-    if (at == At::Start || at == At::Cps || at == At::List || at == At::Steps) return false;
-    if (skipNext_ || !KeyFits(at)) {
-      skipNext_ = false;
-      return true;  // an unknown member's value
+  // An array member read into `out` at its exact length (null reads as absent, so empty).
+  template <class T, class Element>
+  bool List(std::vector<T>& scratch, std::vector<T>& out, Element&& element) {
+    if (Next('n')) {
+      out.clear();
+      return Word("null");
     }
-    if (v.kind == Value::Kind::Null && (key_ == F::Cps || key_ == F::List || key_ == F::Steps || key_ == F::Pos))
-      return true;  // read as absent
-    switch (at) {
-      case At::Level:
-        return key_ == F::Wh && ToInt(v, levels_.back().wh);
-      case At::Car: {
-        CarData& car = levels_.back().list.back();
-        if (key_ == F::Size) return ToInt(v, car.size);
-        if (key_ == F::Id) return ToInt(v, car.id);
-        if (key_ == F::Dir) return ToInt(v, car.dir);
-        return false;  // "pos" that is not an object
-      }
-      case At::Pos:
-        return ToFloat(v, key_ == F::X ? levels_.back().list.back().pos.x : levels_.back().list.back().pos.y);
-      case At::Step: {
-        SolveData& step = levels_.back().steps.back();
-        if (key_ == F::Index) return ToInt(v, step.index);
-        if (key_ == F::TargetX) return ToInt(v, step.targetX);
-        return ToInt(v, step.targetY);
-      }
-      default:
-        return false;  // a level, car or step that is not an object; a "cps" of another kind
-    }
-  }
-
-  bool Open(bool object) {
-    if (skip_ > 0) {
-      ++skip_;
-      return true;
-    }
-    const At at = stack_.empty() ? At::Start : stack_.back();
-    if (skipNext_ || (at != At::Start && at != At::Cps && at != At::List && at != At::Steps && !KeyFits(at))) {
-      skipNext_ = false;
-      skip_ = 1;
-      return true;
-    }
-    At next = At::End;
-    switch (at) {
-      case At::Start:
-        next = object ? At::Root : At::End;
-        break;
-      case At::Root:
-        if (!object && !sawCps_) next = At::Cps;
-        sawCps_ = true;
-        break;
-      case At::Cps:
-        if (object) {
-          levels_.emplace_back();
-          next = At::Level;
-        }
-        break;
-      case At::Level:
-        if (!object && key_ == F::List) {
-          levels_.back().list.clear();
-          next = At::List;
-        } else if (!object && key_ == F::Steps) {
-          levels_.back().steps.clear();
-          next = At::Steps;
-        }
-        break;
-      case At::List:
-        if (object) {
-          levels_.back().list.emplace_back();
-          next = At::Car;
-        }
-        break;
-      case At::Car:
-        if (object && key_ == F::Pos) next = At::Pos;
-        break;
-      case At::Steps:
-        if (object) {
-          levels_.back().steps.emplace_back();
-          next = At::Step;
-        }
-        break;
-      default:
-        break;
-    }
-    if (next == At::End) return false;
-    stack_.push_back(next);
+    if (!Next('[')) return false;
+    scratch.clear();
+    if (!ReadArray([&] { return Next('{') && element(scratch.emplace_back()); })) return false;
+    out.assign(scratch.begin(), scratch.end());
     return true;
   }
 
-  bool Close() {
-    if (skip_ > 0) {
-      --skip_;
-      return true;
-    }
-    if (stack_.empty()) return false;
-    stack_.pop_back();
-    if (stack_.empty()) done_ = sawCps_;
-    return true;
+  bool Car(CarData& car) {
+    return ReadObject([&](std::string_view key) {
+      if (Is(key, "size")) return Int(car.size);
+      if (Is(key, "id")) return Int(car.id);
+      if (Is(key, "dir")) return Int(car.dir);
+      if (!Is(key, "pos")) return Skip(1);
+      car.pos = CarData{}.pos;
+      if (Next('n')) return Word("null");
+      if (!Next('{')) return false;
+      return ReadObject([&](std::string_view k) {
+        if (Is(k, "x")) return Float(car.pos.x);
+        if (Is(k, "y")) return Float(car.pos.y);
+        return Skip(1);
+      });
+    });
   }
 
+  bool Step(SolveData& step) {
+    return ReadObject([&](std::string_view key) {
+      if (Is(key, "index")) return Int(step.index);
+      if (Is(key, "targetX")) return Int(step.targetX);
+      if (Is(key, "targetY")) return Int(step.targetY);
+      return Skip(1);
+    });
+  }
+
+  bool Level() {
+    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) {
+      stopped_ = true;
+      return false;
+    }
+    // A reader of pieces tops its text up between levels; a level longer than what it keeps ahead
+    // runs into the end of the piece and is left to the readers of the whole text.
+    if (refill_ && end_ - p_ < kAhead) refill_(p_, end_);
+    if (!Next('{')) return false;
+    CarDataList& level = levels_.emplace_back();
+    return ReadObject([&](std::string_view key) {
+      if (Is(key, "list")) return List(cars_, level.list, [&](CarData& car) { return Car(car); });
+      if (Is(key, "steps")) return List(steps_, level.steps, [&](SolveData& step) { return Step(step); });
+      if (Is(key, "wh")) return Int(level.wh);
+      return Skip(1);
+    });
+  }
+
+  const char* p_;
+  const char* end_;
   std::vector<CarDataList>& levels_;
-  std::vector<At> stack_;
-  F key_ = F::Unknown;
-  bool skipNext_ = false;
-  int skip_ = 0;  // nesting inside a value being skipped
-  bool sawCps_ = false;
-  bool done_ = false;
+  // One level's cars and steps as they are read, copied into the record at their exact length.
+  std::vector<CarData> cars_;
+  std::vector<SolveData> steps_;
+  const std::atomic<bool>* stop_;
+  Refill refill_;
+  bool stopped_ = false;
+  bool bigOk_ = false;  // a skipped value may be an integer of any length
 };
+
+CatalogueRead ReadText(std::string_view text, const std::atomic<bool>* stop);
+
+// The checks of levels read whole: each level that may not be put on the board, with its line.
+void CheckLevels(CatalogueRead& out) {
+  out.listed = true;
+  for (std::size_t i = 0; i < out.models.cps.size(); ++i) {
+    std::string problem = LevelCheck::LoadProblem(out.models.cps[i]);
+    if (problem.empty()) continue;
+    out.rejected.push_back(static_cast<int>(i));
+    out.problems.push_back(LevelCheck::Prefix(static_cast<int>(i)) + " rejected: " + problem);
+  }
+}
 
 // One level object of "cps" into its record at `index`; a malformed or unplayable level keeps its
 // place, so that later levels keep their indices, but is rejected.
@@ -400,24 +529,28 @@ CatalogueRead ReadTree(std::string_view text) {
 }  // namespace
 
 // Reading never builds a tree of the whole file (a 20,000-level file used to take a few hundred
-// megabytes at its peak). A well-formed file is read by events straight into its records. A file
+// megabytes at its peak). A well-formed file is read by the catalogue's own reader straight into its
+// records, in one pass over the text. A file
 // with a member of the wrong kind is read a level at a time: each level object of "cps" becomes its
 // record as soon as the parser closes it and is dropped from the tree, and the level's problem is
 // named as before. A file of any other shape is read again as one tree, so that its errors read as
 // they always did.
-CatalogueRead LevelCodec::Read(std::string_view text) {
+CatalogueRead LevelCodec::Read(std::string_view text) { return ReadText(text, nullptr); }
+
+namespace {
+CatalogueRead ReadText(std::string_view text, const std::atomic<bool>* stop) {
   CatalogueRead out;
   {
     // A well-formed catalogue goes straight into its records; only the checks of each level remain.
-    RecordSax sax(out.models.cps);
-    if (Json::sax_parse(text.begin(), text.end(), &sax) && sax.done()) {
-      out.listed = true;
-      for (std::size_t i = 0; i < out.models.cps.size(); ++i) {
-        std::string problem = LevelCheck::LoadProblem(out.models.cps[i]);
-        if (problem.empty()) continue;
-        out.rejected.push_back(static_cast<int>(i));
-        out.problems.push_back(LevelCheck::Prefix(static_cast<int>(i)) + " rejected: " + problem);
-      }
+    FastReader fast(text, out.models.cps, stop);
+    const bool read = fast.Read();
+    if (fast.stopped()) {
+      out = CatalogueRead{};
+      out.error = "the read was called off";
+      return out;
+    }
+    if (read) {
+      CheckLevels(out);
       return out;
     }
     out = CatalogueRead{};
@@ -461,8 +594,62 @@ CatalogueRead LevelCodec::Read(std::string_view text) {
   }
   return ReadTree(text);
 }
+}  // namespace
 
 CatalogueRead LevelCodec::ReadAsTree(std::string_view text) { return ReadTree(text); }
+
+CatalogueRead LevelCodec::ReadFileInPieces(const std::filesystem::path& path, std::uint64_t maxBytes,
+                                           std::string& unreadable, const std::atomic<bool>* stop) {
+  unreadable.clear();
+  auto whole = [&] {
+    std::string text;
+    if (!eng::ReadLocalFile(path, maxBytes, text, unreadable)) return CatalogueRead{};
+    return stop ? ReadText(text, stop) : Read(text);
+  };
+  // Only a plain file within the cap is read in pieces; the whole-file read refuses the rest with
+  // its reasons.
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::is_regular_file(status)) return whole();
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size > maxBytes) return whole();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return whole();
+  constexpr std::size_t kPiece = 1024 * 1024;
+  std::vector<char> buffer(kPiece);
+  std::uint64_t total = 0;
+  bool over = false;
+  auto refill = [&](const char*& p, const char*& end) {
+    const auto rest = static_cast<std::size_t>(end - p);
+    std::copy(p, end, buffer.data());  // the ranges may overlap only with p after the start
+    in.read(buffer.data() + rest, static_cast<std::streamsize>(buffer.size() - rest));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    total += got;
+    if (total > maxBytes) over = true;
+    p = buffer.data();
+    end = buffer.data() + rest + (over ? 0 : got);
+    return got > 0 && !over;
+  };
+  CatalogueRead out;
+  const char* p = buffer.data();
+  const char* end = p;
+  refill(p, end);
+  FastReader fast(std::string_view(p, static_cast<std::size_t>(end - p)), out.models.cps, stop, refill);
+  const bool read = fast.Read();
+  if (fast.stopped()) {
+    out = CatalogueRead{};
+    out.error = "the read was called off";
+    return out;
+  }
+  if (read && !over && !in.bad()) {
+    out.models.cps.shrink_to_fit();  // the list is kept for the whole run
+    CheckLevels(out);
+    return out;
+  }
+  // Any other file, or one that changed while it was read, is read again whole.
+  in.close();
+  return whole();
+}
 
 std::string LevelCodec::Write(const ModelList& models, Layout layout) {
   if (layout == Layout::Compact) {
@@ -482,13 +669,13 @@ std::string LevelCodec::Write(const ModelList& models, Layout layout) {
 }
 
 CatalogueRead LevelCodec::ReadFile(const std::filesystem::path& path) {
-  std::string text, problem;
-  if (!eng::ReadLocalFile(path, kMaxFileBytes, text, problem)) {
-    CatalogueRead out;
+  std::string problem;
+  CatalogueRead out = ReadFileInPieces(path, kMaxFileBytes, problem);
+  if (!problem.empty()) {
+    out = CatalogueRead{};
     out.error = "cannot read " + path.string() + ": it " + problem;
     return out;
   }
-  CatalogueRead out = Read(text);
   if (!out.error.empty()) out.error = path.string() + ": " + out.error;
   return out;
 }

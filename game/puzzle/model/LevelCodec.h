@@ -4,6 +4,7 @@
 //            "steps":[{"index":0,"targetX":5,"targetY":2}],"wh":6}]}
 // Members are written in declared order; a reader ignores members it does not know and keeps the
 // default of a member that is absent (a level without "steps" has no stored solution).
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -46,6 +47,12 @@ class LevelCodec {
   // Parses catalogue text. Never throws. A level with a member of the wrong kind, a side the game
   // does not show or cars that do not stand on its board stays in its place but is rejected.
   static CatalogueRead Read(std::string_view text);
+  // Read's answer on a file's text, read in pieces: a well-formed catalogue is parsed as its bytes
+  // come, so its whole text is never held (any other file is read whole, as Read reads it). A file
+  // that cannot be read leaves `unreadable` saying why, as eng::ReadLocalFile says it. With `stop`
+  // set (from another thread) the read ends soon, with `error` set and no levels.
+  static CatalogueRead ReadFileInPieces(const std::filesystem::path& path, std::uint64_t maxBytes,
+                                        std::string& unreadable, const std::atomic<bool>* stop = nullptr);
   // The same answer as Read from the plain reader of a whole tree (slower, and the tree of the
   // whole file in memory): the reference that Read's faster paths are checked against.
   static CatalogueRead ReadAsTree(std::string_view text);

@@ -1,8 +1,11 @@
 // Catalogue loading, lookups, progress store and developer operations of ModelManager.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/ProcessState.h"
@@ -293,6 +296,55 @@ TEST_F(ModelManagerTest, ACatalogueOverrideThatIsNoCatalogueIsNamedOnce) {
     mm.Init();
     EXPECT_TRUE(mm.cps.empty());
     EXPECT_EQ(log_->Errors(), std::vector<std::string>{"level catalogue " + c.file.string() + c.line});
+  }
+}
+
+// Read beside the start-up, the catalogue answers every question as a catalogue read at once does,
+// whenever the question comes: asked at once (waiting for the read) or after it ended.
+TEST_F(ModelManagerTest, ACatalogueReadInTheBackgroundAnswersAsOneReadAtOnce) {
+  // Long enough that the first questions come while it is read; the third level has no board.
+  std::string text = R"({"cps":[)";
+  const std::string level = R"({"list":[{"size":2,"pos":{"x":1.0,"y":1.0},"id":1,"dir":1}],"wh":4})";
+  for (int i = 0; i < 60000; ++i) text += (i ? "," : "") + (i == 2 ? std::string(R"({"list":[],"wh":0})") : level);
+  text += "]}";
+  WriteCatalogue(text);
+  Store("1|1|1|1|1|");  // a returning player: the next level depends on the catalogue's length
+  ModelManager& sync = ModelManager::inst();
+  sync.Init();
+  const std::vector<CarDataList> levels = sync.cps;
+  const std::vector<std::string> lines = log_->Errors();
+  const int next = sync.GetNewCp();
+  ASSERT_EQ(levels.size(), 60000u);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(next, 5);
+
+  ModelManager::SetReadInBackground(true);
+  struct Ask {
+    const char* name;
+    std::function<void(ModelManager&)> ask;
+  };
+  const Ask asks[] = {
+      {"next level", [&](ModelManager& mm) { EXPECT_EQ(mm.GetNewCp(), next); }},
+      {"a level", [&](ModelManager& mm) { EXPECT_EQ(*mm.GetCp(59999), levels[59999]); }},
+      {"the count", [&](ModelManager& mm) { EXPECT_EQ(mm.Levels().size(), levels.size()); }},
+      {"all passed", [&](ModelManager& mm) { EXPECT_FALSE(mm.IsPassAllCp(59999)); }},
+      {"between frames", [&](ModelManager& mm) {
+         for (int i = 0; i < 5000 && mm.cps.empty(); ++i) {
+           mm.TakeCatalogueIfRead();
+           std::this_thread::sleep_for(std::chrono::milliseconds(1));
+         }
+         EXPECT_EQ(mm.cps, levels);
+       }},
+  };
+  for (const Ask& a : asks) {
+    SCOPED_TRACE(a.name);
+    log_->Clear();
+    ModelManager& mm = ModelManager::inst();
+    mm.Init();
+    EXPECT_FALSE(mm.FirstLevelIsNew());
+    a.ask(mm);
+    EXPECT_EQ(mm.cps, levels);
+    EXPECT_EQ(log_->Errors(), lines);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "game/puzzle/model/LevelCodec.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -185,6 +186,31 @@ TEST(LevelCodecTest, ReadAnswersAsTheTreeReaderDoes) {
       // A member named twice: the last one counts.
       "{\"cps\":[{\"list\":[" + car + "],\"list\":[" + car + "," + car + "],\"wh\":5}]}",
       "{\"cps\":[" + level + "],\"cps\":[]}",
+      "{\"cps\":[" + level + "],\"cps\":null}",
+      // A later member replaces the whole of an earlier one, null included.
+      R"({"cps":[{"list":[{"size":2,"pos":{"x":1,"y":1},"pos":{"y":2},"id":1,"dir":1}],"wh":4}]})",
+      R"({"cps":[{"list":[{"size":2,"pos":{"x":1,"y":1},"pos":null,"id":1,"dir":1,"dir":null}],"wh":4}]})",
+      "{\"cps\":[{\"list\":[" + car + "],\"list\":null,\"steps\":[{\"index\":1}],\"steps\":[],\"wh\":4,\"wh\":null}]}",
+      // Numbers in every form JSON allows, white space wherever it may stand.
+      R"({"cps":[{"list":[{"size":2e0,"pos":{"x":-0.0,"y":100E-2},"id":1.000000000000000000001,"dir":1}],"wh":0.4e1}]})",
+      R"({"cps":[{"list":[{"size":2,"pos":{"x":0.30000000000000004,"y":1},"id":1,"dir":1}],"wh":4}]})",
+      " \t\r\n{ \"cps\" :\n[ { \"list\" : [ ] , \"wh\" : 4 } ] }\n ",
+      // Unknown members of every kind: long integers, escapes, text that is not ASCII.
+      R"({"big":123456789012345678901234567890,"cps":[{"note":"a\"b\u00e9","name":"café","wh":4,"t":[true,false,null,-1.5e-3]}]})",
+      R"({"cps":[{"list":[{"size":123456789012345678901,"pos":{"x":1,"y":1},"id":1,"dir":1}],"wh":4}]})",
+      // Numbers past the largest double, known and unknown members alike.
+      R"({"cps":[{"list":[],"steps":[{"index":0,"other":1e400}],"wh":4}]})",
+      R"({"cps":[{"list":[],"wh":4e999}]})",
+      "{\"cps\":[{\"list\":[],\"n\":" + std::string(400, '7') + ",\"wh\":4}]}",
+      // Not JSON, or not only JSON.
+      "{\"cps\":[" + level + "]} x",
+      "{\"cps\":[" + level + ",]}",
+      R"({"cps":[{"wh":04}]})",
+      R"({"cps":[{"wh":4.}]})",
+      R"({"cps":[{"wh":-}]})",
+      "{\"cps\":[{\"wh\":4,\"n\":\"a\tb\"}]}",
+      "\xEF\xBB\xBF{\"cps\":[" + level + "]}",
+      R"({"cps":[{"wh":nul}]})",
       // Members of the wrong kind, elements that are not objects.
       R"({"cps":[{"list":[{"size":2,"pos":{"x":1,"y":1},"id":1,"dir":1.5}],"wh":4}]})",
       R"({"cps":[{"list":[{"size":99999999999,"pos":{"x":1,"y":1},"id":1,"dir":1}],"wh":4}]})",
@@ -212,6 +238,55 @@ TEST(LevelCodecTest, ReadAnswersAsTheTreeReaderDoes) {
     EXPECT_EQ(fast.malformed, tree.malformed);
     EXPECT_EQ(fast.error, tree.error);
   }
+}
+
+// A file read in pieces (the parser topped up between levels) answers as its whole text does, also
+// where a level is longer than a piece, where the fault lies pieces away from the start, and where
+// the file is no catalogue at all.
+TEST(LevelCodecTest, AFileReadInPiecesAnswersAsItsText) {
+  std::ifstream in(test::SourceResources() / "Models" / "models.txt", std::ios::binary);
+  const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(shipped.size(), 1u << 20);  // more than one piece
+  const std::string body = shipped.substr(0, shipped.rfind("]}"));
+  const std::string level = R"({"list":[],"wh":4})";
+  const std::string cases[] = {
+      shipped,
+      body + "]}\n\n   ",
+      body + "," + R"({"list":[],"note":")" + std::string(3u << 20, 'a') + R"(","wh":4})" + "," + level + "]}",
+      body + "," + R"({"list":[],"wh":"four"})" + "]}",
+      body + "]} x",
+      body,
+      "{\"cps\":[" + level + "]}",
+      "[1,2]",
+      "",
+  };
+  const auto dir = test::MakeTempDir("levelcodec-pieces");
+  int n = 0;
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(n);
+    const auto file = dir / ("case" + std::to_string(n++) + ".txt");
+    std::ofstream(file, std::ios::binary) << text;
+    std::string unreadable;
+    const CatalogueRead pieces = LevelCodec::ReadFileInPieces(file, LevelCodec::kMaxFileBytes, unreadable);
+    const CatalogueRead whole = LevelCodec::Read(text);
+    EXPECT_EQ(unreadable, "");
+    EXPECT_EQ(pieces.models.cps, whole.models.cps);
+    EXPECT_EQ(pieces.rejected, whole.rejected);
+    EXPECT_EQ(pieces.problems, whole.problems);
+    EXPECT_EQ(pieces.malformed, whole.malformed);
+    EXPECT_EQ(pieces.error, whole.error);
+    EXPECT_EQ(pieces.listed, whole.listed);
+  }
+  std::string unreadable;
+  EXPECT_TRUE(LevelCodec::ReadFileInPieces(dir, LevelCodec::kMaxFileBytes, unreadable).models.cps.empty());
+  EXPECT_EQ(unreadable, "is a folder, not a file");
+  EXPECT_TRUE(LevelCodec::ReadFileInPieces(dir / "case0.txt", 1000, unreadable).models.cps.empty());
+  EXPECT_NE(unreadable.find("more than the 1000 bytes"), std::string::npos) << unreadable;
+  // Called off, it reads nothing.
+  const std::atomic<bool> stop{true};
+  const CatalogueRead stopped = LevelCodec::ReadFileInPieces(dir / "case0.txt", LevelCodec::kMaxFileBytes, unreadable, &stop);
+  EXPECT_TRUE(stopped.models.cps.empty());
+  EXPECT_FALSE(stopped.error.empty());
 }
 
 TEST(LevelCodecTest, WriteFileCreatesFoldersAndReplacesTheFileWhole) {
