@@ -1,5 +1,6 @@
 #include "Recipe.h"
 
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -83,22 +84,39 @@ bool Recipe::Parse(const std::string& text, Recipe& out, std::string* error) {
 bool Recipe::Build(ModelList& out, std::string* error, const std::function<void(const std::string&)>& progress,
                    int jobs) const {
   out = ModelList{};
-  // The hardest-board entries stand alone: make them all first, side by side.
+  // The hardest-board entries stand alone: they are searched in the background on the pool's
+  // threads while the bands are made, and taken in their place in the recipe.
+  auto pool = std::make_shared<LevelJobs::Pool>(jobs);
   std::vector<std::optional<CarDataList>> hardest(entries.size());
   std::vector<std::string> hardestWhy(entries.size());
-  LevelJobs::ForEach(entries.size(), jobs, [&](std::size_t i) {
-    if (!entries[i].hardest) return;
-    LevelRandom mix(seed ^ (0xd1b54a32d192ed03ull *
-                            (static_cast<std::uint64_t>(i) + 1)));  // by entry, not by line: comments may come and go
-    hardest[i] = HardestOf(entries[i].board, mix.Next(), &hardestWhy[i]);
-  });
+  std::vector<std::unique_ptr<LevelJobs::Pool::Task>> searches(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!entries[i].hardest) continue;
+    searches[i] = std::make_unique<LevelJobs::Pool::Task>([this, i, &hardest, &hardestWhy] {
+      LevelRandom mix(seed ^ (0xd1b54a32d192ed03ull *
+                              (static_cast<std::uint64_t>(i) + 1)));  // by entry, not by line: comments may come and go
+      hardest[i] = HardestOf(entries[i].board, mix.Next(), &hardestWhy[i]);
+    });
+    pool->Submit(*searches[i], true);
+  }
+  // Whatever way the build ends, no search is left running on what it writes to.
+  struct Settle {
+    LevelJobs::Pool& pool;
+    std::vector<std::unique_ptr<LevelJobs::Pool::Task>>& searches;
+    ~Settle() {
+      for (auto& task : searches) {
+        if (task && !pool.Withdraw(*task)) pool.Wait(*task);
+      }
+    }
+  } settle{*pool, searches};
 
   LevelGenerator generator(seed);
-  generator.SetJobs(jobs);
+  generator.SetPool(pool);
   for (std::size_t e = 0; e < entries.size(); ++e) {
     const RecipeEntry& entry = entries[e];
     const std::size_t first = out.cps.size();
     if (entry.hardest) {
+      pool->Wait(*searches[e]);
       if (!hardest[e]) {
         if (error) *error = "recipe line " + std::to_string(entry.line) + ": " + hardestWhy[e];
         return false;
