@@ -36,6 +36,8 @@ class Input {
   static void PushKey(KeyInput key);
   // Taken once per frame by the event system (pointers) and by whoever polls keys.
   static std::vector<PointerInput> TakePointers();
+  // The same into `into` (emptied first), whose room the queue keeps for the next frame's pointers.
+  static void TakePointers(std::vector<PointerInput>& into);
   // Keys pressed since the previous frame; GetKeyDown stays true for the frame it was read in.
   static void BeginFrame();
   static bool GetKeyDown(KeyInput key);

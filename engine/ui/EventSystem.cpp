@@ -54,7 +54,15 @@ void EventSystem::ProcessCurrent() {
 }
 
 void EventSystem::Process() {
-  for (const PointerInput& p : Input::TakePointers()) HandlePointer(p);
+  // This frame's pointers go into a list whose room is kept from frame to frame (a handler that
+  // processes events again meanwhile gets a list of its own).
+  static std::vector<PointerInput> kept;
+  std::vector<PointerInput> pointers;
+  pointers.swap(kept);
+  Input::TakePointers(pointers);
+  for (const PointerInput& p : pointers) HandlePointer(p);
+  pointers.clear();
+  if (pointers.capacity() > kept.capacity()) kept.swap(pointers);
   const int frame = Time::frameCount();
   if (frame != lastSelectedUpdateFrame_) {
     lastSelectedUpdateFrame_ = frame;
