@@ -1,5 +1,6 @@
 #include "Recipe.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -85,8 +86,10 @@ bool Recipe::Build(ModelList& out, std::string* error, const std::function<void(
                    int jobs) const {
   out = ModelList{};
   // The hardest-board entries stand alone: they are searched in the background on the pool's
-  // threads while the bands are made, and taken in their place in the recipe.
+  // threads while the bands are made, on a quarter of them at most (a band's climb searches
+  // ahead on the rest), and on all of them once the recipe waits for one.
   auto pool = std::make_shared<LevelJobs::Pool>(jobs);
+  pool->LimitBackground(std::max(1, pool->size() / 4));
   std::vector<std::optional<CarDataList>> hardest(entries.size());
   std::vector<std::string> hardestWhy(entries.size());
   std::vector<std::unique_ptr<LevelJobs::Pool::Task>> searches(entries.size());
@@ -116,6 +119,7 @@ bool Recipe::Build(ModelList& out, std::string* error, const std::function<void(
     const RecipeEntry& entry = entries[e];
     const std::size_t first = out.cps.size();
     if (entry.hardest) {
+      pool->LimitBackground(pool->size());
       pool->Wait(*searches[e]);
       if (!hardest[e]) {
         if (error) *error = "recipe line " + std::to_string(entry.line) + ": " + hardestWhy[e];

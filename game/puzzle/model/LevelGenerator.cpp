@@ -205,10 +205,12 @@ std::optional<CarDataList> LevelGenerator::Next(const GenerateBand& band) {
   // afresh after too many steps, or too many without a gain. All of it is one chain of random
   // numbers, and a step taken changes what every later step draws. Most steps are not taken, so
   // the steps after the one being decided are drawn ahead as though none were, and searched
-  // ahead on the pool's threads while the first is decided; a step taken calls off the searches
-  // after it, and the steps are drawn again from the board it stands on. When a climb would run
-  // out of steps, the board the next one starts from is drawn and searched ahead the same way.
-  // The steps taken, and so the levels, are those of one step at a time, for any number of threads.
+  // ahead on the pool's threads while the first is decided. A search ahead that ends with a step
+  // that would be taken settles the climb behind it, if the steps before it are not taken: the
+  // steps after it in its line are called off, and the steps from the board it stands on are
+  // drawn and searched in a line of their own, ahead of the decision. When a climb would run out
+  // of steps, the board the next one starts from is drawn and searched ahead the same way. The
+  // steps taken, and so the levels, are those of one step at a time, for any number of threads.
   struct Ahead {
     enum class Kind { kStart, kStep, kSame, kRefused } kind = Kind::kStep;
     Board board;
@@ -219,13 +221,36 @@ std::optional<CarDataList> LevelGenerator::Next(const GenerateBand& band) {
     std::atomic<bool> stop{false};
     LevelJobs::Pool::Task task;
   };
+  // Where the climb stands, if every step drawn ahead before this line's first is not taken and
+  // the one it starts from is; the first line is where the climb stands for sure.
+  struct Line {
+    Board current;
+    LevelCluster cluster;
+    int currentScore = -1;
+    int stale = 0;
+    int step = 0;
+    int restart = -1;  // the climb under way
+    LevelRandom rng{0};
+    bool inBand = false;  // the climb has reached the band: a level is taken from here
+    // What is drawn next: the steps from `current`, or the board of the next climb.
+    LevelRandom drawRng{0};
+    int drawnSteps = 0;  // steps in `ahead`
+    bool drawStart = true;
+    bool drawClosed = false;  // the next draw waits for one ahead to be decided
+    bool branched = false;    // the next line starts from the last of `ahead`
+    std::deque<std::unique_ptr<Ahead>> ahead;
+  };
   LevelJobs::Pool inPlace(1);
   LevelJobs::Pool& pool = pool_ ? *pool_ : inPlace;
   const int window = pool.size();
-  std::deque<std::unique_ptr<Ahead>> ahead;        // in the order the climb meets them
+  std::deque<std::unique_ptr<Line>> lines;
   std::vector<std::unique_ptr<Ahead>> calledOff;  // searches called off that may still be running
   std::vector<std::unique_ptr<Ahead>> spare;      // done with, kept for their clusters' memory
-  int searching = 0;                               // searches in `ahead`
+
+  // The score of every board searched in this call: a climb often makes the same board again, and
+  // one known to score below the board it would replace needs no second search.
+  std::unordered_map<std::string, int> known;
+
   auto fresh = [&] {
     if (spare.empty()) return std::make_unique<Ahead>();
     std::unique_ptr<Ahead> a = std::move(spare.back());
@@ -235,35 +260,17 @@ std::optional<CarDataList> LevelGenerator::Next(const GenerateBand& band) {
     a->stop.store(false, std::memory_order_relaxed);
     return a;
   };
-
-  // The score of every board searched in this call: a climb often makes the same board again, and
-  // one known to score below the board it would replace needs no second search.
-  std::unordered_map<std::string, int> known;
-
-  // Where the climb stands.
-  Board current;
-  LevelCluster cluster;
-  int currentScore = -1;
-  int stale = 0;
-  int step = 0;
-  int restart = -1;  // the climb under way
-  // What is drawn next: the steps from `current`, or the board of the next climb.
-  LevelRandom drawRng = rng_;
-  int drawnSteps = 0;  // steps in `ahead`
-  bool drawStart = true;
-  bool drawClosed = false;  // the next draw waits for the first one ahead to be decided
-
-  auto callOffAll = [&] {
-    for (std::unique_ptr<Ahead>& a : ahead) {
-      if (!a->searched) continue;
+  auto callOff = [&](std::unique_ptr<Ahead> a) {
+    if (a->searched) {
       a->stop.store(true, std::memory_order_relaxed);
-      if (!pool.Withdraw(a->task)) calledOff.push_back(std::move(a));
+      if (!pool.Withdraw(a->task)) {
+        calledOff.push_back(std::move(a));
+        return;
+      }
     }
-    for (std::unique_ptr<Ahead>& a : ahead) {
-      if (a) spare.push_back(std::move(a));
-    }
-    ahead.clear();
-    searching = 0;
+    spare.push_back(std::move(a));
+  };
+  auto reap = [&] {
     for (std::size_t i = 0; i < calledOff.size();) {
       if (!calledOff[i]->task.done()) {
         ++i;
@@ -274,128 +281,220 @@ std::optional<CarDataList> LevelGenerator::Next(const GenerateBand& band) {
       calledOff.pop_back();
     }
   };
-  auto drawFrom = [&](bool start) {
-    drawRng = rng_;
-    drawnSteps = 0;
-    drawStart = start;
-    drawClosed = false;
+  auto callOffLines = [&](std::size_t from) {
+    while (lines.size() > from) {
+      for (std::unique_ptr<Ahead>& a : lines.back()->ahead) callOff(std::move(a));
+      lines.pop_back();
+    }
+    reap();
+  };
+  auto running = [&] {
+    int n = 0;
+    for (const auto& line : lines) {
+      for (const auto& a : line->ahead) n += a->searched && !a->task.done() ? 1 : 0;
+    }
+    return n;
   };
   auto search = [&](Ahead& a) {
     a.searched = true;
-    ++searching;
     a.task.Set([&score, p = &a] { p->score = score(p->board, &p->cluster, &p->stop); });
     pool.Submit(a.task);
   };
-  // Draws the next board ahead; false when nothing more can be drawn now.
-  auto drawOne = [&]() -> bool {
-    if (drawClosed) return false;
-    if (!drawStart && (step + drawnSteps > kClimbSteps || stale + drawnSteps > kStaleSteps)) drawStart = true;
+  // A new line of draws from where `line` stands.
+  auto drawFrom = [](Line& line, bool start) {
+    line.drawRng = line.rng;
+    line.drawnSteps = 0;
+    line.drawStart = start;
+    line.drawClosed = false;
+  };
+  // Draws the next board ahead in `line`; false when nothing more can be drawn now.
+  auto drawOne = [&](Line& line) -> bool {
+    if (line.drawClosed || line.branched || line.inBand) return false;
+    if (!line.drawStart &&
+        (line.step + line.drawnSteps > kClimbSteps || line.stale + line.drawnSteps > kStaleSteps)) {
+      line.drawStart = true;
+    }
+    if (line.drawStart && line.restart + 1 >= kRestarts) return false;
     std::unique_ptr<Ahead> a = fresh();
-    if (drawStart) {
-      if (restart + 1 >= kRestarts) return false;
+    if (line.drawStart) {
       a->kind = Ahead::Kind::kStart;
-      a->board = randomBoard(drawRng);
-      a->rng = drawRng;
+      a->board = randomBoard(line.drawRng);
+      a->rng = line.drawRng;
       search(*a);
-      drawClosed = true;  // the new climb stands on what its search finds
+      line.drawClosed = true;  // the new climb stands on what its search finds
     } else {
-      Board next = current;
+      Board next = line.current;
+      LevelRandom& rng = line.drawRng;
       const int others = static_cast<int>(next.pieces.size()) - 1;
-      const int op = drawRng.Below(3);
-      if ((op == 0 || op == 2) && others > shape.minCars) {
-        next.pieces.erase(next.pieces.begin() + 1 + drawRng.Below(others));
-      }
+      const int op = rng.Below(3);
+      if ((op == 0 || op == 2) && others > shape.minCars) next.pieces.erase(next.pieces.begin() + 1 + rng.Below(others));
       if ((op == 1 || op == 2) && static_cast<int>(next.pieces.size()) - 1 < shape.maxCars) {
-        AddRandomPiece(next, drawRng, shape, band.side, exit);
+        AddRandomPiece(next, rng, shape, band.side, exit);
       }
-      a->rng = drawRng;
-      ++drawnSteps;
-      if (next.pieces == current.pieces) {
+      a->rng = rng;
+      ++line.drawnSteps;
+      if (next.pieces == line.current.pieces) {
         // Nothing changed (no car could be added or taken away): the same cluster, seen from the
         // board the climb stands on, which is always taken when it has a score.
-        a->kind = currentScore >= 0 ? Ahead::Kind::kSame : Ahead::Kind::kRefused;
-        drawClosed = currentScore >= 0;
+        if (line.currentScore >= 0) {
+          a->kind = Ahead::Kind::kSame;
+          a->cluster = line.cluster.Reroot(line.cluster.hardest);
+          a->score = a->cluster.maxDist;
+          line.drawClosed = true;
+        } else {
+          a->kind = Ahead::Kind::kRefused;
+        }
+        a->board = std::move(next);
       } else if (const auto it = known.find(PiecesKey(next));
-                 it != known.end() && (it->second < 0 || it->second < currentScore)) {
+                 it != known.end() && (it->second < 0 || it->second < line.currentScore)) {
         a->kind = Ahead::Kind::kRefused;
         a->score = it->second;
+        a->board = std::move(next);
       } else {
         a->kind = Ahead::Kind::kStep;
         a->board = std::move(next);
         search(*a);
       }
-      if (a->kind != Ahead::Kind::kStep) a->board = std::move(next);
     }
-    ahead.push_back(std::move(a));
+    line.ahead.push_back(std::move(a));
     return true;
   };
-
-  for (;;) {
-    while (searching < window && drawOne()) {
+  // Whether `a`, drawn in `line` and decided, is taken.
+  auto taken = [](const Line& line, const Ahead& a) {
+    switch (a.kind) {
+      case Ahead::Kind::kStart:
+      case Ahead::Kind::kSame: return true;
+      case Ahead::Kind::kRefused: return false;
+      case Ahead::Kind::kStep: return a.score >= 0 && a.score >= line.currentScore;
     }
-    if (ahead.empty()) break;  // every climb made, none reached the band
-    std::unique_ptr<Ahead> a = std::move(ahead.front());
-    ahead.pop_front();
-    if (a->searched) {
-      pool.Wait(a->task);
-      --searching;
-      if (a->kind == Ahead::Kind::kStep) known[PiecesKey(a->board)] = a->score;
-    }
-    rng_ = a->rng;
-    bool movedOn = false;
-    if (a->kind == Ahead::Kind::kStart) {
-      ++restart;
-      current = std::move(a->board);
-      std::swap(cluster, a->cluster);
-      currentScore = a->score;
-      if (currentScore >= 0) current = standAt(current, cluster.states[cluster.hardest]);
-      stale = 0;
-      step = 0;
-      movedOn = true;
+    return false;
+  };
+  // Where the climb stands once `line`'s k-th board ahead is taken after the ones before it were
+  // not; the board's cluster moves to the new line.
+  auto after = [&](Line& line, std::size_t k) {
+    Ahead& a = *line.ahead[k];
+    auto next = std::make_unique<Line>();
+    next->rng = a.rng;
+    if (a.kind == Ahead::Kind::kStart) {
+      next->restart = line.restart + 1;
+      next->current = a.board;
+      std::swap(next->cluster, a.cluster);
+      next->currentScore = a.score;
+      if (next->currentScore >= 0) next->current = standAt(next->current, next->cluster.states[next->cluster.hardest]);
+      next->stale = 0;
+      next->step = 0;
     } else {
-      int nextScore = a->score;
-      if (a->kind == Ahead::Kind::kSame) {
-        a->cluster = cluster.Reroot(cluster.hardest);
-        nextScore = a->cluster.maxDist;
+      next->restart = line.restart;
+      const int stale = line.stale + static_cast<int>(k);
+      next->stale = a.score > line.currentScore ? 0 : stale + 1;
+      next->step = line.step + static_cast<int>(k) + 1;
+      next->current = standAt(a.board, a.cluster.states[a.cluster.hardest]);
+      std::swap(next->cluster, a.cluster);
+      next->currentScore = a.score;
+    }
+    const bool climbing = next->step <= kClimbSteps && next->stale <= kStaleSteps;
+    next->inBand = climbing && next->currentScore >= band.minMoves;
+    drawFrom(*next, !climbing);
+    return next;
+  };
+  // Opens a line behind the last one when a board ahead in it is decided and would be taken.
+  auto branch = [&] {
+    Line& last = *lines.back();
+    if (last.branched || last.inBand) return false;
+    for (std::size_t k = 0; k < last.ahead.size(); ++k) {
+      const Ahead& a = *last.ahead[k];
+      if (a.searched && !a.task.done()) continue;
+      if (!taken(last, a)) continue;
+      while (last.ahead.size() > k + 1) {
+        callOff(std::move(last.ahead.back()));
+        last.ahead.pop_back();
       }
-      if (a->kind != Ahead::Kind::kRefused && nextScore >= 0 && nextScore >= currentScore) {
-        stale = nextScore > currentScore ? 0 : stale + 1;
-        current = standAt(a->board, a->cluster.states[a->cluster.hardest]);
-        std::swap(cluster, a->cluster);
-        currentScore = nextScore;
-        movedOn = true;
-      } else {
-        ++stale;
-        --drawnSteps;
+      last.branched = true;
+      lines.push_back(after(last, k));
+      return true;
+    }
+    return false;
+  };
+  auto topUp = [&] {
+    int free = window - running();
+    for (auto& line : lines) {
+      while (free > 0 && drawOne(*line)) {
+        if (line->ahead.back()->searched) --free;
       }
-      ++step;
     }
-    spare.push_back(std::move(a));
-    const bool climbing = step <= kClimbSteps && stale <= kStaleSteps;
-    if (movedOn) {
-      callOffAll();
-      drawFrom(!climbing);
+  };
+
+  {
+    auto first = std::make_unique<Line>();
+    first->rng = rng_;
+    drawFrom(*first, true);
+    lines.push_back(std::move(first));
+  }
+  for (;;) {
+    topUp();
+    Line& line = *lines.front();
+    if (line.inBand) {
+      // In the band: a board of the cluster at a distance drawn from the band.
+      callOffLines(1);
+      rng_ = line.rng;
+      const LevelCluster& cluster = line.cluster;
+      const int target = rng_.Between(band.minMoves, std::min(band.maxMoves, cluster.maxDist));
+      std::vector<std::size_t> at;
+      for (std::size_t i = 0; i < cluster.dist.size(); ++i) {
+        if (cluster.dist[i] == target) at.push_back(i);
+      }
+      const std::size_t pick = at[static_cast<std::size_t>(rng_.Below(static_cast<int>(at.size())))];
+      CarDataList level = standAt(line.current, cluster.states[pick]).Level();
+      Dress(level);
+      if (static_cast<int>(level.steps.size()) != target) {  // cannot happen; never ship a doubt
+        line.inBand = false;
+        line.rng = rng_;
+        drawFrom(line, true);
+        continue;
+      }
+      callOffLines(0);
+      for (std::unique_ptr<Ahead>& late : calledOff) pool.Wait(late->task);
+      Remember(level);
+      return level;
     }
-    if (!climbing || currentScore < band.minMoves) continue;
-    // In the band: a board of the cluster at a distance drawn from the band.
-    callOffAll();
-    const int target = rng_.Between(band.minMoves, std::min(band.maxMoves, cluster.maxDist));
-    std::vector<std::size_t> at;
-    for (std::size_t i = 0; i < cluster.dist.size(); ++i) {
-      if (cluster.dist[i] == target) at.push_back(i);
+    if (line.ahead.empty()) break;  // every climb made, none reached the band
+    Ahead& a = *line.ahead.front();
+    if (a.searched && !a.task.done() && !pool.TryRun(a.task)) {
+      // Searched on another thread: meanwhile, open lines behind what is already decided.
+      while (!a.task.done()) {
+        if (branch()) topUp();
+        LevelJobs::Relax();
+      }
     }
-    const std::size_t pick = at[static_cast<std::size_t>(rng_.Below(static_cast<int>(at.size())))];
-    CarDataList level = standAt(current, cluster.states[pick]).Level();
-    Dress(level);
-    if (static_cast<int>(level.steps.size()) != target) {  // cannot happen; never ship a doubt
-      drawFrom(true);
+    std::unique_ptr<Ahead> decided = std::move(line.ahead.front());
+    line.ahead.pop_front();
+    if (decided->kind == Ahead::Kind::kStep) known[PiecesKey(decided->board)] = decided->score;
+    if (!taken(line, *decided)) {
+      line.rng = decided->rng;
+      ++line.stale;
+      ++line.step;
+      --line.drawnSteps;
+      spare.push_back(std::move(decided));
       continue;
     }
-    for (std::unique_ptr<Ahead>& late : calledOff) pool.Wait(late->task);
-    Remember(level);
-    return level;
+    if (line.branched && line.ahead.empty()) {
+      // The line behind starts from this very board: it becomes where the climb stands.
+      lines.pop_front();
+    } else {
+      callOffLines(1);
+      for (std::unique_ptr<Ahead>& rest : line.ahead) callOff(std::move(rest));
+      line.ahead.clear();
+      line.ahead.push_back(std::move(decided));
+      std::unique_ptr<Line> next = after(line, 0);
+      line.ahead.clear();
+      lines.front() = std::move(next);
+      reap();
+      continue;
+    }
+    spare.push_back(std::move(decided));
+    reap();
   }
-  callOffAll();
+  callOffLines(0);
   for (std::unique_ptr<Ahead>& late : calledOff) pool.Wait(late->task);
   return std::nullopt;
 }

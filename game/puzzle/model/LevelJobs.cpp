@@ -11,12 +11,6 @@ namespace {
 // on a busy machine.
 constexpr auto kWatch = std::chrono::microseconds(300);
 
-void Relax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
-
 }  // namespace
 
 Pool::Pool(int jobs) {
@@ -35,12 +29,13 @@ Pool::~Pool() {
 
 void Pool::Submit(Task& task, bool background) {
   task.state_.store(Task::kQueued, std::memory_order_relaxed);
+  task.background_ = background;
   if (threads_.empty()) return;  // runs when waited for
   bool wake = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     (background ? background_ : foreground_).push_back(&task);
-    queued_.fetch_add(1, std::memory_order_release);
+    (background ? backgroundQueued_ : foregroundQueued_).fetch_add(1, std::memory_order_release);
     wake = sleeping_ > 0 && watching_.load(std::memory_order_acquire) == 0;
   }
   if (wake) wake_.notify_one();
@@ -53,7 +48,7 @@ bool Pool::Withdraw(Task& task) {
     for (auto it = queue->begin(); it != queue->end(); ++it) {
       if (*it == &task) {
         queue->erase(it);
-        queued_.fetch_sub(1, std::memory_order_relaxed);
+        (queue == &background_ ? backgroundQueued_ : foregroundQueued_).fetch_sub(1, std::memory_order_relaxed);
         break;
       }
     }
@@ -62,13 +57,15 @@ bool Pool::Withdraw(Task& task) {
   return true;
 }
 
+bool Pool::TryRun(Task& task) {
+  if (task.done() || !Withdraw(task)) return false;
+  task.state_.store(Task::kRunning, std::memory_order_relaxed);
+  RunTask(task);
+  return true;
+}
+
 void Pool::Wait(Task& task) {
-  if (task.done()) return;
-  if (Withdraw(task)) {
-    task.state_.store(Task::kRunning, std::memory_order_relaxed);
-    RunTask(task);
-    return;
-  }
+  if (TryRun(task) || task.done()) return;
   const auto until = std::chrono::steady_clock::now() + kWatch;
   for (int spin = 0; !task.done(); ++spin) {
     Relax();
@@ -94,13 +91,30 @@ void Pool::RunTask(Task& task) {
 }
 
 Pool::Task* Pool::Take() {
-  std::deque<Task*>& queue = foreground_.empty() ? background_ : foreground_;
-  if (queue.empty()) return nullptr;
-  Task* task = queue.front();
-  queue.pop_front();
-  queued_.fetch_sub(1, std::memory_order_relaxed);
+  Task* task = nullptr;
+  if (!foreground_.empty()) {
+    task = foreground_.front();
+    foreground_.pop_front();
+    foregroundQueued_.fetch_sub(1, std::memory_order_relaxed);
+  } else if (!background_.empty() && backgroundRunning_.load(std::memory_order_relaxed) <
+                                         backgroundLimit_.load(std::memory_order_relaxed)) {
+    task = background_.front();
+    background_.pop_front();
+    backgroundQueued_.fetch_sub(1, std::memory_order_relaxed);
+    backgroundRunning_.fetch_add(1, std::memory_order_relaxed);
+  } else {
+    return nullptr;
+  }
   task->state_.store(Task::kRunning, std::memory_order_relaxed);
   return task;
+}
+
+void Pool::LimitBackground(int threads) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    backgroundLimit_.store(std::max(1, threads), std::memory_order_release);
+  }
+  wake_.notify_all();
 }
 
 void Pool::Serve() {
@@ -115,7 +129,7 @@ void Pool::Serve() {
       // Out of work: watch for more a while, then sleep until woken.
       watching_.fetch_add(1, std::memory_order_acq_rel);
       const auto until = std::chrono::steady_clock::now() + kWatch;
-      for (int spin = 0; queued_.load(std::memory_order_acquire) == 0; ++spin) {
+      for (int spin = 0; !Takeable(); ++spin) {
         Relax();
         if ((spin & 63) == 0 && std::chrono::steady_clock::now() > until) break;
       }
@@ -125,14 +139,24 @@ void Pool::Serve() {
       task = Take();
       if (task == nullptr) {
         ++sleeping_;
-        wake_.wait(lock, [&] { return quit_ || queued_.load(std::memory_order_relaxed) > 0; });
+        wake_.wait(lock, [&] { return quit_ || Takeable(); });
         --sleeping_;
         if (quit_) return;
         task = Take();
         if (task == nullptr) continue;
       }
     }
+    const bool background = task->background_;
     RunTask(*task);
+    if (background) {
+      bool wake = false;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        backgroundRunning_.fetch_sub(1, std::memory_order_relaxed);
+        wake = sleeping_ > 0 && !background_.empty();
+      }
+      if (wake) wake_.notify_one();
+    }
   }
 }
 

@@ -30,6 +30,13 @@ inline int Resolve(int jobs) {
   return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
+// A short pause in a loop that watches for another thread's work to end.
+inline void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
 // Calls work(i) for every i in 0..count-1, on up to `jobs` threads (0: one per core); returns
 // when all are done. `work` must be safe to call from several threads for different i.
 template <class F>
@@ -74,6 +81,7 @@ class Pool {
     enum : int { kIdle, kQueued, kRunning, kDone };
     std::function<void()> work_;
     std::atomic<int> state_{kIdle};
+    bool background_ = false;
   };
 
   // `jobs` threads in all (0: one per core), the caller counting as one: jobs - 1 are started.
@@ -88,9 +96,16 @@ class Pool {
   void Submit(Task& task, bool background = false);
   // Returns once `task` has run: on the calling thread when no thread has started it yet.
   void Wait(Task& task);
+  // Runs `task` on the calling thread if no thread has started it yet; false when one has (or it
+  // has ended).
+  bool TryRun(Task& task);
   // Takes back a task not yet started (it will not run) and returns true; false when it has
   // started or ended (wait for it before letting it go).
   bool Withdraw(Task& task);
+
+  // At most `threads` of the pool's threads run background tasks at once (all of them unless
+  // told), so that long background tasks leave room for foreground work handed in meanwhile.
+  void LimitBackground(int threads);
 
   // Calls work(i) for every i in 0..count-1 on the pool and the calling thread; returns when all
   // are done. Wakes at most count - 1 threads.
@@ -107,7 +122,16 @@ class Pool {
   std::condition_variable done_;
   std::deque<Task*> foreground_;
   std::deque<Task*> background_;
-  std::atomic<std::size_t> queued_{0};  // tasks in the two queues, read without the lock
+  // Whether a thread could take a task now; read without the lock.
+  bool Takeable() const {
+    return foregroundQueued_.load(std::memory_order_acquire) > 0 ||
+           (backgroundQueued_.load(std::memory_order_acquire) > 0 &&
+            backgroundRunning_.load(std::memory_order_acquire) < backgroundLimit_.load(std::memory_order_acquire));
+  }
+  std::atomic<std::size_t> foregroundQueued_{0};
+  std::atomic<std::size_t> backgroundQueued_{0};
+  std::atomic<int> backgroundRunning_{0};
+  std::atomic<int> backgroundLimit_{1 << 30};
   std::atomic<int> watching_{0};        // threads out of work that have not gone to sleep yet
   int sleeping_ = 0;                    // under the lock
   int waiting_ = 0;                     // callers asleep in Wait, under the lock
