@@ -461,9 +461,9 @@ std::optional<CarDataList> LevelGenerator::Next(const GenerateBand& band) {
     Ahead& a = *line.ahead.front();
     if (a.searched && !a.task.done() && !pool.TryRun(a.task)) {
       // Searched on another thread: meanwhile, open lines behind what is already decided.
-      while (!a.task.done()) {
+      for (int spin = 0; !a.task.done(); ++spin) {
         if (branch()) topUp();
-        LevelJobs::Relax();
+        LevelJobs::Relax(spin);
       }
     }
     std::unique_ptr<Ahead> decided = std::move(line.ahead.front());

@@ -68,7 +68,7 @@ void Pool::Wait(Task& task) {
   if (TryRun(task) || task.done()) return;
   const auto until = std::chrono::steady_clock::now() + kWatch;
   for (int spin = 0; !task.done(); ++spin) {
-    Relax();
+    Relax(spin);
     if ((spin & 63) == 0 && std::chrono::steady_clock::now() > until) break;
   }
   if (task.done()) return;
@@ -130,7 +130,7 @@ void Pool::Serve() {
       watching_.fetch_add(1, std::memory_order_acq_rel);
       const auto until = std::chrono::steady_clock::now() + kWatch;
       for (int spin = 0; !Takeable(); ++spin) {
-        Relax();
+        Relax(spin);
         if ((spin & 63) == 0 && std::chrono::steady_clock::now() > until) break;
       }
       std::unique_lock<std::mutex> lock(mutex_);

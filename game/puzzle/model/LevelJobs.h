@@ -30,8 +30,14 @@ inline int Resolve(int jobs) {
   return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
-// A short pause in a loop that watches for another thread's work to end.
-inline void Relax() {
+// A short pause in a loop that watches for another thread's work to end, the `spin`-th of that
+// watch: after the first few, the thread also lets others run (on a machine with more threads
+// than cores, the one it waits for may be among them).
+inline void Relax(int spin) {
+  if ((spin & 31) == 31) {
+    std::this_thread::yield();
+    return;
+  }
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
 #endif
