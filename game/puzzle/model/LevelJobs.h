@@ -31,10 +31,12 @@ inline int Resolve(int jobs) {
 }
 
 // A short pause in a loop that watches for another thread's work to end, the `spin`-th of that
-// watch: after the first few, the thread also lets others run (on a machine with more threads
-// than cores, the one it waits for may be among them).
+// watch; once in a long while (a tenth of a millisecond or so) the thread lets others run, for a
+// machine with more threads than cores, where the one it waits for may be among them. Letting
+// them run more often would cost every wait the time another program takes before it gives the
+// core back.
 inline void Relax(int spin) {
-  if ((spin & 31) == 31) {
+  if ((spin & 4095) == 4095) {
     std::this_thread::yield();
     return;
   }
