@@ -1,6 +1,5 @@
 #include "Recipe.h"
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -85,11 +84,11 @@ bool Recipe::Parse(const std::string& text, Recipe& out, std::string* error) {
 bool Recipe::Build(ModelList& out, std::string* error, const std::function<void(const std::string&)>& progress,
                    int jobs) const {
   out = ModelList{};
-  // The hardest-board entries stand alone: they are searched in the background on the pool's
-  // threads while the bands are made, on a quarter of them at most (a band's climb searches
-  // ahead on the rest), and on all of them once the recipe waits for one.
+  // The hardest-board entries stand alone: they are searched first, side by side on the pool's
+  // threads, and taken in their place in the recipe. (Searched while the bands are made, they
+  // take threads from the band's climb, whose steps follow one another, and cost more than they
+  // save.)
   auto pool = std::make_shared<LevelJobs::Pool>(jobs);
-  pool->LimitBackground(std::max(1, pool->size() / 4));
   std::vector<std::optional<CarDataList>> hardest(entries.size());
   std::vector<std::string> hardestWhy(entries.size());
   std::vector<std::unique_ptr<LevelJobs::Pool::Task>> searches(entries.size());
@@ -100,18 +99,11 @@ bool Recipe::Build(ModelList& out, std::string* error, const std::function<void(
                               (static_cast<std::uint64_t>(i) + 1)));  // by entry, not by line: comments may come and go
       hardest[i] = HardestOf(entries[i].board, mix.Next(), &hardestWhy[i]);
     });
-    pool->Submit(*searches[i], true);
+    pool->Submit(*searches[i]);
   }
-  // Whatever way the build ends, no search is left running on what it writes to.
-  struct Settle {
-    LevelJobs::Pool& pool;
-    std::vector<std::unique_ptr<LevelJobs::Pool::Task>>& searches;
-    ~Settle() {
-      for (auto& task : searches) {
-        if (task && !pool.Withdraw(*task)) pool.Wait(*task);
-      }
-    }
-  } settle{*pool, searches};
+  for (auto& task : searches) {
+    if (task) pool->Wait(*task);
+  }
 
   LevelGenerator generator(seed);
   generator.SetPool(pool);
@@ -119,8 +111,6 @@ bool Recipe::Build(ModelList& out, std::string* error, const std::function<void(
     const RecipeEntry& entry = entries[e];
     const std::size_t first = out.cps.size();
     if (entry.hardest) {
-      pool->LimitBackground(pool->size());
-      pool->Wait(*searches[e]);
       if (!hardest[e]) {
         if (error) *error = "recipe line " + std::to_string(entry.line) + ": " + hardestWhy[e];
         return false;

@@ -7,9 +7,10 @@ namespace LevelJobs {
 namespace {
 
 // How long a thread out of work watches for more before it sleeps, and a caller watches for a
-// task to end: a few of the smallest tasks, far less than the cost of sleeping and being woken
-// on a busy machine.
-constexpr auto kWatch = std::chrono::microseconds(300);
+// task to end: a third of a climb's average search. Longer watches keep idle cores busy, which
+// slows the busy ones (a processor runs its cores slower the more of them are busy); shorter
+// ones put threads to sleep between two searches and wake them late for the next.
+constexpr auto kWatch = std::chrono::microseconds(50);
 
 }  // namespace
 
@@ -29,13 +30,12 @@ Pool::~Pool() {
 
 void Pool::Submit(Task& task, bool background) {
   task.state_.store(Task::kQueued, std::memory_order_relaxed);
-  task.background_ = background;
   if (threads_.empty()) return;  // runs when waited for
   bool wake = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     (background ? background_ : foreground_).push_back(&task);
-    (background ? backgroundQueued_ : foregroundQueued_).fetch_add(1, std::memory_order_release);
+    queued_.fetch_add(1, std::memory_order_release);
     wake = sleeping_ > 0 && watching_.load(std::memory_order_acquire) == 0;
   }
   if (wake) wake_.notify_one();
@@ -48,7 +48,7 @@ bool Pool::Withdraw(Task& task) {
     for (auto it = queue->begin(); it != queue->end(); ++it) {
       if (*it == &task) {
         queue->erase(it);
-        (queue == &background_ ? backgroundQueued_ : foregroundQueued_).fetch_sub(1, std::memory_order_relaxed);
+        queued_.fetch_sub(1, std::memory_order_relaxed);
         break;
       }
     }
@@ -91,30 +91,13 @@ void Pool::RunTask(Task& task) {
 }
 
 Pool::Task* Pool::Take() {
-  Task* task = nullptr;
-  if (!foreground_.empty()) {
-    task = foreground_.front();
-    foreground_.pop_front();
-    foregroundQueued_.fetch_sub(1, std::memory_order_relaxed);
-  } else if (!background_.empty() && backgroundRunning_.load(std::memory_order_relaxed) <
-                                         backgroundLimit_.load(std::memory_order_relaxed)) {
-    task = background_.front();
-    background_.pop_front();
-    backgroundQueued_.fetch_sub(1, std::memory_order_relaxed);
-    backgroundRunning_.fetch_add(1, std::memory_order_relaxed);
-  } else {
-    return nullptr;
-  }
+  std::deque<Task*>& queue = foreground_.empty() ? background_ : foreground_;
+  if (queue.empty()) return nullptr;
+  Task* task = queue.front();
+  queue.pop_front();
+  queued_.fetch_sub(1, std::memory_order_relaxed);
   task->state_.store(Task::kRunning, std::memory_order_relaxed);
   return task;
-}
-
-void Pool::LimitBackground(int threads) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    backgroundLimit_.store(std::max(1, threads), std::memory_order_release);
-  }
-  wake_.notify_all();
 }
 
 void Pool::Serve() {
@@ -129,7 +112,7 @@ void Pool::Serve() {
       // Out of work: watch for more a while, then sleep until woken.
       watching_.fetch_add(1, std::memory_order_acq_rel);
       const auto until = std::chrono::steady_clock::now() + kWatch;
-      for (int spin = 0; !Takeable(); ++spin) {
+      for (int spin = 0; queued_.load(std::memory_order_acquire) == 0; ++spin) {
         Relax(spin);
         if ((spin & 63) == 0 && std::chrono::steady_clock::now() > until) break;
       }
@@ -139,24 +122,14 @@ void Pool::Serve() {
       task = Take();
       if (task == nullptr) {
         ++sleeping_;
-        wake_.wait(lock, [&] { return quit_ || Takeable(); });
+        wake_.wait(lock, [&] { return quit_ || queued_.load(std::memory_order_relaxed) > 0; });
         --sleeping_;
         if (quit_) return;
         task = Take();
         if (task == nullptr) continue;
       }
     }
-    const bool background = task->background_;
     RunTask(*task);
-    if (background) {
-      bool wake = false;
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        backgroundRunning_.fetch_sub(1, std::memory_order_relaxed);
-        wake = sleeping_ > 0 && !background_.empty();
-      }
-      if (wake) wake_.notify_one();
-    }
   }
 }
 

@@ -89,7 +89,6 @@ class Pool {
     enum : int { kIdle, kQueued, kRunning, kDone };
     std::function<void()> work_;
     std::atomic<int> state_{kIdle};
-    bool background_ = false;
   };
 
   // `jobs` threads in all (0: one per core), the caller counting as one: jobs - 1 are started.
@@ -111,10 +110,6 @@ class Pool {
   // started or ended (wait for it before letting it go).
   bool Withdraw(Task& task);
 
-  // At most `threads` of the pool's threads run background tasks at once (all of them unless
-  // told), so that long background tasks leave room for foreground work handed in meanwhile.
-  void LimitBackground(int threads);
-
   // Calls work(i) for every i in 0..count-1 on the pool and the calling thread; returns when all
   // are done. Wakes at most count - 1 threads.
   void Run(std::size_t count, const std::function<void(std::size_t)>& work);
@@ -130,16 +125,7 @@ class Pool {
   std::condition_variable done_;
   std::deque<Task*> foreground_;
   std::deque<Task*> background_;
-  // Whether a thread could take a task now; read without the lock.
-  bool Takeable() const {
-    return foregroundQueued_.load(std::memory_order_acquire) > 0 ||
-           (backgroundQueued_.load(std::memory_order_acquire) > 0 &&
-            backgroundRunning_.load(std::memory_order_acquire) < backgroundLimit_.load(std::memory_order_acquire));
-  }
-  std::atomic<std::size_t> foregroundQueued_{0};
-  std::atomic<std::size_t> backgroundQueued_{0};
-  std::atomic<int> backgroundRunning_{0};
-  std::atomic<int> backgroundLimit_{1 << 30};
+  std::atomic<std::size_t> queued_{0};  // tasks in the two queues, read without the lock
   std::atomic<int> watching_{0};        // threads out of work that have not gone to sleep yet
   int sleeping_ = 0;                    // under the lock
   int waiting_ = 0;                     // callers asleep in Wait, under the lock

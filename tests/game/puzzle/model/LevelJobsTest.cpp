@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -65,37 +64,6 @@ TEST(LevelJobsTest, TasksRunOnceInTheirOrderAndCanBeTakenBack) {
   while (!front.done() || !back.done()) std::this_thread::yield();  // both run by the pool's thread
   pool.Wait(hold);
   EXPECT_LT(foreground, background);
-}
-
-// Background tasks run on no more threads at once than the limit, and foreground tasks handed in
-// meanwhile still run; lifting the limit lets the rest go on every thread.
-TEST(LevelJobsTest, BackgroundTasksKeepToTheirLimit) {
-  LevelJobs::Pool pool(4);
-  pool.LimitBackground(1);
-  std::atomic<int> now{0}, most{0};
-  std::vector<std::unique_ptr<LevelJobs::Pool::Task>> background;
-  for (int i = 0; i < 12; ++i) {
-    background.push_back(std::make_unique<LevelJobs::Pool::Task>([&] {
-      const int n = ++now;
-      for (int seen = most.load(); n > seen && !most.compare_exchange_weak(seen, n);) {
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      --now;
-    }));
-    pool.Submit(*background.back(), true);
-  }
-  std::atomic<int> foreground{0};
-  std::vector<std::unique_ptr<LevelJobs::Pool::Task>> tasks;
-  for (int i = 0; i < 6; ++i) {
-    tasks.push_back(std::make_unique<LevelJobs::Pool::Task>([&] { ++foreground; }));
-    pool.Submit(*tasks.back());
-  }
-  while (foreground.load() < 6) std::this_thread::yield();  // by the pool's threads alone
-  while (!background[5]->done()) std::this_thread::yield();
-  EXPECT_EQ(most.load(), 1);
-  pool.LimitBackground(pool.size());
-  for (auto& t : background) pool.Wait(*t);
-  for (auto& t : tasks) pool.Wait(*t);
 }
 
 }  // namespace
