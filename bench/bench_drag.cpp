@@ -184,6 +184,17 @@ void BM_DragFrame(benchmark::State& state) {
   constexpr int kStroke = 20;
   int move = 2;
   float dir = -1;
+  // Half a minute of dragging before the timing starts: what the screen loads once (the frames of
+  // its animations, the first time each is played) is loaded by then.
+  for (int i = 0; i < 1800; ++i) {
+    at.x += dir * 6.0f;
+    if (++move == kStroke) {
+      move = 0;
+      dir = -dir;
+    }
+    eng::Input::PushPointer({0, eng::PointerPhase::Move, at});
+    ps.Run(1);
+  }
   long allocs = 0;
   long frames = 0;
   const float x0 = ps.car->transform()->localPosition().x;

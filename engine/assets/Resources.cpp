@@ -244,6 +244,11 @@ std::vector<std::filesystem::path> Resources::roots() {
   return all;
 }
 
+bool Resources::HasRoot(const std::filesystem::path& root) {
+  if (S().root == root) return true;
+  return std::find(S().extra.begin(), S().extra.end(), root) != S().extra.end();
+}
+
 bool Resources::IsSafePath(const std::string& path) {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
       path.find('\0') != std::string::npos || path.find(':') != std::string::npos)

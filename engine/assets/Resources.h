@@ -31,6 +31,8 @@ class Resources {
   static void AddRoot(const std::filesystem::path& root);
   static void ClearExtraRoots();
   static std::vector<std::filesystem::path> roots();
+  // Whether `root` is one of them, without copying them.
+  static bool HasRoot(const std::filesystem::path& root);
 
   template <class T>
   static std::shared_ptr<T> Load(const std::string& path);

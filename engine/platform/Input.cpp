@@ -115,6 +115,11 @@ std::vector<PointerInput> Input::TakePointers() {
   return out;
 }
 
+void Input::TakePointers(std::vector<PointerInput>& into) {
+  into.clear();
+  into.swap(S().pointers);
+}
+
 void Input::BeginFrame() {
   InputState& s = S();
   s.frameKeys.swap(s.pendingKeys);

@@ -55,6 +55,8 @@ class Input {
   static void PushWheel(const WheelInput& w);
   // Taken once per frame by the event system (pointers, wheels) and by whoever polls keys.
   static std::vector<PointerInput> TakePointers();
+  // The same into `into` (emptied first), whose room the queue keeps for the next frame's pointers.
+  static void TakePointers(std::vector<PointerInput>& into);
   static std::vector<WheelInput> TakeWheels();
   // Keys pressed since the previous frame; GetKeyDown stays true for the frame it was read in.
   static void BeginFrame();

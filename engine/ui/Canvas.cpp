@@ -120,11 +120,13 @@ glm::vec2 Canvas::ScreenSize() {
 namespace {
 void CollectRoots(GameObject* go, std::vector<Canvas*>& out) {
   if (go->destroyed() || !go->activeInHierarchy()) return;
-  for (Canvas* c : go->GetComponents<Canvas>())
-    if (c->enabled()) {
+  for (const std::unique_ptr<Component>& component : go->components()) {
+    if (component->destroyed()) continue;
+    if (auto* c = dynamic_cast<Canvas*>(component.get()); c && c->enabled()) {
       out.push_back(c);
       return;
     }
+  }
   for (auto& ch : go->children()) CollectRoots(ch.get(), out);
 }
 }  // namespace
@@ -147,9 +149,11 @@ void Canvas::ForceUpdateCanvases() {
 
 Canvas* Canvas::RootOf(const GameObject* go) {
   Canvas* found = nullptr;
+  // Walked in place: a pointer ray asks this for every target it tests.
   for (const GameObject* g = go; g; g = g->parent())
-    for (Canvas* c : g->GetComponents<Canvas>())
-      if (c->enabled()) found = c;
+    for (const std::unique_ptr<Component>& component : g->components())
+      if (!component->destroyed())
+        if (auto* c = dynamic_cast<Canvas*>(component.get()); c && c->enabled()) found = c;
   return found;
 }
 

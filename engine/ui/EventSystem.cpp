@@ -54,7 +54,16 @@ void EventSystem::ProcessCurrent() {
 }
 
 void EventSystem::Process() {
-  for (const PointerInput& p : Input::TakePointers()) HandlePointer(p);
+  // This frame's pointers go into a list whose room is kept from frame to frame (a handler that
+  // processes events again meanwhile gets a list of its own).
+  static std::vector<PointerInput> kept;
+  std::vector<PointerInput> pointers;
+  pointers.swap(kept);
+  Input::TakePointers(pointers);
+  for (const PointerInput& p : pointers) HandlePointer(p);
+  pointers.clear();
+  if (pointers.capacity() > kept.capacity()) kept.swap(pointers);
+  // A wheel is rare: its queue is taken whole (an empty one costs nothing).
   for (const WheelInput& w : Input::TakeWheels()) HandleWheel(w);
   const int frame = Time::frameCount();
   if (frame != lastSelectedUpdateFrame_) {

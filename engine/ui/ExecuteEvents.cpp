@@ -131,13 +131,23 @@ bool ExecuteEvents::CanHandleEvent(const GameObject* go, EventKind kind) {
 bool ExecuteEvents::Execute(GameObject* target, BaseEventData& data, EventKind kind) {
   if (target == nullptr || target->destroyed() || !target->activeInHierarchy()) return false;
   if (IsPointerKind(kind) && dynamic_cast<PointerEventData*>(&data) == nullptr) return false;
-  // Collected first: a handler may add or destroy components.
-  std::vector<Ref<Component>> handlers;
-  for (auto& c : target->components())
-    if (Live(c.get()) && Handles(c.get(), kind)) handlers.emplace_back(c.get());
-  for (auto& h : handlers)
+  // Collected first: a handler may add or destroy components. An object has a few handlers at
+  // most, kept on the stack: a drag sends an event every frame.
+  constexpr std::size_t kInPlace = 8;
+  Ref<Component> inPlace[kInPlace];
+  std::vector<Ref<Component>> more;
+  std::size_t count = 0;
+  for (auto& c : target->components()) {
+    if (!Live(c.get()) || !Handles(c.get(), kind)) continue;
+    if (count < kInPlace) inPlace[count] = c.get();
+    else more.emplace_back(c.get());
+    ++count;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const Ref<Component>& h = i < kInPlace ? inPlace[i] : more[i - kInPlace];
     if (Component* c = h.get(); c && Live(c)) Call(c, data, kind);
-  return !handlers.empty();
+  }
+  return count > 0;
 }
 
 GameObject* ExecuteEvents::GetEventHandler(GameObject* root, EventKind kind) {

@@ -86,12 +86,13 @@ void Car::SlideTo(glm::vec3 cell) {
   GridManager* grid = tGame ? tGame->gridManager.get() : nullptr;
   if (!grid || grid->whSize < 1) return;
   const glm::vec3 target = grid->DataToDisplayPos({cell.x, cell.y, 0});
-  if (auto* tw = eng::TweenPosition::Begin(gameObject(), kSlideSeconds, target)) tw->method = eng::TweenEase::EaseOut;
+  slide_ = eng::TweenPosition::Begin(gameObject(), kSlideSeconds, target);
+  if (slide_) slide_->method = eng::TweenEase::EaseOut;
 }
 
 void Car::OnMove(bool forward) {
   // The finger wins over a slide still under way.
-  if (auto* tw = gameObject()->GetComponent<eng::TweenPosition>(); tw && tw->enabled()) tw->SetEnabled(false);
+  if (slide_ && slide_->enabled()) slide_->SetEnabled(false);
   if (tGame) tGame->CarMoved(this);
   if (headLight) headLight->SetActive(forward);
   if (endLight) endLight->SetActive(!forward);

@@ -12,6 +12,9 @@
 class ZemloGame;
 class CarMoveController;
 class EmojiComponent;
+namespace eng {
+class TweenPosition;
+}
 
 class Car : public GameElement {
  public:
@@ -48,4 +51,5 @@ class Car : public GameElement {
   void AttachMoveController();
 
   eng::Ref<CarMoveController> moveCon;
+  eng::Ref<eng::TweenPosition> slide_;  // the slide SlideTo started, kept so a drag step need not look for it
 };

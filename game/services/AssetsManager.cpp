@@ -20,9 +20,15 @@ std::filesystem::path AssetsManager::BundleRoot() {
 }
 
 void AssetsManager::EnsureBundleRoot() {
+  // Asked on every load, many a frame: settled without building a path while nothing changed.
+  if (eng::Engine* e = eng::Engine::Current();
+      e != nullptr && !bundleRoot_.empty() && e->dataDir() == bundleDataDir_ && eng::Resources::HasRoot(bundleRoot_)) {
+    return;
+  }
   const std::filesystem::path root = BundleRoot();
   if (root.empty()) return;
   const auto roots = eng::Resources::roots();
+  bundleDataDir_ = eng::Engine::Current()->dataDir();
   if (std::find(roots.begin(), roots.end(), root) != roots.end()) {
     bundleRoot_ = root;
     return;

@@ -33,4 +33,5 @@ class AssetsManager : public SingerObject<AssetsManager> {
   // Adds the bundle folder as a resources root behind the shipped one, once per data folder.
   void EnsureBundleRoot();
   std::filesystem::path bundleRoot_;
+  std::filesystem::path bundleDataDir_;  // the data folder bundleRoot_ was made from
 };

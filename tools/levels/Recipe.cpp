@@ -1,5 +1,6 @@
 #include "Recipe.h"
 
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -83,18 +84,29 @@ bool Recipe::Parse(const std::string& text, Recipe& out, std::string* error) {
 bool Recipe::Build(ModelList& out, std::string* error, const std::function<void(const std::string&)>& progress,
                    int jobs) const {
   out = ModelList{};
-  // The hardest-board entries stand alone: make them all first, side by side.
+  // The hardest-board entries stand alone: they are searched first, side by side on the pool's
+  // threads, and taken in their place in the recipe. (Searched while the bands are made, they
+  // take threads from the band's climb, whose steps follow one another, and cost more than they
+  // save.)
+  auto pool = std::make_shared<LevelJobs::Pool>(jobs);
   std::vector<std::optional<CarDataList>> hardest(entries.size());
   std::vector<std::string> hardestWhy(entries.size());
-  LevelJobs::ForEach(entries.size(), jobs, [&](std::size_t i) {
-    if (!entries[i].hardest) return;
-    LevelRandom mix(seed ^ (0xd1b54a32d192ed03ull *
-                            (static_cast<std::uint64_t>(i) + 1)));  // by entry, not by line: comments may come and go
-    hardest[i] = HardestOf(entries[i].board, mix.Next(), &hardestWhy[i]);
-  });
+  std::vector<std::unique_ptr<LevelJobs::Pool::Task>> searches(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!entries[i].hardest) continue;
+    searches[i] = std::make_unique<LevelJobs::Pool::Task>([this, i, &hardest, &hardestWhy] {
+      LevelRandom mix(seed ^ (0xd1b54a32d192ed03ull *
+                              (static_cast<std::uint64_t>(i) + 1)));  // by entry, not by line: comments may come and go
+      hardest[i] = HardestOf(entries[i].board, mix.Next(), &hardestWhy[i]);
+    });
+    pool->Submit(*searches[i]);
+  }
+  for (auto& task : searches) {
+    if (task) pool->Wait(*task);
+  }
 
   LevelGenerator generator(seed);
-  generator.SetJobs(jobs);
+  generator.SetPool(pool);
   for (std::size_t e = 0; e < entries.size(); ++e) {
     const RecipeEntry& entry = entries[e];
     const std::size_t first = out.cps.size();

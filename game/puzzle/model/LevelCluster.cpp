@@ -130,7 +130,11 @@ LevelCluster LevelCluster::Explore(const SlideGraph& graph, std::size_t maxState
   return c;
 }
 
-void LevelCluster::Explore(const SlideGraph& graph, std::size_t maxStates, LevelCluster& c) {
+void LevelCluster::Explore(const SlideGraph& graph, std::size_t maxStates, LevelCluster& c,
+                           const std::atomic<bool>* stop) {
+  auto stopped = [stop](std::size_t head) {
+    return stop != nullptr && (head & 255) == 0 && stop->load(std::memory_order_relaxed);
+  };
   c.maxDist = -1;
   c.hardest = 0;
   c.truncated = false;
@@ -146,6 +150,10 @@ void LevelCluster::Explore(const SlideGraph& graph, std::size_t maxStates, Level
     index.Insert(graph.start(), 0);
     SlideGraph::State moves[SlideGraph::kMovesRoom];
     for (std::size_t head = 0; head < c.states.size() && !c.truncated; ++head) {
+      if (stopped(head)) {
+        c.truncated = true;
+        break;
+      }
       c.first.push_back(static_cast<std::uint32_t>(c.edges.size()));
       const int count = graph.Moves(c.states[head], moves);
       for (int m = 0; m < count && !c.truncated; ++m) {
@@ -184,6 +192,10 @@ void LevelCluster::Explore(const SlideGraph& graph, std::size_t maxStates, Level
     // looked up in the order the moves came, which keeps the numbering of the boards the same.
     SlideGraph::State next[SlideGraph::kMovesRoom];
     for (std::size_t head = 0; head < count && !truncated; ++head) {
+      if (stopped(head)) {
+        truncated = true;
+        break;
+      }
       if (count + SlideGraph::kMovesRoom > boardRoom) {
         boardRoom = 2 * (count + SlideGraph::kMovesRoom);
         boards = boardList.Room(boardRoom);

@@ -3,6 +3,7 @@
 // Moves are reversible, so the boards reachable from a start form a closed cluster and every one
 // of them is exactly as far from a win as a breadth-first search from all the won boards says;
 // the farthest boards are the hardest levels the cluster holds.
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -22,8 +23,10 @@ struct LevelCluster {
   // Explores the cluster of `graph`'s start, giving up past `maxStates` boards.
   static LevelCluster Explore(const SlideGraph& graph, std::size_t maxStates);
   // The same, into `into`, whose memory is reused: a search that runs search after search
-  // allocates nothing once its clusters have grown to their size.
-  static void Explore(const SlideGraph& graph, std::size_t maxStates, LevelCluster& into);
+  // allocates nothing once its clusters have grown to their size. A search ahead of its need can
+  // be called off: once `stop` reads true it ends soon, truncated.
+  static void Explore(const SlideGraph& graph, std::size_t maxStates, LevelCluster& into,
+                      const std::atomic<bool>* stop = nullptr);
   // Every board of `graph`'s cars that can be won, searched backwards from all the won boards at
   // once: states in breadth-first order from them, dist filled in, first and edges left empty.
   // The board farthest from every won board is the hardest of all the clusters these cars make.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <deque>
+#include <memory>
 #include <unordered_map>
 
 #include "game/puzzle/model/LevelBoard.h"
@@ -151,6 +154,10 @@ void LevelGenerator::SetJobs(int jobs) {
   pool_ = threads > 1 ? std::make_shared<LevelJobs::Pool>(threads) : nullptr;
 }
 
+void LevelGenerator::SetPool(std::shared_ptr<LevelJobs::Pool> pool) {
+  pool_ = pool && pool->size() > 1 ? std::move(pool) : nullptr;
+}
+
 void LevelGenerator::Remember(const CarDataList& level) { seen_.insert(LinesKey(level)); }
 
 bool LevelGenerator::Seen(const CarDataList& level) const { return seen_.count(LinesKey(level)) > 0; }
@@ -160,26 +167,26 @@ std::optional<CarDataList> LevelGenerator::Next(const GenerateBand& band) {
   const Shape shape = ShapeOf(band.side);
   const Cell exit = LevelRules::ExitCell(band.side);
 
-  auto randomPiece = [&](Board& b) { return AddRandomPiece(b, rng_, shape, band.side, exit); };
-  auto randomBoard = [&]() {
+  auto randomBoard = [&](LevelRandom& rng) {
     Board b;
     b.side = band.side;
     Piece main;
-    main.topLeft = {rng_.Below(band.side - 2), exit.y};  // never already on the exit
+    main.topLeft = {rng.Below(band.side - 2), exit.y};  // never already on the exit
     b.pieces.push_back(main);
-    const int want = rng_.Between(shape.minCars, shape.maxCars);
-    while (static_cast<int>(b.pieces.size()) - 1 < want && randomPiece(b)) {
+    const int want = rng.Between(shape.minCars, shape.maxCars);
+    while (static_cast<int>(b.pieces.size()) - 1 < want && AddRandomPiece(b, rng, shape, band.side, exit)) {
     }
     return b;
   };
-  auto score = [&](const Board& b, LevelCluster* out) {
+  // A search called off (`stop`) comes out truncated, and its score is never used.
+  auto score = [&](const Board& b, LevelCluster* out, const std::atomic<bool>* stop) {
     const CarDataList level = b.Level();
     if (seen_.count(LinesKey(level))) return -1;
     std::optional<LevelBoard> board = LevelBoard::Make(level, nullptr);
     if (!board) return -1;
     std::optional<SlideGraph> graph = SlideGraph::Make(*board, nullptr);
     if (!graph) return -1;
-    LevelCluster::Explore(*graph, kMaxClusterStates, *out);
+    LevelCluster::Explore(*graph, kMaxClusterStates, *out, stop);
     return out->truncated ? -1 : out->maxDist;
   };
 
@@ -193,98 +200,302 @@ std::optional<CarDataList> LevelGenerator::Next(const GenerateBand& band) {
     return b;
   };
 
+  // The climb: start from a random board, and step from the hardest board of its cluster to one
+  // car more, one fewer or one moved, taking the step when the new cluster is no easier; start
+  // afresh after too many steps, or too many without a gain. All of it is one chain of random
+  // numbers, and a step taken changes what every later step draws. Most steps are not taken, so
+  // the steps after the one being decided are drawn ahead as though none were, and searched
+  // ahead on the pool's threads while the first is decided. A search ahead that ends with a step
+  // that would be taken settles the climb behind it, if the steps before it are not taken: the
+  // steps after it in its line are called off, and the steps from the board it stands on are
+  // drawn and searched in a line of their own, ahead of the decision. When a climb would run out
+  // of steps, the board the next one starts from is drawn and searched ahead the same way. The
+  // steps taken, and so the levels, are those of one step at a time, for any number of threads.
+  struct Ahead {
+    enum class Kind { kStart, kStep, kSame, kRefused } kind = Kind::kStep;
+    Board board;
+    LevelRandom rng{0};  // the random numbers as they stand once this board was drawn
+    int score = -1;
+    bool searched = false;  // handed to the pool
+    LevelCluster cluster;
+    std::atomic<bool> stop{false};
+    LevelJobs::Pool::Task task;
+  };
+  // Where the climb stands, if every step drawn ahead before this line's first is not taken and
+  // the one it starts from is; the first line is where the climb stands for sure.
+  struct Line {
+    Board current;
+    LevelCluster cluster;
+    int currentScore = -1;
+    int stale = 0;
+    int step = 0;
+    int restart = -1;  // the climb under way
+    LevelRandom rng{0};
+    bool inBand = false;  // the climb has reached the band: a level is taken from here
+    // What is drawn next: the steps from `current`, or the board of the next climb.
+    LevelRandom drawRng{0};
+    int drawnSteps = 0;  // steps in `ahead`
+    bool drawStart = true;
+    bool drawClosed = false;  // the next draw waits for one ahead to be decided
+    bool branched = false;    // the next line starts from the last of `ahead`
+    std::deque<std::unique_ptr<Ahead>> ahead;
+  };
+  LevelJobs::Pool inPlace(1);
+  LevelJobs::Pool& pool = pool_ ? *pool_ : inPlace;
+  const int window = pool.size();
+  std::deque<std::unique_ptr<Line>> lines;
+  std::vector<std::unique_ptr<Ahead>> calledOff;  // searches called off that may still be running
+  std::vector<std::unique_ptr<Ahead>> spare;      // done with, kept for their clusters' memory
+
   // The score of every board searched in this call: a climb often makes the same board again, and
   // one known to score below the board it would replace needs no second search.
   std::unordered_map<std::string, int> known;
-  // The clusters of one round of steps, kept from round to round so that their memory is reused.
-  std::vector<LevelCluster> clusters;
-  for (int restart = 0; restart < kRestarts; ++restart) {
-    Board current = randomBoard();
-    LevelCluster cluster;
-    int currentScore = score(current, &cluster);
-    if (currentScore >= 0) current = standAt(current, cluster.states[cluster.hardest]);
-    int stale = 0;
-    for (int step = 0; step <= kClimbSteps && stale <= kStaleSteps; ++step) {
-      if (currentScore >= band.minMoves) {
-        const int target = rng_.Between(band.minMoves, std::min(band.maxMoves, cluster.maxDist));
-        std::vector<std::size_t> at;
-        for (std::size_t i = 0; i < cluster.dist.size(); ++i) {
-          if (cluster.dist[i] == target) at.push_back(i);
-        }
-        const std::size_t pick = at[static_cast<std::size_t>(rng_.Below(static_cast<int>(at.size())))];
-        CarDataList level = standAt(current, cluster.states[pick]).Level();
-        Dress(level);
-        if (static_cast<int>(level.steps.size()) != target) break;  // cannot happen; never ship a doubt
-        Remember(level);
-        return level;
-      }
-      // Climb from the hardest board of the cluster: one car more, one fewer, or one moved. Most
-      // steps keep the board they stand on, so several steps are made at once as though each
-      // kept it, searched side by side, and then taken in order up to the first that moves on;
-      // the rest are thrown away with the random numbers they drew. The climb is the same as one
-      // step at a time, for any number of threads.
-      const int ahead =
-          std::max(1, std::min({pool_ ? pool_->size() : 1, kClimbSteps - step + 1, kStaleSteps - stale + 1}));
-      std::vector<Board> nexts;
-      std::vector<LevelRandom> drawn;
-      for (int k = 0; k < ahead; ++k) {
-        Board next = current;
-        const int others = static_cast<int>(next.pieces.size()) - 1;
-        const int op = rng_.Below(3);
-        if ((op == 0 || op == 2) && others > shape.minCars) {
-          next.pieces.erase(next.pieces.begin() + 1 + rng_.Below(others));
-        }
-        if ((op == 1 || op == 2) && static_cast<int>(next.pieces.size()) - 1 < shape.maxCars) randomPiece(next);
-        nexts.push_back(std::move(next));
-        drawn.push_back(rng_);
-      }
-      if (clusters.size() < nexts.size()) clusters.resize(nexts.size());
-      std::vector<int> scores(nexts.size(), -1);
-      std::vector<char> search(nexts.size(), 0);
-      for (std::size_t k = 0; k < nexts.size(); ++k) {
-        if (nexts[k].pieces == current.pieces) continue;  // the same cluster: rerooted below
-        const auto it = known.find(PiecesKey(nexts[k]));
-        if (it == known.end() || (it->second >= 0 && it->second >= currentScore)) {
-          search[k] = 1;
-        } else {
-          scores[k] = it->second;
-        }
-      }
-      auto work = [&](std::size_t k) {
-        if (nexts[k].pieces == current.pieces) {
-          // Nothing changed (no car could be added or taken away): the same cluster, seen from
-          // the board the climb stands on, without searching it again.
-          if (currentScore >= 0) {
-            clusters[k] = cluster.Reroot(cluster.hardest);
-            scores[k] = clusters[k].maxDist;
-          }
-        } else if (search[k]) {
-          scores[k] = score(nexts[k], &clusters[k]);
-        }
-      };
-      if (pool_) {
-        pool_->Run(nexts.size(), work);
-      } else {
-        for (std::size_t k = 0; k < nexts.size(); ++k) work(k);
-      }
-      for (std::size_t k = 0; k < nexts.size(); ++k) {
-        if (search[k]) known[PiecesKey(nexts[k])] = scores[k];
-      }
-      for (std::size_t k = 0; k < nexts.size(); ++k) {
-        if (k > 0) ++step;  // the loop counts the first
-        rng_ = drawn[k];
-        const int nextScore = scores[k];
-        if (nextScore >= 0 && nextScore >= currentScore) {
-          stale = nextScore > currentScore ? 0 : stale + 1;
-          current = standAt(nexts[k], clusters[k].states[clusters[k].hardest]);
-          std::swap(cluster, clusters[k]);
-          currentScore = nextScore;
-          break;
-        }
-        ++stale;
+
+  auto fresh = [&] {
+    if (spare.empty()) return std::make_unique<Ahead>();
+    std::unique_ptr<Ahead> a = std::move(spare.back());
+    spare.pop_back();
+    a->score = -1;
+    a->searched = false;
+    a->stop.store(false, std::memory_order_relaxed);
+    return a;
+  };
+  auto callOff = [&](std::unique_ptr<Ahead> a) {
+    if (a->searched) {
+      a->stop.store(true, std::memory_order_relaxed);
+      if (!pool.Withdraw(a->task)) {
+        calledOff.push_back(std::move(a));
+        return;
       }
     }
+    spare.push_back(std::move(a));
+  };
+  auto reap = [&] {
+    for (std::size_t i = 0; i < calledOff.size();) {
+      if (!calledOff[i]->task.done()) {
+        ++i;
+        continue;
+      }
+      spare.push_back(std::move(calledOff[i]));
+      calledOff[i] = std::move(calledOff.back());
+      calledOff.pop_back();
+    }
+  };
+  auto callOffLines = [&](std::size_t from) {
+    while (lines.size() > from) {
+      for (std::unique_ptr<Ahead>& a : lines.back()->ahead) callOff(std::move(a));
+      lines.pop_back();
+    }
+    reap();
+  };
+  auto running = [&] {
+    int n = 0;
+    for (const auto& line : lines) {
+      for (const auto& a : line->ahead) n += a->searched && !a->task.done() ? 1 : 0;
+    }
+    return n;
+  };
+  auto search = [&](Ahead& a) {
+    a.searched = true;
+    a.task.Set([&score, p = &a] { p->score = score(p->board, &p->cluster, &p->stop); });
+    pool.Submit(a.task);
+  };
+  // A new line of draws from where `line` stands.
+  auto drawFrom = [](Line& line, bool start) {
+    line.drawRng = line.rng;
+    line.drawnSteps = 0;
+    line.drawStart = start;
+    line.drawClosed = false;
+  };
+  // Draws the next board ahead in `line`; false when nothing more can be drawn now.
+  auto drawOne = [&](Line& line) -> bool {
+    if (line.drawClosed || line.branched || line.inBand) return false;
+    if (!line.drawStart &&
+        (line.step + line.drawnSteps > kClimbSteps || line.stale + line.drawnSteps > kStaleSteps)) {
+      line.drawStart = true;
+    }
+    if (line.drawStart && line.restart + 1 >= kRestarts) return false;
+    std::unique_ptr<Ahead> a = fresh();
+    if (line.drawStart) {
+      a->kind = Ahead::Kind::kStart;
+      a->board = randomBoard(line.drawRng);
+      a->rng = line.drawRng;
+      search(*a);
+      line.drawClosed = true;  // the new climb stands on what its search finds
+    } else {
+      Board next = line.current;
+      LevelRandom& rng = line.drawRng;
+      const int others = static_cast<int>(next.pieces.size()) - 1;
+      const int op = rng.Below(3);
+      if ((op == 0 || op == 2) && others > shape.minCars) next.pieces.erase(next.pieces.begin() + 1 + rng.Below(others));
+      if ((op == 1 || op == 2) && static_cast<int>(next.pieces.size()) - 1 < shape.maxCars) {
+        AddRandomPiece(next, rng, shape, band.side, exit);
+      }
+      a->rng = rng;
+      ++line.drawnSteps;
+      if (next.pieces == line.current.pieces) {
+        // Nothing changed (no car could be added or taken away): the same cluster, seen from the
+        // board the climb stands on, which is always taken when it has a score.
+        if (line.currentScore >= 0) {
+          a->kind = Ahead::Kind::kSame;
+          a->cluster = line.cluster.Reroot(line.cluster.hardest);
+          a->score = a->cluster.maxDist;
+          line.drawClosed = true;
+        } else {
+          a->kind = Ahead::Kind::kRefused;
+        }
+        a->board = std::move(next);
+      } else if (const auto it = known.find(PiecesKey(next));
+                 it != known.end() && (it->second < 0 || it->second < line.currentScore)) {
+        a->kind = Ahead::Kind::kRefused;
+        a->score = it->second;
+        a->board = std::move(next);
+      } else {
+        a->kind = Ahead::Kind::kStep;
+        a->board = std::move(next);
+        search(*a);
+      }
+    }
+    line.ahead.push_back(std::move(a));
+    return true;
+  };
+  // Whether `a`, drawn in `line` and decided, is taken.
+  auto taken = [](const Line& line, const Ahead& a) {
+    switch (a.kind) {
+      case Ahead::Kind::kStart:
+      case Ahead::Kind::kSame: return true;
+      case Ahead::Kind::kRefused: return false;
+      case Ahead::Kind::kStep: return a.score >= 0 && a.score >= line.currentScore;
+    }
+    return false;
+  };
+  // Where the climb stands once `line`'s k-th board ahead is taken after the ones before it were
+  // not; the board's cluster moves to the new line.
+  auto after = [&](Line& line, std::size_t k) {
+    Ahead& a = *line.ahead[k];
+    auto next = std::make_unique<Line>();
+    next->rng = a.rng;
+    if (a.kind == Ahead::Kind::kStart) {
+      next->restart = line.restart + 1;
+      next->current = a.board;
+      std::swap(next->cluster, a.cluster);
+      next->currentScore = a.score;
+      if (next->currentScore >= 0) next->current = standAt(next->current, next->cluster.states[next->cluster.hardest]);
+      next->stale = 0;
+      next->step = 0;
+    } else {
+      next->restart = line.restart;
+      const int stale = line.stale + static_cast<int>(k);
+      next->stale = a.score > line.currentScore ? 0 : stale + 1;
+      next->step = line.step + static_cast<int>(k) + 1;
+      next->current = standAt(a.board, a.cluster.states[a.cluster.hardest]);
+      std::swap(next->cluster, a.cluster);
+      next->currentScore = a.score;
+    }
+    const bool climbing = next->step <= kClimbSteps && next->stale <= kStaleSteps;
+    next->inBand = climbing && next->currentScore >= band.minMoves;
+    drawFrom(*next, !climbing);
+    return next;
+  };
+  // Opens a line behind the last one when a board ahead in it is decided and would be taken.
+  auto branch = [&] {
+    Line& last = *lines.back();
+    if (last.branched || last.inBand) return false;
+    for (std::size_t k = 0; k < last.ahead.size(); ++k) {
+      const Ahead& a = *last.ahead[k];
+      if (a.searched && !a.task.done()) continue;
+      if (!taken(last, a)) continue;
+      while (last.ahead.size() > k + 1) {
+        callOff(std::move(last.ahead.back()));
+        last.ahead.pop_back();
+      }
+      last.branched = true;
+      lines.push_back(after(last, k));
+      return true;
+    }
+    return false;
+  };
+  auto topUp = [&] {
+    int free = window - running();
+    for (auto& line : lines) {
+      while (free > 0 && drawOne(*line)) {
+        if (line->ahead.back()->searched) --free;
+      }
+    }
+  };
+
+  {
+    auto first = std::make_unique<Line>();
+    first->rng = rng_;
+    drawFrom(*first, true);
+    lines.push_back(std::move(first));
   }
+  for (;;) {
+    topUp();
+    Line& line = *lines.front();
+    if (line.inBand) {
+      // In the band: a board of the cluster at a distance drawn from the band.
+      callOffLines(1);
+      rng_ = line.rng;
+      const LevelCluster& cluster = line.cluster;
+      const int target = rng_.Between(band.minMoves, std::min(band.maxMoves, cluster.maxDist));
+      std::vector<std::size_t> at;
+      for (std::size_t i = 0; i < cluster.dist.size(); ++i) {
+        if (cluster.dist[i] == target) at.push_back(i);
+      }
+      const std::size_t pick = at[static_cast<std::size_t>(rng_.Below(static_cast<int>(at.size())))];
+      CarDataList level = standAt(line.current, cluster.states[pick]).Level();
+      Dress(level);
+      if (static_cast<int>(level.steps.size()) != target) {  // cannot happen; never ship a doubt
+        line.inBand = false;
+        line.rng = rng_;
+        drawFrom(line, true);
+        continue;
+      }
+      callOffLines(0);
+      for (std::unique_ptr<Ahead>& late : calledOff) pool.Wait(late->task);
+      Remember(level);
+      return level;
+    }
+    if (line.ahead.empty()) break;  // every climb made, none reached the band
+    Ahead& a = *line.ahead.front();
+    if (a.searched && !a.task.done() && !pool.TryRun(a.task)) {
+      // Searched on another thread: meanwhile, open lines behind what is already decided.
+      for (int spin = 0; !a.task.done(); ++spin) {
+        if (branch()) topUp();
+        LevelJobs::Relax(spin);
+      }
+    }
+    std::unique_ptr<Ahead> decided = std::move(line.ahead.front());
+    line.ahead.pop_front();
+    if (decided->kind == Ahead::Kind::kStep) known[PiecesKey(decided->board)] = decided->score;
+    if (!taken(line, *decided)) {
+      line.rng = decided->rng;
+      ++line.stale;
+      ++line.step;
+      --line.drawnSteps;
+      spare.push_back(std::move(decided));
+      continue;
+    }
+    if (line.branched && line.ahead.empty()) {
+      // The line behind starts from this very board: it becomes where the climb stands.
+      lines.pop_front();
+    } else {
+      callOffLines(1);
+      for (std::unique_ptr<Ahead>& rest : line.ahead) callOff(std::move(rest));
+      line.ahead.clear();
+      line.ahead.push_back(std::move(decided));
+      std::unique_ptr<Line> next = after(line, 0);
+      line.ahead.clear();
+      lines.front() = std::move(next);
+      reap();
+      continue;
+    }
+    spare.push_back(std::move(decided));
+    reap();
+  }
+  callOffLines(0);
+  for (std::unique_ptr<Ahead>& late : calledOff) pool.Wait(late->task);
   return std::nullopt;
 }
 

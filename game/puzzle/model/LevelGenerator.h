@@ -34,6 +34,8 @@ class LevelGenerator {
   // Lets Next search on up to `jobs` threads (0: one per core, 1: none besides the caller). The
   // levels it makes are the same for any number.
   void SetJobs(int jobs);
+  // Lets Next search on the threads of `pool`, shared with other work (none: on the caller alone).
+  void SetPool(std::shared_ptr<LevelJobs::Pool> pool);
 
   // One new level in the band, with its optimal solution as steps; none when the search budget
   // runs out. Levels whose cars stand in the same lines as a level made before are skipped, so

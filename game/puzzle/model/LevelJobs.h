@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -29,6 +30,21 @@ inline int Resolve(int jobs) {
   return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
+// A short pause in a loop that watches for another thread's work to end, the `spin`-th of that
+// watch; once in a long while (a tenth of a millisecond or so) the thread lets others run, for a
+// machine with more threads than cores, where the one it waits for may be among them. Letting
+// them run more often would cost every wait the time another program takes before it gives the
+// core back.
+inline void Relax(int spin) {
+  if ((spin & 4095) == 4095) {
+    std::this_thread::yield();
+    return;
+  }
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
 // Calls work(i) for every i in 0..count-1, on up to `jobs` threads (0: one per core); returns
 // when all are done. `work` must be safe to call from several threads for different i.
 template <class F>
@@ -49,84 +65,70 @@ void ForEach(std::size_t count, int jobs, F&& work) {
   for (std::thread& t : pool) t.join();
 }
 
-// Threads kept waiting for many small rounds of work (a few searches each), where starting new
-// threads every round would cost more than the work.
+// Threads kept waiting for pieces of level work handed to them one at a time. The pieces are
+// small (a climb's search takes a tenth of a millisecond or so), so a thread out of work first
+// watches for more for a short while, and only then sleeps; a task handed in wakes one sleeping
+// thread, and only when none is watching. Tasks handed in the foreground are taken before those
+// handed in the background, each kind in the order given.
 class Pool {
  public:
-  explicit Pool(int jobs) {
-    const int threads = Resolve(jobs);
-    for (int t = 1; t < threads; ++t) threads_.emplace_back([this] { Serve(); });
-  }
-  ~Pool() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      quit_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
+  // One piece of work. The one who hands it in keeps it alive until it has been waited for or
+  // taken back.
+  class Task {
+   public:
+    Task() = default;
+    explicit Task(std::function<void()> work) : work_(std::move(work)) {}
+    Task(const Task&) = delete;
+    Task& operator=(const Task&) = delete;
+    void Set(std::function<void()> work) { work_ = std::move(work); }
+    // Whether it has run to its end.
+    bool done() const { return state_.load(std::memory_order_acquire) == kDone; }
+
+   private:
+    friend class Pool;
+    enum : int { kIdle, kQueued, kRunning, kDone };
+    std::function<void()> work_;
+    std::atomic<int> state_{kIdle};
+  };
+
+  // `jobs` threads in all (0: one per core), the caller counting as one: jobs - 1 are started.
+  explicit Pool(int jobs);
+  ~Pool();
   Pool(const Pool&) = delete;
   Pool& operator=(const Pool&) = delete;
 
   int size() const { return static_cast<int>(threads_.size()) + 1; }
 
+  // Hands `task` to the pool's threads; with no threads it runs when waited for.
+  void Submit(Task& task, bool background = false);
+  // Returns once `task` has run: on the calling thread when no thread has started it yet.
+  void Wait(Task& task);
+  // Runs `task` on the calling thread if no thread has started it yet; false when one has (or it
+  // has ended).
+  bool TryRun(Task& task);
+  // Takes back a task not yet started (it will not run) and returns true; false when it has
+  // started or ended (wait for it before letting it go).
+  bool Withdraw(Task& task);
+
   // Calls work(i) for every i in 0..count-1 on the pool and the calling thread; returns when all
-  // are done.
-  void Run(std::size_t count, const std::function<void(std::size_t)>& work) {
-    if (threads_.empty() || count <= 1) {
-      for (std::size_t i = 0; i < count; ++i) work(i);
-      return;
-    }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      work_ = &work;
-      count_ = count;
-      next_ = 0;
-      busy_ = threads_.size();
-      ++round_;
-    }
-    wake_.notify_all();
-    Drain(work, count);
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
-    work_ = nullptr;
-  }
+  // are done. Wakes at most count - 1 threads.
+  void Run(std::size_t count, const std::function<void(std::size_t)>& work);
 
  private:
-  void Drain(const std::function<void(std::size_t)>& work, std::size_t count) {
-    for (std::size_t i = next_++; i < count; i = next_++) work(i);
-  }
-  void Serve() {
-    std::uint64_t seen = 0;
-    for (;;) {
-      const std::function<void(std::size_t)>* work = nullptr;
-      std::size_t count = 0;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [&] { return quit_ || round_ != seen; });
-        if (quit_) return;
-        seen = round_;
-        work = work_;
-        count = count_;
-      }
-      Drain(*work, count);
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        --busy_;
-      }
-      done_.notify_one();
-    }
-  }
+  void Serve();
+  void RunTask(Task& task);
+  Task* Take();  // the next queued task, under the lock; null when none
 
   std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
-  const std::function<void(std::size_t)>* work_ = nullptr;
-  std::size_t count_ = 0;
-  std::atomic<std::size_t> next_{0};
-  std::size_t busy_ = 0;
-  std::uint64_t round_ = 0;
+  std::deque<Task*> foreground_;
+  std::deque<Task*> background_;
+  std::atomic<std::size_t> queued_{0};  // tasks in the two queues, read without the lock
+  std::atomic<int> watching_{0};        // threads out of work that have not gone to sleep yet
+  int sleeping_ = 0;                    // under the lock
+  int waiting_ = 0;                     // callers asleep in Wait, under the lock
   bool quit_ = false;
 };
 

@@ -49,9 +49,28 @@ void KelSpriteAnimationResources::ResetAndPlay() {
 }
 
 bool KelSpriteAnimationResources::SetSprite() {
-  auto frame = AssetsManager::inst().Load<eng::Sprite>(FramePath(curIndex));
-  if (!frame) return false;
-  if (sprite) sprite->sprite = std::move(frame);
+  constexpr std::size_t kStrips = 8;
+  Strip* strip = nullptr;
+  for (Strip& s : strips_) {
+    if (s.of == resources_path && s.digits == IntPos) strip = &s;
+  }
+  if (strip == nullptr) {
+    if (strips_.size() >= kStrips) strips_.erase(strips_.begin());
+    strips_.push_back(Strip{resources_path, IntPos, {}, -1});
+    strip = &strips_.back();
+  }
+  if (curIndex < 0 || (strip->count >= 0 && curIndex >= strip->count)) return false;
+  const auto at = static_cast<std::size_t>(curIndex);
+  if (at >= strip->frames.size() || !strip->frames[at]) {
+    auto frame = AssetsManager::inst().Load<eng::Sprite>(FramePath(curIndex));
+    if (!frame) {
+      strip->count = curIndex;  // frames have no gaps: the first missing number is the end
+      return false;
+    }
+    if (at >= strip->frames.size()) strip->frames.resize(at + 1);
+    strip->frames[at] = std::move(frame);
+  }
+  if (sprite) sprite->sprite = strip->frames[at];
   return true;
 }
 

@@ -3,13 +3,16 @@
 // IntPos digits ("Sprite/7/0" + "05"). Frames run from 0 without gaps; the first missing number is
 // the end of the animation, so an animation of any length needs no list.
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "game/shell/GameElement.h"
 
 namespace eng {
 class Image;
+class Sprite;
 }
 
 class KelSpriteAnimationResources : public GameElement {
@@ -41,4 +44,14 @@ class KelSpriteAnimationResources : public GameElement {
 
  private:
   bool SetSprite();
+
+  // The frames loaded so far of each path played (a few at most), and their number once the first
+  // missing one was met: an animation looks each frame up once, not on every turn.
+  struct Strip {
+    std::string of;
+    int digits = 0;
+    std::vector<std::shared_ptr<eng::Sprite>> frames;
+    int count = -1;
+  };
+  std::vector<Strip> strips_;
 };

@@ -137,6 +137,35 @@ TEST_F(EventTest, ClickBubblesFromALabelToItsButton) {
   EXPECT_EQ(clicks, 1);
 }
 
+// Every handler on the object hears the event once, in component order, however many there are,
+// and one destroyed by an earlier handler hears nothing.
+TEST_F(EventTest, EveryHandlerOfAnObjectHearsTheEventOnce) {
+  for (const int count : {1, 8, 9, 20}) {
+    SCOPED_TRACE(count);
+    auto* go = Box("many", canvas, {50, 50});
+    std::vector<Recorder*> recorders;
+    for (int i = 0; i < count; ++i) recorders.push_back(Record(go));
+    log.clear();
+    eng::PointerEventData d(es);
+    EXPECT_TRUE(eng::ExecuteEvents::Execute(go, d, EventKind::PointerClick));
+    EXPECT_EQ(log, Log(static_cast<std::size_t>(count), "many:PointerClick"));
+    eng::Destroy(go);
+  }
+  // The first handler destroys the second: only the third hears the click.
+  struct Killer : eng::EventTrigger {
+    eng::Component* victim = nullptr;
+    void OnPointerClick(eng::PointerEventData&) override { eng::Destroy(victim); }
+  };
+  auto* go = Box("trio", canvas, {50, 50});
+  auto* killer = go->AddComponent<Killer>();
+  killer->victim = Record(go);
+  Record(go);
+  log.clear();
+  eng::PointerEventData d(es);
+  eng::ExecuteEvents::Execute(go, d, EventKind::PointerClick);
+  EXPECT_EQ(log, Log(1, "trio:PointerClick"));
+}
+
 TEST_F(EventTest, DragPastTheThresholdEndsTheClickAndDeliversMoves) {
   auto* target = Record(Box("target", canvas, {400, 400}));
   // Under the threshold (9 of 10 pixels): still a click.

@@ -156,6 +156,30 @@ TEST_F(FrameAnimationTest, NumberedFramesLoopBackToFrameZero) {
   EXPECT_EQ(img->sprite, eng::Resources::Load<eng::Sprite>("Sprite/1001/000"));
 }
 
+// One animation playing numbered frames of several paths in turn (as the promotion button does)
+// shows each path's own frames, and ends each at its own last frame, however often it comes back.
+TEST_F(FrameAnimationTest, NumberedFramesFollowThePathAsItChanges) {
+  auto* go = eng::GameObject::Create("ani", nullptr, true);
+  auto* img = go->AddComponent<eng::Image>();
+  auto* ani = go->AddComponent<KelSpriteAnimationResources>();
+  ani->Fps = 50;
+  ani->resources_path = "Sprite/1001/0";
+  Step();
+  for (int round = 0; round < 3; ++round) {
+    for (const char* path : {"Sprite/1001/0", "Sprite/1002/0"}) {
+      SCOPED_TRACE(std::string(path) + " round " + std::to_string(round));
+      ani->resources_path = path;
+      ani->ResetAndPlay();
+      EXPECT_EQ(img->sprite, eng::Resources::Load<eng::Sprite>(std::string(path) + "00"));
+      Step();
+      EXPECT_EQ(img->sprite, eng::Resources::Load<eng::Sprite>(std::string(path) + "01"));
+      for (int i = 0; i < 40; ++i) Step();
+      EXPECT_FALSE(ani->isPlaying);
+      EXPECT_EQ(img->sprite, eng::Resources::Load<eng::Sprite>(std::string(path) + "11"));  // 12 frames each
+    }
+  }
+}
+
 TEST_F(FrameAnimationTest, WithoutFrameZeroTheFirstAdvanceReportsTheEnd) {
   auto* go = eng::GameObject::Create("ani", nullptr, true);
   auto* img = go->AddComponent<eng::Image>();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -23,6 +25,45 @@ TEST(LevelJobsTest, EveryIndexRunsOnceInEveryRound) {
     for (std::size_t i = 0; i < once.size(); ++i) EXPECT_EQ(once[i].load(), 1);
   }
   EXPECT_GE(LevelJobs::Resolve(0), 1);
+}
+
+// A task is run once: by a thread of the pool, or by the one who waits for it when no thread has
+// started it; a task taken back never runs. Tasks in the foreground go before the background.
+TEST(LevelJobsTest, TasksRunOnceInTheirOrderAndCanBeTakenBack) {
+  for (const int jobs : {1, 2, 4}) {
+    SCOPED_TRACE(jobs);
+    LevelJobs::Pool pool(jobs);
+    std::vector<std::unique_ptr<LevelJobs::Pool::Task>> tasks;
+    std::vector<std::atomic<int>> runs(40);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      tasks.push_back(std::make_unique<LevelJobs::Pool::Task>([&runs, i] { ++runs[i]; }));
+      pool.Submit(*tasks.back(), i % 2 == 1);
+    }
+    const bool takenBack = pool.Withdraw(*tasks[39]);
+    for (std::size_t i = 0; i + 1 < tasks.size(); ++i) pool.Wait(*tasks[i]);
+    if (!takenBack) pool.Wait(*tasks[39]);
+    for (std::size_t i = 0; i + 1 < runs.size(); ++i) EXPECT_EQ(runs[i].load(), 1) << "task " << i;
+    EXPECT_EQ(runs[39].load(), takenBack ? 0 : 1);
+    EXPECT_TRUE(tasks[0]->done());
+  }
+  // One thread besides the caller, held busy: what it takes next is the foreground's first task.
+  LevelJobs::Pool pool(2);
+  std::atomic<bool> release{false};
+  std::atomic<int> order{0};
+  int foreground = -1, background = -1;
+  LevelJobs::Pool::Task hold([&] {
+    while (!release.load()) std::this_thread::yield();
+  });
+  LevelJobs::Pool::Task back([&] { background = order++; });
+  LevelJobs::Pool::Task front([&] { foreground = order++; });
+  pool.Submit(hold);
+  while (pool.Withdraw(hold)) pool.Submit(hold);  // until the thread has started it
+  pool.Submit(back, true);
+  pool.Submit(front);
+  release = true;
+  while (!front.done() || !back.done()) std::this_thread::yield();  // both run by the pool's thread
+  pool.Wait(hold);
+  EXPECT_LT(foreground, background);
 }
 
 }  // namespace

@@ -56,6 +56,41 @@ TEST(LevelSolverTest, FindsTheKnownOptimumAndASolutionThatPlays) {
   }
 }
 
+// Searches on one thread share their memory: one given up half way, or one larger than any
+// before, leaves nothing behind that changes the next search's answer or its count of states.
+TEST(LevelSolverTest, EachSearchIsTheSameWhateverRanBeforeIt) {
+  const CarDataList hard = Board(".BCCDD/.BEEEF/AAGH.F/I.GHJJ/I.KKLM/..NNLM");  // 31 moves
+  auto answers = [&] {
+    std::string out;
+    for (const Known& k : kKnown) {
+      const SolveResult r = LevelSolver::Solve(Board(k.board));
+      out += std::to_string(r.moves) + "/" + std::to_string(r.states) + ":";
+      for (const SolveData& s : r.steps) {
+        out += std::to_string(s.index) + "," + std::to_string(s.targetX) + "," + std::to_string(s.targetY) + " ";
+      }
+      out += "\n";
+    }
+    return out;
+  };
+  const std::string first = answers();
+  const SolveResult whole = LevelSolver::Solve(hard);
+  EXPECT_EQ(whole.moves, 31);
+  SolveOptions few;
+  few.maxStates = 100;
+  const SolveResult cut = LevelSolver::Solve(hard, few);
+  EXPECT_EQ(cut.moves, -1);
+  EXPECT_EQ(cut.error, "gave up after 100 board states");
+  EXPECT_EQ(answers(), first);
+  const SolveResult again = LevelSolver::Solve(hard);
+  EXPECT_EQ(again.states, whole.states);
+  ASSERT_EQ(again.steps.size(), whole.steps.size());
+  for (std::size_t i = 0; i < again.steps.size(); ++i) {
+    EXPECT_EQ(again.steps[i].index, whole.steps[i].index);
+    EXPECT_EQ(again.steps[i].targetX, whole.steps[i].targetX);
+    EXPECT_EQ(again.steps[i].targetY, whole.steps[i].targetY);
+  }
+}
+
 TEST(LevelSolverTest, ALevelWhoseCarsDoNotStandOnTheBoardIsNotSearched) {
   CarDataList level = Board("..../AA../..../BB..");
   level.list[1].pos = {7.0f, 3.0f};
