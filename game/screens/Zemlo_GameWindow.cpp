@@ -438,29 +438,25 @@ void Zemlo_GameWindow::showMsgBox() {
 void Zemlo_GameWindow::ShowLastLevelBox() {
   // There is no next level: the catalogue is cleared. The dialog offers the day's puzzle (when the
   // game has one) and the level select, to play a level again for more stars.
+  enum class Then { Daily, LevelSelect, Menu };
   eng::Ref<Zemlo_GameWindow> self(this);
+  const auto leaveFor = [self](Then then) {
+    return [self, then] {
+      if (!self) return;
+      self->winBox_ = nullptr;
+      BetweenLevels::After(self->curCpIndex);
+      self->Exit();
+      if (then == Then::Daily)
+        self->ShowDaily();
+      else if (Zemlo_CPWindow* cp = then == Then::LevelSelect ? Zemlo_CPWindow::inst() : nullptr)
+        cp->ShowByTransform();
+    };
+  };
   const bool daily = DailyPuzzle::exists() && DailyPuzzle::inst().BoardOf(DailyPuzzle::Today()) != nullptr;
   winBox_ = MessageBoxManager::inst().ShowMessageBox(
-      Tr("真棒!"), Tr("你已通关所有关卡！"),
-      [self, daily] {
-        if (!self) return;
-        self->winBox_ = nullptr;
-        BetweenLevels::After(self->curCpIndex);
-        self->Exit();
-        if (daily)
-          self->ShowDaily();
-        else if (Zemlo_CPWindow* cp = Zemlo_CPWindow::inst())
-          cp->ShowByTransform();
-      },
-      [self, daily] {
-        if (!self) return;
-        self->winBox_ = nullptr;
-        BetweenLevels::After(self->curCpIndex);
-        self->Exit();
-        if (daily)
-          if (Zemlo_CPWindow* cp = Zemlo_CPWindow::inst()) cp->ShowByTransform();
-      },
-      Tr(daily ? "每日挑战" : "选择关卡"), Tr(daily ? "选择关卡" : "返回菜单"));
+      Tr("真棒!"), Tr("你已通关所有关卡！"), leaveFor(daily ? Then::Daily : Then::LevelSelect),
+      leaveFor(daily ? Then::LevelSelect : Then::Menu), Tr(daily ? "每日挑战" : "选择关卡"),
+      Tr(daily ? "选择关卡" : "返回菜单"));
   if (winBox_ && winStars_ >= 0) winBox_->ShowEarned(winStars_, winLines_);
 }
 
