@@ -11,6 +11,7 @@
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/LevelScore.h"
 #include "game/screens/Zemlo_CPWindow.h"
+#include "game/screens/Zemlo_EditorWindow.h"
 #include "game/screens/Zemlo_GameWindow.h"
 #include "game/services/KelLanguageComponent.h"
 #include "game/services/LanguageManager.h"
@@ -76,6 +77,12 @@ void Zemlo_MainWindow::DoInit() {
   if (btn_daily) {
     btn_daily->OnClick = [](eng::GameObject*) {
       if (Zemlo_GameWindow* game = Zemlo_GameWindow::inst()) game->ShowDaily();
+    };
+  }
+  Bind(btn_editor, "btn_editor");
+  if (btn_editor) {
+    btn_editor->OnClick = [](eng::GameObject*) {
+      if (Zemlo_EditorWindow* editor = Zemlo_EditorWindow::inst()) editor->ShowByTransform();
     };
   }
   if (help) help->OnClick = [this](eng::GameObject*) { OpenHelp(); };

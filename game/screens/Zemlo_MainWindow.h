@@ -25,6 +25,7 @@ class Zemlo_MainWindow : public Zemlo_MainWindowAutoProduce {
   // The daily button's line: today's date, the board's par (or that it is solved) and the streak.
   void FreshDailyLabel();
   eng::Ref<KelButton> btn_daily;
+  eng::Ref<KelButton> btn_editor;  // opens the level editor
 
  protected:
   void ReLoad() override { PreloadTemplate(UIPath()); }
