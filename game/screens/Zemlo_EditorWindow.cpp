@@ -332,13 +332,13 @@ void Zemlo_EditorWindow::Build() {
       row.go = MakeRect(lt, "row" + std::to_string(r), {0, y}, {680, 84});
       AddImage(row.go.get(), "Sprite/ui/white_round", kCell, false, true);
       eng::Transform* rt = row.go->transform();
-      row.name = MakeText(rt, "name", {-215, 14}, {230, 44}, 30, kInk, true);
-      row.info = MakeText(rt, "info", {-215, -22}, {230, 34}, 24, kInk, false);
+      row.name = MakeText(rt, "name", {-220, 16}, {230, 44}, 30, kInk, true);
+      row.info = MakeText(rt, "info", {-220, -24}, {230, 34}, 24, kInk, false);
       const char* keys[] = {"试玩", "编辑", "改名", "删除"};
       const char* sprites[] = {"Sprite/ui/button_green", "Sprite/ui/button_blue", "Sprite/ui/button_yellow",
                                "Sprite/ui/button_red"};
       for (int a = 0; a < 4; ++a) {
-        KelButton* b = MakeButton(rt, std::string("btn") + std::to_string(a), {-40.0f + 94.0f * a, 0}, {88, 68},
+        KelButton* b = MakeButton(rt, std::string("btn") + std::to_string(a), {-44.0f + 104.0f * a, 0}, {100, 68},
                                   sprites[a]);
         b->OnClick = [self, r, a](eng::GameObject*) { if (self) self->ListAction(r, a); };
         labels_.push_back({b, keys[a]});
@@ -395,25 +395,25 @@ void Zemlo_EditorWindow::Layout() {
     for (int i = 0; i < 3; ++i) Place(sideButtons_[i]->gameObject(), {-170.0f + 170.0f * i, 468}, {150, 76});
     boardCentre_ = {0, 150};
     boardSide_ = 540;
-    Place(status_->gameObject(), {0, -158}, {660, 54});
-    Place(notice_txt_->gameObject(), {0, -204}, {660, 40});
+    Place(status_->gameObject(), {0, -158}, {660, 50});
+    Place(notice_txt_->gameObject(), {0, -206}, {660, 36});
     trayCentre_ = {0, -302};
     Place(trayGo_.get(), trayCentre_, {680, 140});
     const KelButton* row[] = {btn_undo.get(), btn_redo.get(), btn_turn.get(), btn_hardest.get(), btn_play.get()};
     for (int i = 0; i < 5; ++i) Place(row[i]->gameObject(), {-284.0f + 142.0f * i, -428}, button);
-    Place(code_txt_->gameObject(), {-165, -520}, {350, 60});
-    Place(btn_copy->gameObject(), {95, -520}, {150, 76});
-    Place(btn_share->gameObject(), {260, -520}, {150, 76});
-    Place(btn_enter->gameObject(), {-170, -604}, {320, 80});
-    Place(btn_list->gameObject(), {170, -604}, {320, 80});
+    Place(code_txt_->gameObject(), {-165, -512}, {350, 60});
+    Place(btn_copy->gameObject(), {95, -512}, {150, 76});
+    Place(btn_share->gameObject(), {260, -512}, {150, 76});
+    Place(btn_enter->gameObject(), {-170, -596}, {320, 76});
+    Place(btn_list->gameObject(), {170, -596}, {320, 76});
   } else {
     Place(btn_close->gameObject(), {-580, 290}, {100, 104});
     Place(title_->gameObject(), {-300, 300}, {420, 70});
     boardCentre_ = {-300, -50};
     boardSide_ = 540;
     for (int i = 0; i < 3; ++i) Place(sideButtons_[i]->gameObject(), {150.0f + 165.0f * i, 290}, {150, 76});
-    Place(status_->gameObject(), {310, 210}, {600, 56});
-    Place(notice_txt_->gameObject(), {310, 164}, {600, 44});
+    Place(status_->gameObject(), {310, 210}, {600, 50});
+    Place(notice_txt_->gameObject(), {310, 160}, {600, 40});
     trayCentre_ = {310, 65};
     Place(trayGo_.get(), trayCentre_, {620, 150});
     const KelButton* row[] = {btn_undo.get(), btn_redo.get(), btn_turn.get(), btn_hardest.get(), btn_play.get()};
@@ -844,9 +844,19 @@ bool Zemlo_EditorWindow::OpenCode(const std::string& code, bool play, std::strin
   return true;
 }
 
+void Zemlo_EditorWindow::ShowMain(bool show) {
+  // A panel on show stands alone: the editor under it is put away until it closes.
+  if (!block_) return;
+  for (const auto& child : block_->children()) {
+    eng::GameObject* go = child.get();
+    if (go && go != pad_.get() && go != list_.get() && go != ghost_.get()) go->SetActive(show);
+  }
+}
+
 void Zemlo_EditorWindow::ShowPad(bool show) {
   if (!pad_) return;
   pad_->SetActive(show);
+  ShowMain(!show);
   if (show) {
     padText_.clear();
     padNotice_.clear();
@@ -884,6 +894,7 @@ void Zemlo_EditorWindow::FreshPad() {
 void Zemlo_EditorWindow::ShowList(bool show) {
   if (!list_) return;
   list_->SetActive(show);
+  ShowMain(!show);
   FreshList();
 }
 

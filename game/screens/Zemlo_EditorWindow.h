@@ -105,6 +105,7 @@ class Zemlo_EditorWindow : public Window {
   void PlacePieceImage(eng::GameObject* go, const EditBoard::Piece& p, float cell, glm::vec2 topLeftCentre);
   bool InTray(glm::vec2 local) const;
 
+  void ShowMain(bool show);
   // The code pad.
   void ShowPad(bool show);
   void PadKey(char c);
