@@ -174,6 +174,7 @@ int RunApp(const AppOptions& opt) {
   // Developer commands act on the catalogue the game would play.
   if (!opt.catalogue.empty()) ModelManager::SetCatalogueOverride(std::filesystem::absolute(opt.catalogue));
   if (opt.today) DailyPuzzle::SetTodayOverride(opt.today);
+  if (!opt.level.empty()) ZemloOpenLevelAtStart(opt.level);
   if (!opt.dev.empty()) {
     eng::Engine engine;
     engine.SetDataDir(dataDir);

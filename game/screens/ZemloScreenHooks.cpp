@@ -6,6 +6,8 @@
 #include "game/screens/Zemlo_EditorWindow.h"
 #include "game/screens/Zemlo_MoreWindow.h"
 
+void ZemloOpenLevelAtStart(const std::string& code) { Zemlo_EditorWindow::SetStartCode(code); }
+
 bool ZemloShowWindow(const std::string& name) {
   if (name == "Zemlo_AboutUsWindow") {
     if (Zemlo_AboutUsWindow* w = Zemlo_AboutUsWindow::inst()) {

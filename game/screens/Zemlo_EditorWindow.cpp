@@ -853,6 +853,16 @@ void Zemlo_EditorWindow::ShowMain(bool show) {
   }
 }
 
+void Zemlo_EditorWindow::OpenStartCode() {
+  if (startCode_.empty()) return;
+  const std::string code = std::move(startCode_);
+  startCode_.clear();
+  Zemlo_EditorWindow* editor = inst();
+  if (!editor) return;
+  std::string reason;
+  if (!editor->OpenCode(code, true, &reason)) MessageBoxManager::inst().ShowMessageTip(reason, 3);
+}
+
 void Zemlo_EditorWindow::ShowPad(bool show) {
   if (!pad_) return;
   pad_->SetActive(show);

@@ -61,6 +61,9 @@ class Zemlo_EditorWindow : public Window {
   // Reads a code: the board opens in the editor and is kept among the player's levels; a bad code
   // gives its reason (translated) and changes nothing. `play` opens it on the puzzle screen too.
   bool OpenCode(const std::string& code, bool play, std::string* reason = nullptr);
+  // A code to open in play when the menu first shows (OpenStartCode does it, once).
+  static void SetStartCode(std::string code) { startCode_ = std::move(code); }
+  static void OpenStartCode();
   // The translated line for why a code was refused.
   static std::string CodeProblemText(int problem);
 
@@ -168,4 +171,5 @@ class Zemlo_EditorWindow : public Window {
   std::vector<std::pair<eng::Ref<KelButton>, std::string>> labels_;  // buttons and their text keys
 
   static inline eng::Ref<Zemlo_EditorWindow> instance_;
+  static inline std::string startCode_;
 };

@@ -59,6 +59,7 @@ void Zemlo_MainWindow::StartUp() {
         v.push_back({{"name", eng::BareName(eng::TypeNameOf(typeid(*win)))}, {"showing", win->isShowing}});
   });
   if (Zemlo_MainWindow* menu = Zemlo_MainWindow::inst()) menu->Show();
+  Zemlo_EditorWindow::OpenStartCode();
 }
 
 void Zemlo_MainWindow::DoInit() {

@@ -6,7 +6,9 @@
 // opens the same board with the same par. Kept levels survive a kill.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <tuple>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -173,6 +175,46 @@ TEST_F(EditorFlowTest, AKeptLevelSurvivesAKill) {
   const nlohmann::json after = Game("after.json");
   ASSERT_TRUE(after.contains("editor"));
   EXPECT_TRUE(after.at("editor").at("myLevels").empty()) << "the deletion was stored";
+}
+
+// A level's code given at start-up (the browser passes its link "#level=CODE" this way) opens the
+// level in play over the menu, kept among the player's levels; a bad code says why over the menu.
+TEST_F(EditorFlowTest, ACodeAtStartUpOpensTheLevelInPlay) {
+  const std::optional<CarDataList> board = BoardText::Parse(kBoard, nullptr);
+  ASSERT_TRUE(board);
+  std::string code = LevelShareCode::Encode(*board);
+  for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));  // either case reads
+  const auto run = [&](const std::string& tag, const std::string& level) {
+    const test::RunResult r = test::PlayScript(
+        Path(tag + ".txt"), {"wait 3", Dump(tag + ".json"), "quit"},
+        {"--headless", "--size", "720x1280", "--lang", "en", "--data-dir", Path("data").string(), "--level", level});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+  };
+  run("good", code);
+  const nlohmann::json good = Game("good.json");
+  EXPECT_EQ(good.value("window", ""), "Zemlo_GameWindow");
+  EXPECT_EQ(good["puzzleScreen"].value("phase", ""), "playing");
+  EXPECT_EQ(good.value("level", 0), -1);
+  EXPECT_EQ(good.value("par", 0), 3);
+  EXPECT_EQ(good.value("side", 0), 6);
+  EXPECT_EQ(good["editor"].value("board", ""), kBoard);
+  ASSERT_EQ(good["editor"]["myLevels"].size(), 1u);
+
+  for (const auto& [tag, bad, why] :
+       {std::tuple<std::string, std::string, std::string>{"check", code.substr(0, code.size() - 1) + "2",
+                                                          "The check does not match: look at each character"},
+        {"short", "A2", "The code has the wrong length"},
+        {"character", "A1O", "The code has a character codes never use"}}) {
+    SCOPED_TRACE(tag);
+    if (bad == code) continue;
+    run(tag, bad);
+    const nlohmann::json full = test::ReadDump(Path(tag + ".json"));
+    EXPECT_EQ(full["game"].value("window", ""), "Zemlo_MainWindow");
+    bool told = false;
+    for (const auto& u : full["ui"])
+      if (u.value("path", "").find("messageTip") != std::string::npos && u.value("text", "") == why) told = true;
+    EXPECT_TRUE(told) << "a toast says: " << why;
+  }
 }
 
 }  // namespace

@@ -74,6 +74,26 @@ test('on a 3x phone the canvas draws every device pixel and a short drag snaps t
   await ctx.close();
 });
 
+test('a link index.html#level=CODE opens that level in play, and a bad code says why over the menu', async () => {
+  const ctx = await phone(browser);
+  const page = await ctx.newPage();
+  const errors = watchErrors(page);
+  await page.goto(site.url + 'index.html#level=a4m5djx4mrt');
+  const s = await waitFor(page, 'the linked level in play',
+    (st) => st.game.window === 'Zemlo_GameWindow' && st.game.puzzleScreen.phase === 'playing' && st);
+  assert.equal(s.game.level, -1, 'not a catalogue level');
+  assert.equal(s.game.par, 3);
+  assert.equal(s.game.editor.board, '..B.../..B.C./AAB.C./...DD./....../......');
+  // A link with one character changed: the check catches it, and the menu shows why.
+  await page.goto(site.url + 'index.html#level=A4M5DJX4MR2');
+  await page.reload();
+  const bad = await waitFor(page, 'the reason over the menu',
+    (st) => st.ui.some((u) => u.path.includes('messageTip') && u.text === 'The check does not match: look at each character') && st);
+  assert.equal(bad.game.window, 'Zemlo_MainWindow');
+  assert.deepEqual(errors, []);
+  await ctx.close();
+});
+
 test('the page speaks the browser language', async () => {
   for (const [locale, start] of [['zh-CN', '开始游戏'], ['zh-TW', '開始遊戲'], ['en-GB', 'Start']]) {
     const ctx = await phone(browser, { locale });
