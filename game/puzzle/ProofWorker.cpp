@@ -36,7 +36,9 @@ std::optional<BoardProof> ProofWorker::Poll() {
       answered_ = asked_;
     }
   }
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  if (waitForAnswers_ && asked_ != answered_)
+    answered_cv_.wait(lock, [this] { return stop_ || answered_ == asked_; });
   if (!answer_ || answered_ != asked_) return std::nullopt;
   std::optional<BoardProof> out = std::move(answer_);
   answer_.reset();
@@ -65,5 +67,6 @@ void ProofWorker::Run() {
       answered_ = working_;
     }
     working_ = 0;
+    answered_cv_.notify_all();
   }
 }

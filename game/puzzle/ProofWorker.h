@@ -24,11 +24,18 @@ class ProofWorker {
   std::optional<BoardProof> Poll();
   bool Busy() const;
 
+  // A headless run (tests, screenshots) waits in Poll for the newest answer, so that a script sees
+  // the same answer on the same frame on every run, however busy the machine is. Off by default.
+  static void SetWaitForAnswers(bool wait) { waitForAnswers_ = wait; }
+  static bool WaitsForAnswers() { return waitForAnswers_; }
+
  private:
   void Run();
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable answered_cv_;
+  static inline bool waitForAnswers_ = false;
   std::optional<CarDataList> pending_;
   std::optional<BoardProof> answer_;
   std::uint64_t asked_ = 0;     // the newest request

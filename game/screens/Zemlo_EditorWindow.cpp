@@ -7,6 +7,7 @@
 #include "engine/assets/Font.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
+#include "engine/core/Compat.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/RectTransform.h"
 #include "engine/platform/Platform.h"
@@ -154,7 +155,9 @@ void EditorSurface::OnEndDrag(eng::PointerEventData& e) {
 // ---- the window ----
 
 Zemlo_EditorWindow::Zemlo_EditorWindow() = default;
-Zemlo_EditorWindow::~Zemlo_EditorWindow() = default;
+Zemlo_EditorWindow::~Zemlo_EditorWindow() {
+  if (hardThread_.joinable()) hardThread_.join();
+}
 
 void Zemlo_EditorWindow::DoInit() {
   prover_ = std::make_unique<ProofWorker>();
@@ -505,7 +508,7 @@ void Zemlo_EditorWindow::Refresh() {
   btn_turn->interactable = selected_ >= 0;
   const bool playable = proven_ && proof_.verdict == BoardProof::Verdict::Solvable;
   btn_play->interactable = playable;
-  btn_hardest->interactable = playable;
+  btn_hardest->interactable = playable && !hardRunning_;
   btn_copy->interactable = !proof_.code.empty() && proven_;
   btn_share->interactable = btn_copy->interactable;
   // The proof.
@@ -540,6 +543,14 @@ void Zemlo_EditorWindow::Changed() {
 }
 
 void Zemlo_EditorWindow::Update() {
+  if (hardRunning_ && hardDone_.load()) {
+    hardRunning_ = false;
+    if (hardThread_.joinable()) hardThread_.join();
+
+    // Only for the board it was asked for: an edit meanwhile makes the answer stale.
+    if (proven_ && proof_.level.list == hardFrom_.list) OfferHardest(hardFound_, hardPar_);
+    Refresh();
+  }
   if (!prover_) return;
   std::optional<BoardProof> answer = prover_->Poll();
   if (!answer) return;
@@ -580,6 +591,11 @@ void Zemlo_EditorWindow::ShowLevel(const CarDataList& level, int myIndex) {
   selected_ = -1;
   Changed();
   if (!isShowing) ShowByTransform();
+}
+
+void Zemlo_EditorWindow::ShowMyLevels() {
+  if (!isShowing) ShowByTransform();
+  ShowList(true);
 }
 
 void Zemlo_EditorWindow::DoShow() {
@@ -770,8 +786,26 @@ void Zemlo_EditorWindow::Play() {
 }
 
 void Zemlo_EditorWindow::AskHardest() {
-  if (!proven_ || proof_.verdict != BoardProof::Verdict::Solvable) return;
-  const HardestBoard found = HardestBoard::Find(proof_.level);
+  if (!proven_ || proof_.verdict != BoardProof::Verdict::Solvable || hardRunning_) return;
+  hardFrom_ = proof_.level;
+  hardPar_ = proof_.par;
+  if constexpr (!eng::kThreads) {
+    OfferHardest(HardestBoard::Find(hardFrom_), hardPar_);
+    return;
+  }
+  if (hardThread_.joinable()) hardThread_.join();
+  hardDone_ = false;
+  hardRunning_ = true;
+  NoticeText(Tr("正在计算…"));
+  hardThread_ = std::thread([this, level = hardFrom_] {
+    hardFound_ = HardestBoard::Find(level);
+    hardDone_ = true;
+  });
+  if (ProofWorker::WaitsForAnswers()) hardThread_.join();
+}
+
+void Zemlo_EditorWindow::OfferHardest(const HardestBoard& found, int parThen) {
+  NoticeText("");
   if (found.outcome == HardestBoard::Outcome::Already) {
     NoticeText(Tr("这已经是最难的摆法了"));
     return;
@@ -784,7 +818,7 @@ void Zemlo_EditorWindow::AskHardest() {
   eng::Ref<Zemlo_EditorWindow> self(this);
   const CarDataList level = found.level;
   const std::string body = Fill(Tr("同样的车最难可以摆成{0}步（现在{1}步）。要换成它吗？"), std::to_string(found.moves),
-                                std::to_string(proof_.par));
+                                std::to_string(parThen));
   MessageBoxManager::inst().ShowMessageBox(
       Tr("最难"), body,
       [self, level] {

@@ -7,8 +7,10 @@
 // Play opens it on the puzzle screen; Hardest offers the farthest board of its cluster; the code
 // line copies or shares the board's code, and the code pad reads one back. The player's levels
 // are listed on a panel of their own (play, edit, rename, delete).
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/ui/EventHandlers.h"
@@ -58,6 +60,8 @@ class Zemlo_EditorWindow : public Window {
   // Opens the editor on an empty board, or on a level (from a code or the player's list).
   void ShowNew();
   void ShowLevel(const CarDataList& level, int myIndex);
+  // Opens the editor with the player's levels listed over it (the way in from a "My levels" entry).
+  void ShowMyLevels();
   // Reads a code: the board opens in the editor and is kept among the player's levels; a bad code
   // gives its reason (translated) and changes nothing. `play` opens it on the puzzle screen too.
   bool OpenCode(const std::string& code, bool play, std::string* reason = nullptr);
@@ -91,6 +95,8 @@ class Zemlo_EditorWindow : public Window {
   void NoticeText(const std::string& text);
   void Play();
   void AskHardest();
+  // The hardest board found (on the helper thread, or in place without threads): the question.
+  void OfferHardest(const HardestBoard& found, int parThen);
   void Copy();
   void Share();
   void SetSide(int side);
@@ -129,6 +135,13 @@ class Zemlo_EditorWindow : public Window {
   std::string padText_;
   std::string padNotice_;
   int listPage_ = 0;
+  // The hardest board's search, off the frame.
+  std::thread hardThread_;
+  std::atomic<bool> hardDone_{false};
+  bool hardRunning_ = false;
+  HardestBoard hardFound_;
+  int hardPar_ = -1;
+  CarDataList hardFrom_;
 
   // Drag state.
   bool pressed_ = false;

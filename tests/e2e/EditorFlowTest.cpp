@@ -177,6 +177,53 @@ TEST_F(EditorFlowTest, AKeptLevelSurvivesAKill) {
   EXPECT_TRUE(after.at("editor").at("myLevels").empty()) << "the deletion was stored";
 }
 
+// Cars on the board: dragged to another cell, dragged off the board onto the tray (removed), a tap
+// chooses one and a second tap turns it, Delete removes the chosen one, Escape (back) leaves.
+TEST_F(EditorFlowTest, CarsMoveTurnAndGoByDragTapAndKeys) {
+  std::vector<std::string> lines = Build();
+  lines.insert(lines.end(), {"drag " + CellAt(3, 3) + " " + CellAt(2, 4), "wait 0.3", Dump("moved.json"),
+                             "drag " + CellAt(4, 1) + " " + Slot(2), "wait 0.3", Dump("removed.json"),
+                             "tap " + CellAt(2, 4), "wait 0.3", Dump("chosen.json"), "tap " + CellAt(2, 4), "wait 0.3",
+                             Dump("turned.json"), "key delete", "wait 0.3", Dump("deleted.json"),
+                             // A car dragged onto the red car's row over the red car stays where it was.
+                             "drag " + CellAt(2, 0) + " " + CellAt(0, 1), "wait 0.3", Dump("refused.json"), "key back",
+                             "wait 1.5", Dump("left.json"), "quit"});
+  Play("keys", lines, "data");
+  EXPECT_EQ(Game("moved.json")["editor"].value("board", ""), "..B.../..B.C./AAB.C./....../..DD../......");
+  EXPECT_EQ(Game("removed.json")["editor"].value("board", ""), "..B.../..B.../AAB.../....../..CC../......");
+  EXPECT_EQ(Game("chosen.json")["editor"].value("selected", -1), 2);
+  EXPECT_EQ(Game("turned.json")["editor"].value("board", ""), "..B.../..B.../AAB.../....../..C.../..C...");
+  EXPECT_EQ(Game("deleted.json")["editor"].value("board", ""), "..B.../..B.../AAB.../....../....../......");
+  const nlohmann::json refused = Game("refused.json")["editor"];
+  EXPECT_EQ(refused.value("board", ""), "..B.../..B.../AAB.../....../....../......");
+  EXPECT_EQ(refused.value("notice", ""), "Another car is already there");
+  EXPECT_EQ(Game("left.json").value("window", ""), "Zemlo_MainWindow");
+}
+
+// Hardest asks first, and its yes replaces the board with the farthest board of its cluster: the
+// same cars, a higher par, one edit that undo takes back.
+TEST_F(EditorFlowTest, HardestReplacesTheBoardWithTheFarthestOfItsCluster) {
+  std::vector<std::string> lines = Build();
+  lines.insert(lines.end(), {Tap("btn_hardest"), "wait 1", Dump("asked.json"), kWinBack, "wait 0.8", Dump("hard.json"),
+                             Tap("btn_undo"), "wait 0.8", Dump("undone.json"), "quit"});
+  Play("hardest", lines, "data");
+  const nlohmann::json asked = test::ReadDump(Path("asked.json"));
+  bool dialog = false;
+  for (const auto& u : asked["ui"])
+    if (u.value("path", "").find("messageBox/panel/btn1") != std::string::npos) dialog = true;
+  EXPECT_TRUE(dialog) << "the question comes first";
+  EXPECT_EQ(asked["game"]["editor"].value("board", ""), kBoard) << "nothing changes before the yes";
+  const nlohmann::json hard = Game("hard.json")["editor"];
+  EXPECT_NE(hard.value("board", ""), kBoard);
+  EXPECT_EQ(hard.value("cars", 0), 4);
+  EXPECT_TRUE(hard.value("proven", false));
+  EXPECT_GT(hard.value("par", -1), 3);
+  const std::optional<CarDataList> replaced = BoardText::Parse(hard.value("board", ""), nullptr);
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(LevelSolver::Solve(*replaced).moves, hard.value("par", -1));
+  EXPECT_EQ(Game("undone.json")["editor"].value("board", ""), kBoard);
+}
+
 // A level's code given at start-up (the browser passes its link "#level=CODE" this way) opens the
 // level in play over the menu, kept among the player's levels; a bad code says why over the menu.
 TEST_F(EditorFlowTest, ACodeAtStartUpOpensTheLevelInPlay) {

@@ -84,13 +84,16 @@ test('a link index.html#level=CODE opens that level in play, and a bad code says
   assert.equal(s.game.level, -1, 'not a catalogue level');
   assert.equal(s.game.par, 3);
   assert.equal(s.game.editor.board, '..B.../..B.C./AAB.C./...DD./....../......');
+  assert.deepEqual(errors, []);
+  await page.close();
   // A link with one character changed: the check catches it, and the menu shows why.
-  await page.goto(site.url + 'index.html#level=A4M5DJX4MR2');
-  await page.reload();
-  const bad = await waitFor(page, 'the reason over the menu',
+  const second = await ctx.newPage();
+  const errors2 = watchErrors(second);
+  await second.goto(site.url + 'index.html#level=A4M5DJX4MR2');
+  const bad = await waitFor(second, 'the reason over the menu',
     (st) => st.ui.some((u) => u.path.includes('messageTip') && u.text === 'The check does not match: look at each character') && st);
   assert.equal(bad.game.window, 'Zemlo_MainWindow');
-  assert.deepEqual(errors, []);
+  assert.deepEqual(errors2, []);
   await ctx.close();
 });
 
