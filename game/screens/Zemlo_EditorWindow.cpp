@@ -561,8 +561,10 @@ void Zemlo_EditorWindow::Update() {
     MyLevels& mine = MyLevels::inst();
     if (myIndex_ >= 0 && mine.Get(myIndex_))
       mine.Update(myIndex_, proof_.code, proof_.par);
-    else
+    else if (mine.Find(proof_.code) < 0)
       myIndex_ = mine.Add(proof_.code, proof_.par);
+    // A new board that passes through one of the kept levels leaves that level as it is: the board
+    // becomes a level of its own once it differs from every kept one.
   }
   Refresh();
 }
@@ -972,8 +974,10 @@ void Zemlo_EditorWindow::ListAction(int row, int action) {
     const std::string code = l->code;
     MessageBoxManager::inst().ShowMessageBox(
         Tr("删除"), Fill(Tr("删除“{0}”吗？"), name),
-        [self, code] {
-          const int at = MyLevels::inst().Find(code);
+        [self, index, code] {
+          // The row asked about, unless the list changed meanwhile.
+          const MyLevel* still = MyLevels::inst().Get(index);
+          const int at = still && still->code == code ? index : MyLevels::inst().Find(code);
           if (at < 0) return;
           MyLevels::inst().Delete(at);
           if (!self) return;
