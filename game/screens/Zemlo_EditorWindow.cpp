@@ -216,8 +216,6 @@ void Zemlo_EditorWindow::Build() {
     labels_.push_back({field, key});
   };
   title_ = MakeText(root, "title", {0, 0}, {420, 80}, 46, kWhite, true);
-  eng::Image* titleBack = nullptr;
-  (void)titleBack;
   {
     KelButton* close = MakeButton(root, "btn_close", {0, 0}, {100, 104}, "Sprite/ui/round_orange");
     eng::GameObject* icon = MakeRect(close->transform(), "icon", {0, 5}, {56, 56});

@@ -138,6 +138,12 @@ void Zemlo_MainWindow::FreshStartLabel() {
   lan->ApplyText();
 }
 
+void Zemlo_MainWindow::Update() {
+  if (!btn_editor) return;
+  const bool shown = !(setting && setting->activeSelf());
+  if (btn_editor->gameObject()->activeSelf() != shown) btn_editor->gameObject()->SetActive(shown);
+}
+
 void Zemlo_MainWindow::DoPauseKey() {
   if (setting && setting->activeSelf() && setCom) setCom->Hide(true);
 }
