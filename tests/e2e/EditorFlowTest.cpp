@@ -264,4 +264,43 @@ TEST_F(EditorFlowTest, ACodeAtStartUpOpensTheLevelInPlay) {
   }
 }
 
+// A board of the player's own plays as a catalogue level does: undo takes a move back, a hint
+// bought with a coin shows the next move of the proven solution, and the win after a hint earns
+// one star, kept among the player's levels.
+TEST_F(EditorFlowTest, AnOwnBoardPlaysWithUndoAndHints) {
+  const std::optional<CarDataList> board = BoardText::Parse(kBoard, nullptr);
+  ASSERT_TRUE(board);
+  const std::string code = LevelShareCode::Encode(*board);
+  ASSERT_EQ(test::RunGame({"--dev", "add-100-money", "--data-dir", Path("data").string()}).exitCode, 0);
+  const SolveResult solved = LevelSolver::Solve(*board);
+  ASSERT_EQ(solved.moves, 3);
+  const SolveData& first = solved.steps[0];
+  const std::string firstDrag =
+      "drag-car " + std::to_string(first.index) + " " + std::to_string(first.targetX) + " " + std::to_string(first.targetY);
+  std::vector<std::string> lines{"wait 3", firstDrag, "wait 0.5", Dump("moved.json"), "play undo", "wait 0.5",
+                                 Dump("undone.json"), "tap-ui UIEngine/windows/zemlo_gamewindow/btn_tip", "wait 1",
+                                 Dump("hint.json")};
+  for (const SolveData& s : solved.steps) {
+    lines.push_back("drag-car " + std::to_string(s.index) + " " + std::to_string(s.targetX) + " " +
+                    std::to_string(s.targetY));
+    lines.push_back("wait 0.5");
+  }
+  lines.insert(lines.end(), {"wait 3", Dump("won.json"), kWinBack, "wait 1.5", Dump("back.json"), "quit"});
+  const test::RunResult r = test::PlayScript(
+      Path("play.txt"), lines,
+      {"--headless", "--size", "720x1280", "--lang", "en", "--data-dir", Path("data").string(), "--level", code});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Game("moved.json").value("moves", -1), 1);
+  EXPECT_TRUE(Game("moved.json").value("canUndo", false));
+  EXPECT_EQ(Game("undone.json").value("moves", -1), 0);
+  const nlohmann::json hint = Game("hint.json");
+  EXPECT_TRUE(hint.value("hint", false)) << "the hint is on show";
+  EXPECT_LT(hint.value("coins", 0), Game("undone.json").value("coins", 0)) << "a coin paid for it";
+  const nlohmann::json won = Game("won.json");
+  EXPECT_TRUE(won.value("won", false));
+  EXPECT_EQ(won["puzzleScreen"].value("winStars", -1), 1) << "a hint holds the win to one star";
+  EXPECT_EQ(Game("back.json").value("window", ""), "Zemlo_EditorWindow");
+  EXPECT_EQ(Game("back.json")["editor"]["myLevels"][0].value("stars", -1), 1);
+}
+
 }  // namespace
