@@ -36,6 +36,7 @@
 #include "game/outside/InterpolateNewWrap.h"
 #include "game/puzzle/DailyPuzzle.h"
 #include "game/puzzle/ModelManager.h"
+#include "game/puzzle/ProofWorker.h"
 #include "game/puzzle/ZemloScriptHooks.h"
 #include "game/screens/ZemloScreenHooks.h"
 #include "game/root/ZemloStart.h"
@@ -176,6 +177,9 @@ int RunApp(const AppOptions& opt) {
   // Developer commands act on the catalogue the game would play.
   if (!opt.catalogue.empty()) ModelManager::SetCatalogueOverride(std::filesystem::absolute(opt.catalogue));
   if (opt.today) DailyPuzzle::SetTodayOverride(opt.today);
+  if (!opt.level.empty()) ZemloOpenLevelAtStart(opt.level);
+  // A headless run is a test's or a screenshot's: the editor's answers come on the frame asked.
+  ProofWorker::SetWaitForAnswers(opt.headless);
   if (!opt.dev.empty()) {
     eng::Engine engine;
     engine.SetDataDir(dataDir);

@@ -27,6 +27,7 @@ const char* UsageText() {
          "  --catalogue FILE      play this level catalogue instead of the shipped one\n"
          "  --lang zh-CN|zh-TW|en language, instead of the device's\n"
          "  --today YYYY-MM-DD    the daily puzzle's date, instead of the device clock's\n"
+         "  --level CODE          open the level of this share code in play at start-up\n"
          "  --promo-server URL    fetch the more-games catalogue from this server (http or https)\n"
          "  --size WxH            window or screenshot size in pixels (default 720x1280)\n"
          "  --seed N              random seed\n"
@@ -59,6 +60,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
     else if (a == "--data-dir") { if (!value(out.dataDir)) return false; }
     else if (a == "--resources") { if (!value(out.resources)) return false; }
     else if (a == "--catalogue") { if (!value(out.catalogue)) return false; }
+    else if (a == "--level") { if (!value(out.level)) return false; }
     else if (a == "--today") {
       if (!value(v)) return false;
       out.today = DailyPool::ParseDay(v);

@@ -9,6 +9,7 @@ struct AppOptions {
   std::string dataDir;
   std::string resources;
   std::string catalogue;
+  std::string level;         // a level's share code, opened in play at start-up
   std::optional<int> today;  // the daily puzzle's date as a day number, instead of the clock's
   std::string promoServer;  // cross-promotion server, instead of the settings' one
   std::string lang;

@@ -86,7 +86,7 @@ constexpr std::pair<KeyInput, const char*> kKeyNames[] = {
     {KeyInput::Back, "back"},         {KeyInput::PageUp, "pageup"}, {KeyInput::PageDown, "pagedown"},
     {KeyInput::Home, "home"},         {KeyInput::End, "end"},       {KeyInput::Up, "up"},
     {KeyInput::Down, "down"},         {KeyInput::Left, "left"},     {KeyInput::Right, "right"},
-    {KeyInput::Confirm, "enter"},
+    {KeyInput::Confirm, "enter"},     {KeyInput::Delete, "delete"},
 };
 }  // namespace
 

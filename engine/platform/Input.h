@@ -29,7 +29,7 @@ struct WheelInput {
 // DebugOverlay toggles the diagnostic overlays of test builds (F2 on desktop). The others are the
 // desktop's keys for moving through a screen: page and arrow keys, Home and End, and Confirm (Enter,
 // keypad Enter or Space), which presses a dialog's default button.
-enum class KeyInput { Back, DebugOverlay, PageUp, PageDown, Home, End, Up, Down, Left, Right, Confirm };
+enum class KeyInput { Back, DebugOverlay, PageUp, PageDown, Home, End, Up, Down, Left, Right, Confirm, Delete };
 
 // The script and recorder name of a key ("back", "pagedown", "enter", ...); none for DebugOverlay,
 // which belongs to the tester rather than to a session.

@@ -5,7 +5,7 @@
 //   down X Y [FINGER] / move X Y [FINGER] / up X Y [FINGER]   one finger (0 by default, up to 9)
 //   drag X1 Y1 X2 Y2 [SECONDS]   press, move evenly over SECONDS (0.25 by default), release
 //   key NAME                a key: back, pageup, pagedown, home, end, up, down, left, right,
-//                           enter or space (both confirm)
+//                           enter or space (both confirm), delete (also backspace)
 //   wheel X Y DY [DX]       the mouse wheel turned DY notches (positive: away from the player,
 //                           towards the top of a list) over X Y; fractions are a touchpad's scroll
 //   background / foreground the app leaves for the background and comes back

@@ -84,8 +84,9 @@ void ZemloGame::InitBoard(const CarDataList& level, std::function<void(int, int)
 void ZemloGame::RecordOwnWin() {
   const int moves = MoveCount();
   const int par = Par();
-  if (ownRecord_) ownRecord_(moves, LevelScore::Stars(moves, par, hintAsked));
-  lastWin_ = WinResult{moves, par, false};
+  const int stars = LevelScore::Stars(moves, par, hintAsked);
+  if (ownRecord_) ownRecord_(moves, stars);
+  lastWin_ = WinResult{moves, par, false, stars};
 }
 
 void ZemloGame::DoInit() {

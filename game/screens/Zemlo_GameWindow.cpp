@@ -194,6 +194,7 @@ void Zemlo_GameWindow::DoInit() {
 
 void Zemlo_GameWindow::ShowCp(int cpInd, bool _isHelp, bool helpExit) {
   daily_ = false;
+  own_ = false;
   isHelp = _isHelp;
   isHelpExit = helpExit;
   curCpIndex = cpInd;
@@ -213,6 +214,7 @@ void Zemlo_GameWindow::ShowDaily() {
     return;
   }
   daily_ = true;
+  own_ = false;
   dailyDay_ = day;
   isHelp = false;
   isHelpExit = false;
@@ -220,6 +222,21 @@ void Zemlo_GameWindow::ShowDaily() {
   if (game) {
     game->recordWins = true;
     game->InitBoard(*board, [day](int, int) { DailyPuzzle::inst().RecordSolve(day); });
+  }
+  Show();
+}
+
+void Zemlo_GameWindow::ShowBoard(const CarDataList& level, const std::string& title,
+                                 std::function<void(int, int)> recordWin) {
+  daily_ = false;
+  own_ = true;
+  ownTitle_ = title;
+  isHelp = false;
+  isHelpExit = false;
+  curCpIndex = -1;
+  if (game) {
+    game->recordWins = true;
+    game->InitBoard(level, std::move(recordWin));
   }
   Show();
 }
@@ -279,6 +296,8 @@ void Zemlo_GameWindow::ResetCar() {
   CarManager::inst().ReturnPools();
   if (daily_) {
     SetText(cp_txt.get(), Tr("每日挑战"));
+  } else if (own_) {
+    SetText(cp_txt.get(), ownTitle_);
   } else if (const LvlNames* row = LvlNamesList::inst().Get(curCpIndex)) {
     const bool cn = LanguageManager::inst().languageType() == LanguageManager::LanguageType::CN;
     SetText(cp_txt.get(), cn ? row->cn : row->en);
@@ -414,6 +433,10 @@ void Zemlo_GameWindow::showMsgBox() {
     ShowDailyBox();
     return;
   }
+  if (own_) {
+    ShowOwnBox();
+    return;
+  }
   if (ModelManager::inst().IsPassAllCp(curCpIndex + 1)) {
     ShowLastLevelBox();
     return;
@@ -482,6 +505,26 @@ void Zemlo_GameWindow::ShowDailyBox() {
       Tr("返回菜单"), Tr("再玩一次"));
 }
 
+void Zemlo_GameWindow::ShowOwnBox() {
+  eng::Ref<Zemlo_GameWindow> self(this);
+  winBox_ = MessageBoxManager::inst().ShowMessageBox(
+      Tr("真棒!"), Tr("闯关成功！"),
+      [self] {
+        if (!self) return;
+        self->winBox_ = nullptr;
+        self->Exit();
+      },
+      [self] {
+        if (!self || !self->game) return;
+        self->winBox_ = nullptr;
+        self->SetActive(self->eff.get(), false);
+        self->ClearWinText();
+        self->game->RestartGame();
+      },
+      Tr("返回"), Tr("再玩一次"));
+  if (winBox_ && winStars_ >= 0) winBox_->ShowEarned(winStars_, winLines_);
+}
+
 void Zemlo_GameWindow::NextLevel() {
   BetweenLevels::After(curCpIndex);
   if (ModelManager::inst().IsPassAllCp(curCpIndex + 1)) {
@@ -524,7 +567,7 @@ void Zemlo_GameWindow::DoHide() { AdsManager::inst().HideBanner(AdsManager::AdsT
 void Zemlo_GameWindow::DoPauseKey() { Close(); }
 
 void Zemlo_GameWindow::Close() {
-  if (phase() == Phase::Dialog && !daily_) {
+  if (phase() == Phase::Dialog && !daily_ && !own_) {
     Leave();
     return;
   }

@@ -5,12 +5,14 @@
 // and the "next level?" dialog, and leaves back to the menu. Its top bar follows play's events.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "game/screens/Zemlo_GameWindowAutoProduce.h"
 
 class GameTipBtn;
+struct CarDataList;
 class MessageBox;
 
 class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
@@ -33,6 +35,11 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
   // (never in the catalogue's progress), and its dialog goes back to the menu.
   void ShowDaily();
   bool IsDaily() const { return daily_; }
+  // Opens the screen on a board of the player's own (made in the editor or received as a code),
+  // played as a level under `title`; its win goes to `recordWin` (moves, stars), never to the
+  // catalogue's progress, and its dialog goes back to the screen below.
+  void ShowBoard(const CarDataList& level, const std::string& title, std::function<void(int, int)> recordWin);
+  bool IsOwnBoard() const { return own_; }
   // Puts the current level's cars back at their start and refreshes the title.
   void ResetCar();
   void DoPauseKey() override;
@@ -94,6 +101,9 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
   void ShowLastLevelBox();
 
   bool daily_ = false;  // the board on show is the daily puzzle of dailyDay_
+  bool own_ = false;    // the board on show is one of the player's own, titled ownTitle_
+  std::string ownTitle_;
+  void ShowOwnBox();
   int dailyDay_ = 0;
   Phase phase_ = Phase::Hidden;  // Hidden, Intro or Playing; Won and Dialog come from the level
   bool introBlocking_ = false;

@@ -11,6 +11,7 @@
 #include "game/puzzle/ModelManager.h"
 #include "game/puzzle/LevelScore.h"
 #include "game/screens/Zemlo_CPWindow.h"
+#include "game/screens/Zemlo_EditorWindow.h"
 #include "game/screens/Zemlo_GameWindow.h"
 #include "game/services/KelLanguageComponent.h"
 #include "game/services/LanguageManager.h"
@@ -58,6 +59,7 @@ void Zemlo_MainWindow::StartUp() {
         v.push_back({{"name", eng::BareName(eng::TypeNameOf(typeid(*win)))}, {"showing", win->isShowing}});
   });
   if (Zemlo_MainWindow* menu = Zemlo_MainWindow::inst()) menu->Show();
+  Zemlo_EditorWindow::OpenStartCode();
 }
 
 void Zemlo_MainWindow::DoInit() {
@@ -77,6 +79,12 @@ void Zemlo_MainWindow::DoInit() {
   if (btn_daily) {
     btn_daily->OnClick = [](eng::GameObject*) {
       if (Zemlo_GameWindow* game = Zemlo_GameWindow::inst()) game->ShowDaily();
+    };
+  }
+  Bind(btn_editor, "btn_editor");
+  if (btn_editor) {
+    btn_editor->OnClick = [](eng::GameObject*) {
+      if (Zemlo_EditorWindow* editor = Zemlo_EditorWindow::inst()) editor->ShowByTransform();
     };
   }
   if (help) help->OnClick = [this](eng::GameObject*) { OpenHelp(); };
@@ -129,6 +137,12 @@ void Zemlo_MainWindow::FreshStartLabel() {
   // Once a level is passed the same button reads "continue"; it opens the level select either way.
   lan->key = ModelManager::inst().FirstLevelIsNew() ? "开始游戏" : "继续游戏";
   lan->ApplyText();
+}
+
+void Zemlo_MainWindow::Update() {
+  if (!btn_editor) return;
+  const bool shown = !(setting && setting->activeSelf());
+  if (btn_editor->gameObject()->activeSelf() != shown) btn_editor->gameObject()->SetActive(shown);
 }
 
 void Zemlo_MainWindow::DoPauseKey() {

@@ -20,11 +20,14 @@ class Zemlo_MainWindow : public Zemlo_MainWindowAutoProduce {
   eng::Ref<SettingConponent> setCom;
 
   void DoPauseKey() override;
+  // The editor's button stands where the settings panel opens: it steps aside while the panel is up.
+  void Update() override;
   // "开始游戏" before any progress, "继续游戏" from the first passed level on.
   void FreshStartLabel();
   // The daily button's line: today's date, the board's par (or that it is solved) and the streak.
   void FreshDailyLabel();
   eng::Ref<KelButton> btn_daily;
+  eng::Ref<KelButton> btn_editor;  // opens the level editor
 
  protected:
   void ReLoad() override { PreloadTemplate(UIPath()); }

@@ -84,7 +84,8 @@ void ProjectEntry::Update() {
     --heldBacks_;
   static constexpr KeyInput kNavigation[] = {KeyInput::PageUp, KeyInput::PageDown, KeyInput::Home,
                                              KeyInput::End,    KeyInput::Up,       KeyInput::Down,
-                                             KeyInput::Left,   KeyInput::Right,    KeyInput::Confirm};
+                                             KeyInput::Left,   KeyInput::Right,    KeyInput::Confirm,
+                                             KeyInput::Delete};
   for (KeyInput key : kNavigation)
     if (eng::Input::GetKeyDown(key))
       if (auto& route = NavigationKeyRoute()) route(key);

@@ -394,6 +394,38 @@ TEST_P(LayoutTest, DailyPuzzleFitsTheWindow) {
   EXPECT_TRUE(Has("daily-win", "messageBox/panel/btn1"));
 }
 
+// The level editor: empty, its code pad with a refused code's reason, a board read from a code
+// with its par and code, the player's levels, and the hardest board's question.
+TEST_P(LayoutTest, LevelEditorFitsTheWindow) {
+  const std::string editor = "UIEngine/windows/zemlo_editorwindow/content/";
+  const std::string code = "A4M5DJX4MRT";
+  std::vector<std::string> lines;
+  lines.push_back("wait 1");
+  lines.push_back(std::string("tap-ui ") + kMenu + "/btn_editor");
+  Snap(lines, "editor", 1.5);
+  lines.push_back("tap-ui " + editor + "btn_enter");
+  for (char c : std::string("A4M5DJX4MR2")) lines.push_back("tap-ui " + editor + "pad/key_" + c);
+  lines.push_back("tap-ui " + editor + "pad/btn_ok");
+  Snap(lines, "editor-pad", 0.3);
+  lines.push_back("tap-ui " + editor + "pad/key_del");
+  lines.push_back("tap-ui " + editor + "pad/key_T");
+  lines.push_back("tap-ui " + editor + "pad/btn_ok");
+  Snap(lines, "editor-board", 0.5);
+  lines.push_back("tap-ui " + editor + "btn_list");
+  Snap(lines, "editor-list", 0.3);
+  lines.push_back("tap-ui " + editor + "levels/btn_close");
+  lines.push_back("tap-ui " + editor + "btn_hardest");
+  Snap(lines, "editor-hardest", 0.5);
+  Run(lines, "editor", {});
+  if (HasFatalFailure()) return;
+  for (const auto& s : snaps_) Check(s);
+  EXPECT_TRUE(Has("editor", "zemlo_editorwindow/content/board"));
+  EXPECT_TRUE(Has("editor-pad", "zemlo_editorwindow/content/pad/notice"));
+  EXPECT_TRUE(Has("editor-board", "zemlo_editorwindow/content/code", code));
+  EXPECT_TRUE(Has("editor-list", "zemlo_editorwindow/content/levels/row0/name"));
+  EXPECT_TRUE(Has("editor-hardest", "messageBox/panel/btn1"));
+}
+
 // The toasts a player's data folder can bring up at start-up, over the menu: a damaged store set
 // aside, and a store that cannot be written. Each is shown whole, in the language's own words.
 TEST_P(LayoutTest, StoreToastsFitOverTheMenu) {

@@ -74,6 +74,66 @@ test('on a 3x phone the canvas draws every device pixel and a short drag snaps t
   await ctx.close();
 });
 
+test('the editor proves a board built by touch in the page, where there are no threads', async () => {
+  const ctx = await phone(browser);
+  const page = await ctx.newPage();
+  const errors = watchErrors(page);
+  const finger = await touch(page);
+  const EDITOR = 'UIEngine/windows/zemlo_editorwindow/content/';
+  let s = await openMenu(page, site.url);
+  await finger.tap(...centre(ui(s, 'UIEngine/windows/zemlo_mainwindow/btn_editor').rect));
+  await waitFor(page, 'the editor', (st) => st.game.window === 'Zemlo_EditorWindow' && st);
+  // The screen slides in and takes touches once it stands: its tray no longer moves.
+  let last = '';
+  s = await waitFor(page, 'the editor in place', (st) => {
+    const slot = ui(st, EDITOR + 'tray/slot0');
+    const at = slot && JSON.stringify(slot.rect);
+    const still = at && at === last;
+    last = at;
+    return still && st;
+  });
+  // A board cell's centre from the board's rect: a 12-unit frame of its 540 around 6 cells.
+  const board = ui(s, EDITOR + 'board').rect;
+  const cell = (x, y) => {
+    const inner = board[2] * 516 / 540, side = inner / 6, left = board[0] + (board[2] - inner) / 2;
+    const top = board[1] + (board[3] - inner) / 2;
+    return [left + side * (x + 0.5), top + side * (y + 0.5)];
+  };
+  await finger.drag(...centre(ui(s, EDITOR + 'tray/slot0').rect), ...cell(0, 2));
+  s = await waitFor(page, 'the red car proven', (st) => st.game.editor.proven && st);
+  assert.equal(s.game.editor.par, 1);
+  await finger.drag(...centre(ui(s, EDITOR + 'tray/slot4').rect), ...cell(3, 0));
+  s = await waitFor(page, 'the truck in its way proven', (st) => st.game.editor.proven && st.game.editor.cars === 2 && st);
+  assert.equal(s.game.editor.board, '...B../...B../AA.B../....../....../......');
+  assert.equal(s.game.editor.par, 2);
+  assert.equal(s.game.editor.myLevels.length, 1, 'the proven board is kept');
+  assert.deepEqual(errors, []);
+  await ctx.close();
+});
+
+test('a link index.html#level=CODE opens that level in play, and a bad code says why over the menu', async () => {
+  const ctx = await phone(browser);
+  const page = await ctx.newPage();
+  const errors = watchErrors(page);
+  await page.goto(site.url + 'index.html#level=a4m5djx4mrt');
+  const s = await waitFor(page, 'the linked level in play',
+    (st) => st.game.window === 'Zemlo_GameWindow' && st.game.puzzleScreen.phase === 'playing' && st);
+  assert.equal(s.game.level, -1, 'not a catalogue level');
+  assert.equal(s.game.par, 3);
+  assert.equal(s.game.editor.board, '..B.../..B.C./AAB.C./...DD./....../......');
+  assert.deepEqual(errors, []);
+  await page.close();
+  // A link with one character changed: the check catches it, and the menu shows why.
+  const second = await ctx.newPage();
+  const errors2 = watchErrors(second);
+  await second.goto(site.url + 'index.html#level=A4M5DJX4MR2');
+  const bad = await waitFor(second, 'the reason over the menu',
+    (st) => st.ui.some((u) => u.path.includes('messageTip') && u.text === 'The check does not match: look at each character') && st);
+  assert.equal(bad.game.window, 'Zemlo_MainWindow');
+  assert.deepEqual(errors2, []);
+  await ctx.close();
+});
+
 test('the page speaks the browser language', async () => {
   for (const [locale, start] of [['zh-CN', '开始游戏'], ['zh-TW', '開始遊戲'], ['en-GB', 'Start']]) {
     const ctx = await phone(browser, { locale });

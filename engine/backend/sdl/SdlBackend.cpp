@@ -141,6 +141,8 @@ std::optional<KeyInput> NavigationKey(SDL_Keycode key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
     case SDLK_SPACE: return KeyInput::Confirm;
+    case SDLK_DELETE:
+    case SDLK_BACKSPACE: return KeyInput::Delete;
     default: return std::nullopt;
   }
 }

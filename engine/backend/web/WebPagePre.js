@@ -1,5 +1,15 @@
 // Before the game starts: its data folder is brought back from IndexedDB, and this tab learns
 // whether it may write it (one tab per site writes; another plays in memory and is told so).
+// A link ".../index.html#level=CODE" opens that level: the code goes to the game as its start-up
+// argument "--level CODE" (letters and digits only; the game reads and checks the code itself).
+// A new link followed in the same tab changes only the hash: the page starts again on it.
+(function () {
+  var link = /(?:^#|&)level=([A-Za-z0-9]{1,40})(?:&|$)/.exec(location.hash);
+  if (link) Module.arguments = (Module.arguments || []).concat(['--level', link[1]]);
+  window.addEventListener('hashchange', function () {
+    if (/(?:^#|&)level=/.test(location.hash)) location.reload();
+  });
+})();
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir('/data');
