@@ -17,6 +17,8 @@
 #include "game/puzzle/LevelScore.h"
 #include "game/puzzle/LvlNamesList.h"
 #include "game/puzzle/ModelManager.h"
+#include "game/puzzle/MyLevels.h"
+#include "game/screens/Zemlo_EditorWindow.h"
 #include "game/screens/Zemlo_GameWindow.h"
 #include "game/services/LanguageManager.h"
 #include "game/shell/GameStateDump.h"
@@ -189,6 +191,9 @@ void Zemlo_CPWindow::FreshPackTabs() {
     packStars_[i] =
         LevelPacks::Thousands(earned) + " / " + LevelPacks::Thousands(p.count * LevelScore::kMaxStars);
   }
+  // After the packs, the player's own levels (made in the editor or received), with how many.
+  myLevelsName_ = text("我的关卡");
+  myLevelsCount_ = std::to_string(MyLevels::exists() ? MyLevels::inst().Count() : 0);
   for (PackTab& t : tabs_) t.pack = -1;  // shown again with the progress now
   stripAt_ = std::nanf("");
 }
@@ -203,7 +208,7 @@ void Zemlo_CPWindow::PlacePackTabs() {
   const glm::vec2 size = tpl->sizeDelta();
   tabWidth_ = size.x;
   const float step = size.x + kTabGap;
-  const float n = static_cast<float>(packs_.size());
+  const float n = static_cast<float>(TabCount());
   const float needed = 2 * kTabMargin + n * size.x + std::max(0.0f, n - 1) * kTabGap;
   const float width = std::max(needed, viewW);
   tabLeft_ = (width - needed) / 2 + kTabMargin;
@@ -213,7 +218,7 @@ void Zemlo_CPWindow::PlacePackTabs() {
   // Slots for the tabs the strip's width can show at once and one more: a catalogue of many packs
   // costs a frame no more than one of few.
   const std::size_t slots =
-      std::min(packs_.size(), static_cast<std::size_t>(std::max(1.0f, std::ceil((viewW + kTabGap) / step))));
+      std::min(static_cast<std::size_t>(TabCount()), static_cast<std::size_t>(std::max(1.0f, std::ceil((viewW + kTabGap) / step))));
   eng::GameObject* parent = packs_item->transform()->parent() ? packs_item->transform()->parent()->gameObject() : nullptr;
   while (tabs_.size() < slots) {
     eng::GameObject* go = UtilsGameObject::Clone(packs_item.get());
@@ -253,12 +258,14 @@ void Zemlo_CPWindow::ShowTab(PackTab& t, int pack) {
     if (eng::RectTransform* rt = t.go->rectTransform())
       rt->SetAnchoredPosition(
           {tabLeft_ + static_cast<float>(pack) * (tabWidth_ + kTabGap) + tabWidth_ * rt->pivot().x, 0});
-    UtilsUGUI::SetText(t.name.get(), packNames_[static_cast<std::size_t>(pack)]);
-    UtilsUGUI::SetText(t.stars.get(), packStars_[static_cast<std::size_t>(pack)]);
+    const bool mine = pack == MyLevelsTab();
+    UtilsUGUI::SetText(t.name.get(), mine ? myLevelsName_ : packNames_[static_cast<std::size_t>(pack)]);
+    UtilsUGUI::SetText(t.stars.get(), mine ? myLevelsCount_ : packStars_[static_cast<std::size_t>(pack)]);
   }
-  // A pack whose first level is still locked is grey; the lit one orange.
+  // A pack whose first level is still locked is grey; the lit one orange; the player's own levels
+  // are always open.
   const bool lit = pack == curPack_;
-  const bool reached = newCp == -1 || packs_[static_cast<std::size_t>(pack)].first <= newCp;
+  const bool reached = pack == MyLevelsTab() || newCp == -1 || packs_[static_cast<std::size_t>(pack)].first <= newCp;
   UtilsUGUI::SetSprite(t.bg.get(), lit ? tabOn_ : reached ? tabOpen_ : tabLocked_);
   const eng::Color c = reached || lit ? kTabTextColor : kLockedTabTextColor;
   if (t.name) t.name->color = c;
@@ -272,7 +279,7 @@ void Zemlo_CPWindow::ShowTabsInView() {
   if (at == stripAt_) return;
   stripAt_ = at;
   // Pack i's tab lives in slot i mod slots, as the grid keeps its cells.
-  const int n = static_cast<int>(packs_.size());
+  const int n = TabCount();
   const int slots = static_cast<int>(tabs_.size());
   const float step = tabWidth_ + kTabGap;
   // The first tab whose right end is past the view's left edge.
@@ -312,6 +319,10 @@ void Zemlo_CPWindow::SelectPack(int i) {
 }
 
 void Zemlo_CPWindow::JumpToPack(int i) {
+  if (i == MyLevelsTab()) {
+    if (Zemlo_EditorWindow* editor = Zemlo_EditorWindow::inst()) editor->ShowMyLevels();
+    return;
+  }
   if (i < 0 || i >= static_cast<int>(packs_.size())) return;
   if (sv) sv->ScrollIndexToTop(packs_[static_cast<std::size_t>(i)].first);
   SelectPack(i);

@@ -85,6 +85,11 @@ class Zemlo_CPWindow : public Zemlo_CPWindowAutoProduce {
   std::vector<LevelPack> packs_;
   std::vector<std::string> packNames_;
   std::vector<std::string> packStars_;
+  // The strip's last tab, after the packs: the player's own levels.
+  int MyLevelsTab() const { return static_cast<int>(packs_.size()); }
+  int TabCount() const { return static_cast<int>(packs_.size()) + 1; }
+  std::string myLevelsName_;
+  std::string myLevelsCount_;
   std::vector<PackTab> tabs_;  // slots: pack i lives in slot i mod their count
   std::pair<const void*, std::size_t> packsFor_{nullptr, 0};  // the catalogue the packs are of
   int curPack_ = -1;

@@ -160,4 +160,19 @@ TEST_F(LevelPacksFlowTest, StartOpensTheLevelSelectAtTheNextLevelInItsPack) {
   EXPECT_TRUE(CellOf("open.json", "Level 1").empty()) << "the grid did not move to the next level";
 }
 
+// After the packs, the strip's last tab is the player's own levels: it tells how many there are and
+// opens their list.
+TEST_F(LevelPacksFlowTest, TheLastTabOpensThePlayersOwnLevels) {
+  const fs::path one = Catalogue("one-pack.json", {{0, 20}});
+  Play({"wait 1", kStart, "wait 1.5", Dump("open.json"), "tap-ui " + kSelect + "/packs/sv/list/pack1", "wait 1",
+        Dump("mine.json"), "quit"},
+       {"--catalogue", one.string()});
+  ASSERT_EQ(Select("open.json")["packs"].size(), 1u);
+  EXPECT_EQ(TextAt("open.json", "/packs/sv/list/pack1/name"), "My levels");
+  EXPECT_EQ(TextAt("open.json", "/packs/sv/list/pack1/stars"), "0");
+  const nlohmann::json mine = Game("mine.json");
+  EXPECT_EQ(mine.value("window", ""), "Zemlo_EditorWindow");
+  EXPECT_TRUE(mine["editor"].value("list", false)) << "the list of the player's levels is on show";
+}
+
 }  // namespace
