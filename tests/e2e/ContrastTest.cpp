@@ -1,6 +1,6 @@
 // Text contrast through the real game binary: a script walks the menu, the settings panel, more games,
-// the about screen, the level select (before and after a win), the puzzle screen, the win dialog and
-// the daily puzzle's screen, at a tall and a wide window in each language, taking a state dump and a
+// the about screen, the level select (before and after a win), the puzzle screen, the win
+// celebration and dialog and the daily puzzle's screen, at a tall and a wide window in each language, taking a state dump and a
 // screenshot at each. For every text of the screen on top, the WCAG contrast ratio between the
 // text's colour and what is drawn behind its glyphs in the screenshot must reach 4.5:1 for body
 // text and 3:1 for large text.
@@ -282,7 +282,8 @@ TEST_P(ContrastTest, EveryTextStandsOutFromWhatIsBehindIt) {
   a.push_back("tap-ui UIEngine/windows/zemlo_cpwindow/sv/gird/item");
   Snap(a, "puzzle", 1.5);
   for (const auto& m : FirstLevelSolution()) a.push_back(m);
-  Snap(a, "win-dialog", 3.0);
+  Snap(a, "celebration", 0.5);
+  Snap(a, "win-dialog", 2.5);
   // No: back to the level select, level 1 passed and level 2 the next.
   a.push_back("tap-ui UIEngine/message/messageBox/panel/btn2");
   a.push_back("wait 1.5");
