@@ -1,9 +1,8 @@
 // Text contrast through the real game binary: a script walks the menu, the settings panel, more games,
 // the about screen, the level select (before and after a win), the puzzle screen, the win
-// celebration and dialog and the daily puzzle's screen, at a tall and a wide window in each language, taking a state dump and a
-// screenshot at each. For every text of the screen on top, the WCAG contrast ratio between the
-// text's colour and what is drawn behind its glyphs in the screenshot must reach 4.5:1 for body
-// text and 3:1 for large text.
+// celebration and dialog and the daily puzzle's screen, at a tall and a wide window in each language, taking a state
+// dump and a screenshot at each. For every text of the screen on top, the WCAG contrast ratio between the text's colour
+// and what is drawn behind its glyphs in the screenshot must reach 4.5:1 for body text and 3:1 for large text.
 //
 // What is behind a text: the pixels of its rect that are not its own colour and lie within a few
 // pixels of a glyph pixel, the median of them by luminance. Measured next to the glyphs, a shadow
@@ -85,7 +84,8 @@ struct Measure {
 // The text's colour as drawn (its alpha over the backdrop) against the median of the pixels that
 // lie within `ring` pixels of its glyphs and are not of its colour.
 Measure Contrast(const Shot& shot, const float rect[4], const Rgb& colour, double alpha) {
-  const int x0 = std::max(0, static_cast<int>(std::floor(rect[0]))), y0 = std::max(0, static_cast<int>(std::floor(rect[1])));
+  const int x0 = std::max(0, static_cast<int>(std::floor(rect[0]))),
+            y0 = std::max(0, static_cast<int>(std::floor(rect[1])));
   const int x1 = std::min(shot.w, static_cast<int>(std::ceil(rect[0] + rect[2])));
   const int y1 = std::min(shot.h, static_cast<int>(std::ceil(rect[1] + rect[3])));
   Measure m;
@@ -109,7 +109,8 @@ Measure Contrast(const Shot& shot, const float rect[4], const Rgb& colour, doubl
   bool any = false;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x)
-      if (Distance(shot.At(x, y), drawn) <= kNear / 2) glyph[static_cast<std::size_t>((y - y0) * w + (x - x0))] = 1, any = true;
+      if (Distance(shot.At(x, y), drawn) <= kNear / 2)
+        glyph[static_cast<std::size_t>((y - y0) * w + (x - x0))] = 1, any = true;
   if (!any) return m;
   std::vector<Rgb> behind;
   for (int y = y0; y < y1; ++y)
@@ -133,7 +134,9 @@ Measure Contrast(const Shot& shot, const float rect[4], const Rgb& colour, doubl
 }
 
 Rgb ParseColour(const std::string& hex, double& alpha) {
-  auto byte = [&](int at) { return static_cast<double>(std::strtol(hex.substr(static_cast<std::size_t>(at), 2).c_str(), nullptr, 16)); };
+  auto byte = [&](int at) {
+    return static_cast<double>(std::strtol(hex.substr(static_cast<std::size_t>(at), 2).c_str(), nullptr, 16));
+  };
   alpha = hex.size() >= 9 ? byte(7) / 255.0 : 1.0;
   return {byte(1), byte(3), byte(5)};
 }
@@ -180,9 +183,10 @@ class ContrastTest : public ::testing::TestWithParam<Shape> {
 
   void Run(const std::vector<std::string>& lines, const std::string& tag, const std::vector<std::string>& extra) {
     const Shape s = GetParam();
-    std::vector<std::string> args = {"--headless", "--size",     std::to_string(s.w) + "x" + std::to_string(s.h),
-                                     "--lang",     s.lang,       "--data-dir",
-                                     (dir_ / ("data-" + tag)).string()};
+    std::vector<std::string> args = {"--headless", "--draw-only-shots",
+                                     "--size",     std::to_string(s.w) + "x" + std::to_string(s.h),
+                                     "--lang",     s.lang,
+                                     "--data-dir", (dir_ / ("data-" + tag)).string()};
     args.insert(args.end(), extra.begin(), extra.end());
     const test::RunResult r = test::PlayScript(dir_ / (tag + ".txt"), lines, args);
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -202,8 +206,10 @@ class ContrastTest : public ::testing::TestWithParam<Shape> {
     const auto& ui = dump["ui"];
     bool message = false;
     for (const auto& e : ui) message = message || StartsWith(e.value("path", ""), kMessage);
-    const std::string top = message ? std::string(kMessage)
-                                    : "UIEngine/windows/" + Lower(dump.value("game", nlohmann::json::object()).value("window", std::string())) + "/";
+    const std::string top =
+        message ? std::string(kMessage)
+                : "UIEngine/windows/" +
+                      Lower(dump.value("game", nlohmann::json::object()).value("window", std::string())) + "/";
     // Texts drawn before the last whole-screen graphic of the top screen lie under it.
     std::size_t from = 0;
     for (std::size_t i = 0; i < ui.size(); ++i) {
@@ -252,8 +258,7 @@ class ContrastTest : public ::testing::TestWithParam<Shape> {
 
 // Level 1 of the shipped catalogue is one move: the red car to the exit.
 std::vector<std::string> FirstLevelSolution() {
-  const nlohmann::json all =
-      nlohmann::json::parse(test::ReadText(test::SourceResources() / "Models" / "models.txt"));
+  const nlohmann::json all = nlohmann::json::parse(test::ReadText(test::SourceResources() / "Models" / "models.txt"));
   std::vector<std::string> moves;
   for (const auto& st : all["cps"][0]["steps"])
     moves.push_back("drag-car " + std::to_string(st["index"].get<int>()) + " " +
@@ -311,9 +316,9 @@ TEST_P(ContrastTest, EveryTextStandsOutFromWhatIsBehindIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ContrastTest,
-                         ::testing::Values(Shape{720, 1280, "zh-CN"}, Shape{720, 1280, "zh-TW"},
-                                           Shape{720, 1280, "en"}, Shape{1280, 720, "zh-CN"},
-                                           Shape{1280, 720, "zh-TW"}, Shape{1280, 720, "en"}),
+                         ::testing::Values(Shape{720, 1280, "zh-CN"}, Shape{720, 1280, "zh-TW"}, Shape{720, 1280, "en"},
+                                           Shape{1280, 720, "zh-CN"}, Shape{1280, 720, "zh-TW"},
+                                           Shape{1280, 720, "en"}),
                          Name);
 
 }  // namespace
