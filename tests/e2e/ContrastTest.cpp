@@ -297,11 +297,19 @@ TEST_P(ContrastTest, EveryTextStandsOutFromWhatIsBehindIt) {
   Run(a, "screens", {});
   if (HasFatalFailure()) return;
 
+  // The daily puzzle of 2027-01-03 plays the pool's third board: its screen and its own win dialog.
+  const nlohmann::json pool = nlohmann::json::parse(test::ReadText(test::SourceResources() / "Models" / "daily.txt"));
   std::vector<std::string> d;
   d.push_back("wait 1");
   d.push_back(std::string("tap-ui ") + kMenu + "/btn_daily");
   Snap(d, "daily", 2.5);
-  Run(d, "daily", {"--today", "2027-03-10"});
+  for (const auto& st : pool["cps"][2]["steps"]) {
+    d.push_back("drag-car " + std::to_string(st["index"].get<int>()) + " " + std::to_string(st["targetX"].get<int>()) +
+                " " + std::to_string(st["targetY"].get<int>()));
+    d.push_back("wait 0.5");
+  }
+  Snap(d, "daily-win", 3.0);
+  Run(d, "daily", {"--today", "2027-01-03"});
   if (HasFatalFailure()) return;
 
   for (const auto& s : snaps_) EXPECT_GT(Check(s), 0) << s << ": no text was measured";
@@ -313,6 +321,8 @@ TEST_P(ContrastTest, EveryTextStandsOutFromWhatIsBehindIt) {
   EXPECT_EQ(window("levels"), "Zemlo_CPWindow");
   EXPECT_EQ(window("puzzle"), "Zemlo_GameWindow");
   EXPECT_EQ(window("daily"), "Zemlo_GameWindow");
+  EXPECT_FALSE(test::GameOf(dir_ / "daily-win.json").value("messageBoxes", nlohmann::json::array()).empty())
+      << "the daily's win dialog is up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ContrastTest,
