@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the colour-vision check into docs/screenshots/colour-vision/: a busy 6x6 board (the daily
-# puzzle of 2027-03-10), the level select with a passed, a new and locked levels, the win dialog and
-# a sheet of every car, each as seen with full colour vision and simulated with protanopia,
+# puzzle of 2027-03-10), the level select with passed, new and locked levels, a win dialog with lit
+# and unlit stars and a sheet of every car, each as seen with full colour vision and simulated with protanopia,
 # deuteranopia and tritanopia (tools/art/cvd.py).
 #
 #   scripts/colour-vision.sh
@@ -26,13 +26,24 @@ EOS
 "$game" --headless --size 720x1280 --lang en --today 2027-03-10 --data-dir "$work/data-daily" \
   --script "$work/daily.txt" > "$work/daily.log" 2>&1 || { cat "$work/daily.log" >&2; exit 1; }
 
-# Level 1 is one move: the main car to the exit. Its win dialog, then the level select after it.
+# Level 1 in its one move (three stars), level 2 in four moves against its par of two (fewer stars):
+# that win dialog, then the level select with both passed, level 3 new and the rest locked.
 cat > "$work/levels.txt" <<EOS
 wait 1
 tap-ui $menu/btn_start
 wait 1.5
 tap-ui UIEngine/windows/zemlo_cpwindow/sv/gird/item
 wait 1.5
+drag-car 0 3 1
+wait 3
+tap-ui UIEngine/message/messageBox/panel/btn1
+wait 1.5
+drag-car 1 2 2
+wait 0.5
+drag-car 1 2 1
+wait 0.5
+drag-car 1 2 2
+wait 0.5
 drag-car 0 3 1
 wait 3
 shot $work/win-dialog.png
