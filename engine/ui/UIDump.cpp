@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -18,6 +19,8 @@
 namespace eng {
 
 namespace {
+
+int ToByte(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
 float Round2(float v) { return std::round(v * 100.f) / 100.f; }
 
@@ -58,6 +61,13 @@ struct Walker {
           e["text"] = text->text;
           e["cut"] = shown.cutOff;
           e["missingGlyph"] = shown.missingGlyph;
+          // The colour it is drawn in (groups' alpha included) and its size in screen pixels, for
+          // the contrast check against what lies behind it.
+          const Color c = g->color * g->tint();
+          char hex[16];
+          std::snprintf(hex, sizeof hex, "#%02x%02x%02x%02x", ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a * alpha));
+          e["color"] = hex;
+          e["fontPixels"] = Round2(static_cast<float>(text->fontSize) * scale);
         }
         Rect b = UIScreenBounds(m, local);
         if (b.width <= 0 && b.height <= 0) continue;

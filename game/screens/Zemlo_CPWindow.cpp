@@ -36,13 +36,16 @@ constexpr int kNameSize = 38;
 constexpr int kLockedNameSize = 26;
 constexpr int kMinNameSize = 16;
 constexpr float kNameMargin = 8;  // kept free on each side of the name box
-const eng::Color kNameColor{1, 1, 1, 1};
-const eng::Color kLockedNameColor{0.42f, 0.48f, 0.58f, 1};
+// Dark names on the bright cells: brown on the orange one to play, navy on the blue passed ones.
+const eng::Color kNameColor{0.416f, 0.2f, 0, 1};
+const eng::Color kPassedNameColor{0.08f, 0.19f, 0.42f, 1};
+const eng::Color kLockedNameColor{0.24f, 0.29f, 0.37f, 1};
 // Pack tabs: the gap between two and the margin at either end of the strip.
 constexpr float kTabGap = 14;
 constexpr float kTabMargin = 20;
-const eng::Color kTabTextColor{1, 1, 1, 1};
-const eng::Color kLockedTabTextColor{0.36f, 0.42f, 0.52f, 1};
+const eng::Color kTabTextColor{0.416f, 0.2f, 0, 1};
+const eng::Color kOpenTabTextColor{0.08f, 0.19f, 0.42f, 1};
+const eng::Color kLockedTabTextColor{0.24f, 0.29f, 0.37f, 1};
 
 // A catalogue longer than the names table still numbers its levels.
 std::string NumberName(int level) {
@@ -267,7 +270,7 @@ void Zemlo_CPWindow::ShowTab(PackTab& t, int pack) {
   const bool lit = pack == curPack_;
   const bool reached = pack == MyLevelsTab() || newCp == -1 || packs_[static_cast<std::size_t>(pack)].first <= newCp;
   UtilsUGUI::SetSprite(t.bg.get(), lit ? tabOn_ : reached ? tabOpen_ : tabLocked_);
-  const eng::Color c = reached || lit ? kTabTextColor : kLockedTabTextColor;
+  const eng::Color c = lit ? kTabTextColor : reached ? kOpenTabTextColor : kLockedTabTextColor;
   if (t.name) t.name->color = c;
   if (t.stars) t.stars->color = c;
   if (!t.go->activeSelf()) t.go->SetActive(true);
@@ -368,7 +371,7 @@ void Zemlo_CPWindow::OnDisplayItem(ListItem* item) {
   if (eng::Text* txt = item->GetCustomObj<eng::Text>("txt")) {
     UtilsUGUI::SetText(txt, NameOf(i));
     const bool locked = state == CellState::Locked;
-    txt->color = locked ? kLockedNameColor : kNameColor;
+    txt->color = locked ? kLockedNameColor : state == CellState::Passed ? kPassedNameColor : kNameColor;
     // One size for every cell of a kind: the largest at which the longest name fits.
     txt->fontSize = NameSize(txt, locked ? kLockedNameSize : kNameSize);
     txt->resizeTextForBestFit = false;
