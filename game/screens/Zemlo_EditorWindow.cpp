@@ -93,6 +93,24 @@ eng::Text* MakeText(eng::Transform* parent, const std::string& name, glm::vec2 p
   return AddText(MakeRect(parent, name, pos, size), fontSize, color, bold);
 }
 
+// Text on the sky behind the screen, and labels on each colour of button art: dark shades of the
+// art behind them, so every text stands out from it (the other screens' palette).
+const eng::Color kNavy{0.078f, 0.188f, 0.416f, 1};  // #14306A
+const eng::Color kBrown{0.416f, 0.200f, 0.000f, 1};  // #6A3300
+const eng::Color kDarkGreen{0.078f, 0.314f, 0.118f, 1};  // #14501E
+const eng::Color kSlate{0.180f, 0.227f, 0.290f, 1};  // #2E3A4A
+const eng::Color kDarkRed{0.353f, 0.055f, 0.031f, 1};  // #5A0E08
+const eng::Color kBinMark{0.227f, 0.031f, 0.016f, 1};  // #3A0804, on the round red bin
+
+eng::Color LabelColourOn(const std::string& sprite) {
+  const auto has = [&sprite](const char* part) { return sprite.find(part) != std::string::npos; };
+  if (has("orange") || has("yellow")) return kBrown;
+  if (has("green")) return kDarkGreen;
+  if (has("grey")) return kSlate;
+  if (has("red")) return kDarkRed;
+  return kNavy;  // blue and purple
+}
+
 KelButton* MakeButton(eng::Transform* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
                       const std::string& sprite) {
   eng::GameObject* go = MakeRect(parent, name, pos, size);
@@ -106,7 +124,7 @@ KelButton* MakeButton(eng::Transform* parent, const std::string& name, glm::vec2
   rt->SetAnchoredPosition({0, 3});
   rt->SetSizeDelta({-20, -14});
   // One line that shrinks to fit rather than wraps.
-  AddText(label, 34, kWhite, true)->horizontalOverflow = eng::Text::HorizontalWrapMode::Overflow;
+  AddText(label, 34, LabelColourOn(sprite), true)->horizontalOverflow = eng::Text::HorizontalWrapMode::Overflow;
   return b;
 }
 
@@ -215,7 +233,7 @@ void Zemlo_EditorWindow::Build() {
     field = b;
     labels_.push_back({field, key});
   };
-  title_ = MakeText(root, "title", {0, 0}, {420, 80}, 46, kWhite, true);
+  title_ = MakeText(root, "title", {0, 0}, {420, 80}, 46, kNavy, true);
   {
     KelButton* close = MakeButton(root, "btn_close", {0, 0}, {100, 104}, "Sprite/ui/round_orange");
     eng::GameObject* icon = MakeRect(close->transform(), "icon", {0, 5}, {56, 56});
@@ -244,8 +262,8 @@ void Zemlo_EditorWindow::Build() {
     p->SetActive(false);
     pieces_.emplace_back(p);
   }
-  status_ = MakeText(root, "status", {0, 0}, {640, 56}, 36, kWhite, true);
-  notice_txt_ = MakeText(root, "notice", {0, 0}, {640, 48}, 30, eng::Color{1.0f, 0.85f, 0.4f, 1}, false);
+  status_ = MakeText(root, "status", {0, 0}, {640, 56}, 36, kNavy, true);
+  notice_txt_ = MakeText(root, "notice", {0, 0}, {640, 48}, 30, kBrown, false);
   trayGo_ = MakeRect(root, "tray", {0, 0}, {640, 150});
   AddImage(trayGo_.get(), "Sprite/ui/panel", kWhite, false, true);
   const EditBoard::Piece trayPieces[kTraySlots] = {
@@ -259,7 +277,7 @@ void Zemlo_EditorWindow::Build() {
   AddImage(bin_.get(), "Sprite/ui/round_red", kWhite, false, false);
   {
     eng::GameObject* x = MakeRect(bin_->transform(), "label", {0, 2}, {70, 70});
-    AddText(x, 44, kWhite, true)->text = "×";
+    AddText(x, 44, kBinMark, true)->text = "×";
   }
   button(btn_undo, "btn_undo", "Sprite/ui/button_purple", "撤销", [self] {
     if (self && self->board_.Undo()) self->Changed();
@@ -270,7 +288,7 @@ void Zemlo_EditorWindow::Build() {
   button(btn_turn, "btn_turn", "Sprite/ui/button_blue", "转向", [self] { if (self) self->TurnSelected(); });
   button(btn_hardest, "btn_hardest", "Sprite/ui/button_orange", "最难", [self] { if (self) self->AskHardest(); });
   button(btn_play, "btn_play", "Sprite/ui/button_green", "试玩", [self] { if (self) self->Play(); });
-  code_txt_ = MakeText(root, "code", {0, 0}, {340, 60}, 36, kWhite, true);
+  code_txt_ = MakeText(root, "code", {0, 0}, {340, 60}, 36, kNavy, true);
   button(btn_copy, "btn_copy", "Sprite/ui/button_blue", "复制", [self] { if (self) self->Copy(); });
   button(btn_share, "btn_share", "Sprite/ui/button_blue", "分享", [self] { if (self) self->Share(); });
   button(btn_enter, "btn_enter", "Sprite/ui/button_yellow", "输入代码", [self] { if (self) self->ShowPad(true); });
@@ -472,8 +490,11 @@ void Zemlo_EditorWindow::Refresh() {
   const int side = board_.Side();
   for (int i = 0; i < 3; ++i) {
     const bool on = LevelRules::kMinSide + i == side;
+    const char* art = on ? "Sprite/ui/button_orange" : "Sprite/ui/button_blue";
     if (auto* img = sideButtons_[i]->gameObject()->GetComponent<eng::Image>())
-      img->sprite = eng::Resources::Load<eng::Sprite>(on ? "Sprite/ui/button_orange" : "Sprite/ui/button_blue");
+      img->sprite = eng::Resources::Load<eng::Sprite>(art);
+    if (eng::GameObject* label = sideButtons_[i]->gameObject()->FindChild("label"))
+      if (auto* t = label->GetComponent<eng::Text>()) t->color = LabelColourOn(art);
   }
   // The cells of the side, the exit beside its row.
   const float cell = CellSize();
@@ -509,6 +530,11 @@ void Zemlo_EditorWindow::Refresh() {
   btn_hardest->interactable = playable && !hardRunning_;
   btn_copy->interactable = !proof_.code.empty() && proven_;
   btn_share->interactable = btn_copy->interactable;
+  // A button that cannot be pressed now shows its label faded with it.
+  for (KelButton* b : {btn_undo.get(), btn_redo.get(), btn_turn.get(), btn_play.get(), btn_hardest.get(),
+                       btn_copy.get(), btn_share.get()})
+    if (eng::GameObject* label = b ? b->gameObject()->FindChild("label") : nullptr)
+      if (auto* t = label->GetComponent<eng::Text>()) t->color.a = b->interactable ? 1.0f : 0.45f;
   // The proof.
   std::string status;
   if (!board_.HasMain()) {

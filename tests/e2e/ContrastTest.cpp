@@ -312,11 +312,20 @@ TEST_P(ContrastTest, EveryTextStandsOutFromWhatIsBehindIt) {
   Run(d, "daily", {"--today", "2027-01-03"});
   if (HasFatalFailure()) return;
 
+  // The level editor.
+  std::vector<std::string> e;
+  e.push_back("wait 1");
+  e.push_back(std::string("tap-ui ") + kMenu + "/btn_editor");
+  Snap(e, "editor", 1.5);
+  Run(e, "editor", {});
+  if (HasFatalFailure()) return;
+
   for (const auto& s : snaps_) EXPECT_GT(Check(s), 0) << s << ": no text was measured";
   // Each step reached its screen.
   auto window = [&](const std::string& snap) {
     return test::GameOf(dir_ / (snap + ".json")).value("window", std::string());
   };
+  EXPECT_EQ(window("editor"), "Zemlo_EditorWindow");
   EXPECT_EQ(window("about"), "Zemlo_AboutUsWindow");
   EXPECT_EQ(window("levels"), "Zemlo_CPWindow");
   EXPECT_EQ(window("puzzle"), "Zemlo_GameWindow");
