@@ -81,6 +81,8 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
   // Fits the board and the buttons to the design space: a tall phone keeps the board between the
   // title bar and a bottom row of buttons; a wide window puts the buttons beside the board.
   void FitLayout();
+  // A window wider than tall (design units W x H): the board on the left, the bar and buttons beside it.
+  void FitLandscape(float w, float h);
   void EndIntroBlock();
   // The dialog's line on how the win went (the game stored the win before telling of it).
   void ShowWinText();

@@ -325,6 +325,13 @@ TEST_P(LayoutTest, EveryScreenAndDialogFitsTheWindow) {
       for (std::size_t j = i + 1; j < found.size(); ++j)
         EXPECT_TRUE(apart(a, found[j])) << a.path << " and " << found[j].path << " overlap";
     }
+    // A window wider than tall gives the board most of its height, the bar and buttons beside it.
+    const Shape s = GetParam();
+    if (s.w > s.h) {
+      EXPECT_GE(board.h / static_cast<float>(s.h), 0.75f) << "the board is " << board.h << " px of " << s.h;
+      for (const Item& a : found)
+        EXPECT_TRUE(a.x >= board.x + board.w || a.x + a.w <= board.x) << a.path << " is not beside the board";
+    }
   }
   EXPECT_TRUE(Has("advert", "AdOverlay"));
   // Wide windows use their room: more level columns and more game cards side by side; a phone
