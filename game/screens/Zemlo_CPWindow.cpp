@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/puzzle/LevelScore.h"
@@ -25,6 +26,8 @@
 #include "game/shell/ProjectEntry.h"
 #include "game/ui/input/UtilsGameObject.h"
 #include "game/ui/input/UtilsUGUI.h"
+#include "game/ui/list/KelGrid.h"
+#include "game/ui/window/UIManager.h"
 
 ENG_REGISTER_COMPONENT(Zemlo_CPWindow)
 
@@ -46,6 +49,9 @@ constexpr float kTabMargin = 20;
 const eng::Color kTabTextColor{0.416f, 0.2f, 0, 1};
 const eng::Color kOpenTabTextColor{0.08f, 0.19f, 0.42f, 1};
 const eng::Color kLockedTabTextColor{0.24f, 0.29f, 0.37f, 1};
+// In a window wider than tall the cells grow at least this much, then as much more as makes whole
+// columns fill the width.
+constexpr float kWideCellGrowth = 1.25f;
 
 // A catalogue longer than the names table still numbers its levels.
 std::string NumberName(int level) {
@@ -160,6 +166,7 @@ void Zemlo_CPWindow::DoShow() {
     if (eng::RectTransform* view = packs_sv->viewRect(); view && view->rect().width != stripWidth_) PlacePackTabs();
   const int at = focus_ >= 0 && focus_ < levels ? focus_ : NextLevel();
   focus_ = -1;
+  FitGrid();
   // Cells are recycled as the list scrolls, so a catalogue of any length costs the same to show.
   if (sv) {
     sv->SetCount(levels);
@@ -337,7 +344,48 @@ float Zemlo_CPWindow::GridScrolled() const {
   return content ? content->anchoredPosition().y : 0.0f;
 }
 
+void Zemlo_CPWindow::DoScreenSizeChange() { FitGrid(); }
+
+void Zemlo_CPWindow::FitGrid() {
+  auto* gl = sv ? dynamic_cast<eng::GridLayoutGroup*>(sv->grid.get()) : nullptr;
+  KelGrid* kg = sv ? sv->kelGrid.get() : nullptr;
+  eng::RectTransform* view = sv ? sv->gameObject()->rectTransform() : nullptr;
+  if (gl == nullptr || kg == nullptr || view == nullptr) return;
+  if (!gridKept_) {
+    baseCell_ = gl->cellSize;
+    baseSpacing_ = gl->spacing;
+    baseMaxColumns_ = kg->maxColumns;
+    gridKept_ = true;
+  }
+  const UIManager& ui = UIManager::inst();
+  const float width = view->rect().width;
+  gridWidth_ = width;
+  float grow = 1.0f;
+  int columns = baseMaxColumns_;
+  const float step = baseCell_.x + baseSpacing_.x;
+  if (ui.ScreenWidth > ui.ScreenHeight && step > 0) {
+    // The room KelGrid gives the columns; a hair under the exact fill, so its floor keeps them all.
+    const float room = width - 2.f * kg->sideMargin + baseSpacing_.x;
+    columns = std::max(std::max(1, kg->columnLimit), static_cast<int>(std::floor(room / (step * kWideCellGrowth))));
+    grow = std::max(1.0f, room / (static_cast<float>(columns) * step) * 0.999f);
+  }
+  if (gl->cellSize == baseCell_ * grow && gl->spacing == baseSpacing_ * grow && kg->maxColumns == columns &&
+      sv->cellScale == grow)
+    return;
+  const int top = sv->IsRecycled() && sv->Count() > 0 ? sv->IndexInView(0) : -1;
+  gl->cellSize = baseCell_ * grow;
+  gl->spacing = baseSpacing_ * grow;
+  kg->maxColumns = columns;
+  sv->cellScale = grow;
+  if (top >= 0) {
+    sv->RefreshWindow();
+    sv->ScrollIndexToTop(top);
+  }
+}
+
 void Zemlo_CPWindow::LateUpdate() {
+  if (sv)
+    if (eng::RectTransform* view = sv->gameObject()->rectTransform(); view && view->rect().width != gridWidth_) FitGrid();
   if (!isShowing || packs_.empty()) return;
   if (packs_sv)
     if (eng::RectTransform* view = packs_sv->viewRect(); view && view->rect().width != stripWidth_) PlacePackTabs();

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "game/puzzle/LevelPacks.h"
 #include "game/screens/Zemlo_CPWindowAutoProduce.h"
 
@@ -34,6 +36,7 @@ class Zemlo_CPWindow : public Zemlo_CPWindowAutoProduce {
 
   void DoPauseKey() override;
   void LateUpdate() override;
+  void DoScreenSizeChange() override;
 
   // Slides in, opening at level `level`'s line and pack (the menu's Start passes NextLevel).
   void ShowAt(int level);
@@ -54,6 +57,9 @@ class Zemlo_CPWindow : public Zemlo_CPWindowAutoProduce {
 
  private:
   static std::string UIPath() { return "UI/zemlo_cpwindow"; }
+  // Sizes the level cells for the window: the phone's cells in a tall one; in a wide one, cells
+  // grown so that whole columns fill the width.
+  void FitGrid();
   void OnInitItem(ListItem* item);
   void OnDisplayItem(ListItem* item);
   void OnClickLevel(int i);
@@ -96,6 +102,11 @@ class Zemlo_CPWindow : public Zemlo_CPWindowAutoProduce {
   int focus_ = -1;          // the level ShowAt asked for, until DoShow uses it
   float followFrom_ = 0;    // grid scroll when the lit tab was last chosen
   float stripWidth_ = -1;   // strip width the slots were made for
+  float gridWidth_ = -1;    // grid width the cells were sized for
+  bool gridKept_ = false;   // the template's cell size, spacing and column cap below are kept
+  glm::vec2 baseCell_{150, 150};
+  glm::vec2 baseSpacing_{20, 24};
+  int baseMaxColumns_ = 10;
   float stripAt_ = 0;       // strip scroll the slots were handed packs for (NaN: hand again)
   float tabLeft_ = 0;       // where the first tab starts in the strip's content
   float tabWidth_ = 0;

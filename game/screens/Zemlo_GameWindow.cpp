@@ -75,6 +75,13 @@ constexpr float kPhoneButtonsOfTwo = 130.0f;
 constexpr float kPhoneButtonsOfFourOuter = 252.0f;  // restart, undo, redo, hint
 constexpr float kPhoneButtonsOfFourInner = 84.0f;
 constexpr float kTopBarIntroRise = 40.0f;  // the bar starts this far above the screen
+// A window wider than tall: the board fills most of the height on one side, and a column of the
+// phone's width beside it holds the bar at its top and the goal line and the button row at its foot.
+constexpr float kLandscapeBoardShare = 0.82f;  // of the design height, the board with its frame
+constexpr float kLandscapeColumn = 720.0f;
+constexpr float kLandscapeGap = 48.0f;          // between the board and the column, at least
+constexpr float kLandscapeButtonFoot = 118.0f;  // a round button's centre above its caption's foot
+constexpr float kLandscapeGoalAbove = 118.0f;   // the goal line's centre above the button row's
 }  // namespace layout
 
 std::string Tr(const std::string& key) { return LanguageManager::inst().GetTxt(key); }
@@ -586,6 +593,10 @@ void Zemlo_GameWindow::FitLayout() {
   UIManager& ui = UIManager::inst();
   const float w = static_cast<float>(ui.ScreenWidth > 0 ? ui.ScreenWidth : layout::kDesignWidth);
   const float h = static_cast<float>(ui.ScreenHeight > 0 ? ui.ScreenHeight : layout::kDesignHeight);
+  if (w > h && h >= layout::kDesignHeight) {
+    FitLandscape(w, h);
+    return;
+  }
   // A canvas at least the design height tall holds the phone column; only a shorter one (a scaler
   // that keeps the design width on a landscape window) needs the side-by-side placement.
   const bool wide = w > h && h < layout::kDesignHeight;
@@ -596,10 +607,12 @@ void Zemlo_GameWindow::FitLayout() {
   eng::RectTransform* top = rectOf(top_tw);
   const float topH = (top ? top->sizeDelta().y : layout::kTopBarHeight) * chrome;
   if (top) {
+    top->SetAnchors({0, 1}, {1, 1});
     top->SetLocalScale({chrome, chrome, 1});
     top->SetSizeDelta({w / chrome - w, top->sizeDelta().y});
   }
   if (auto* close = rectOf(btn_close)) {
+    close->SetAnchors({0, 1}, {0, 1});
     close->SetAnchoredPosition({layout::kCloseX * chrome, layout::kCloseY * chrome});
   }
   for (auto* tw : {btn_close_tw.get(), btn_restart_tw.get(), btn_tip_tw.get(), btn_undo_tw.get(), btn_redo_tw.get()})
@@ -687,5 +700,85 @@ void Zemlo_GameWindow::FitLayout() {
     const glm::vec3 rest = top->localPosition();
     top_tw->to = rest;
     top_tw->from = rest + glm::vec3(0, topH + layout::kTopBarIntroRise, 0);
+  }
+}
+
+void Zemlo_GameWindow::FitLandscape(float w, float h) {
+  auto rectOf = [](auto& ref) -> eng::RectTransform* { return ref ? ref->gameObject()->rectTransform() : nullptr; };
+  // The board as tall as the share allows, narrower only where the column would not fit beside it.
+  const float column = layout::kLandscapeColumn;
+  const float boardSide = layout::kBoardSide;
+  const float boardH = std::min(h * layout::kLandscapeBoardShare, w - column - 3.0f * layout::kLandscapeGap);
+  const float scale = std::max(boardH / boardSide, layout::kMinBoardScale);
+  const float side = boardSide * scale;
+  // Board and column share the width's surplus: a third at each edge and a third between them.
+  const float surplus = std::max(0.0f, w - side - column);
+  const float gap = std::max(layout::kLandscapeGap, surplus / 3.0f);
+  const float blockW = side + gap + column;
+  const float boardX = -blockW * 0.5f + side * 0.5f;
+  const float cx = blockW * 0.5f - column * 0.5f;
+  const float boardY = 0.0f;
+  const float colTop = boardY + side * 0.5f;
+  const float colBottom = boardY - side * 0.5f;
+  if (game) {
+    if (auto* rt = game->gameObject()->rectTransform()) {
+      rt->SetAnchoredPosition({boardX, boardY});
+      rt->SetLocalScale({scale, scale, 1});
+    }
+  }
+  if (screen_bg) {
+    const float cover = std::max(w / layout::kDesignWidth, h / layout::kDesignHeight);
+    screen_bg->SetSizeDelta({layout::kDesignWidth * cover, layout::kDesignHeight * cover});
+  }
+  if (eng::GameObject* back = BindChild("eff_back")) {
+    back->rectTransform()->SetAnchoredPosition({boardX, boardY});
+    back->rectTransform()->SetLocalScale({scale, scale, 1});
+  }
+  if (eng::GameObject* banner = BindChild("eff/banner")) {
+    banner->rectTransform()->SetAnchoredPosition({boardX, colTop - layout::kWideBannerDrop});
+    if (auto* fx = eff ? eff->GetComponent<Zemlo_WinEffect>() : nullptr) fx->bannerScale = 1.0f;
+  }
+
+  // The bar keeps its phone size at the column's top, the back button on its left end.
+  eng::RectTransform* top = rectOf(top_tw);
+  const float topH = top ? top->sizeDelta().y : layout::kTopBarHeight;
+  if (top) {
+    top->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    top->SetLocalScale({1, 1, 1});
+    top->SetSizeDelta({column, top->sizeDelta().y});
+    top->SetAnchoredPosition({cx, colTop});
+  }
+  if (auto* close = rectOf(btn_close)) {
+    close->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    close->SetAnchoredPosition({cx - column * 0.5f + layout::kCloseX, colTop + layout::kCloseY});
+  }
+  for (auto* tw : {btn_close_tw.get(), btn_restart_tw.get(), btn_tip_tw.get(), btn_undo_tw.get(), btn_redo_tw.get()})
+    if (tw) tw->to = {1, 1, 1};
+
+  // The button row at the column's foot, level with the board's bottom edge; the goal line above it.
+  const float y = colBottom + layout::kLandscapeButtonFoot;
+  eng::RectTransform* restart = rectOf(btn_restart);
+  eng::RectTransform* tip = rectOf(btn_tip);
+  eng::RectTransform* undo = rectOf(btn_undo);
+  eng::RectTransform* redo = rectOf(btn_redo);
+  if (undo && redo) {
+    if (restart) restart->SetAnchoredPosition({cx - layout::kPhoneButtonsOfFourOuter, y});
+    undo->SetAnchoredPosition({cx - layout::kPhoneButtonsOfFourInner, y});
+    redo->SetAnchoredPosition({cx + layout::kPhoneButtonsOfFourInner, y});
+    if (tip) tip->SetAnchoredPosition({cx + layout::kPhoneButtonsOfFourOuter, y});
+  } else {
+    if (restart) restart->SetAnchoredPosition({cx + (undo ? -layout::kPhoneButtonsOfThree : -layout::kPhoneButtonsOfTwo), y});
+    if (tip) tip->SetAnchoredPosition({cx + (undo ? layout::kPhoneButtonsOfThree : layout::kPhoneButtonsOfTwo), y});
+    if (undo) undo->SetAnchoredPosition({cx, y});
+  }
+  if (eng::GameObject* goal = BindChild("goal")) {
+    goal->SetActive(true);
+    goal->rectTransform()->SetAnchoredPosition({cx, y + layout::kLandscapeGoalAbove});
+  }
+  if (top && top_tw) {
+    const glm::vec3 rest = top->localPosition();
+    top_tw->to = rest;
+    // From above the screen's top edge, as on a phone.
+    top_tw->from = rest + glm::vec3(0, h * 0.5f - (colTop - topH) + layout::kTopBarIntroRise, 0);
   }
 }

@@ -86,8 +86,11 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
   // Sizes the background cells to the loaded level and respawns its cars; false without a level.
   bool LayoutLevel();
   // Fits the board and the buttons to the design space: a tall phone keeps the board between the
-  // title bar and a bottom row of buttons; a wide window puts the buttons beside the board.
+  // title bar and a bottom row of buttons; a window wider than tall gives the board most of the
+  // height and puts the bar and the buttons beside it (FitLandscape).
   void FitLayout();
+  // A window wider than tall (design units W x H): the board on the left, the bar and buttons beside it.
+  void FitLandscape(float w, float h);
   void EndIntroBlock();
   // The dialog's line on how the win went (the game stored the win before telling of it).
   void ShowWinText();

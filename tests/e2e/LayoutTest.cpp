@@ -139,10 +139,12 @@ class LayoutTest : public ::testing::TestWithParam<Shape> {
   }
 
   // Runs a script through the game at the test's shape; extra arguments after the usual ones.
-  void Run(const std::vector<std::string>& lines, const std::string& tag, const std::vector<std::string>& extra) {
+  // `size` overrides the shape's window size ("WxH").
+  void Run(const std::vector<std::string>& lines, const std::string& tag, const std::vector<std::string>& extra,
+           const std::string& size = "") {
     const Shape s = GetParam();
     std::vector<std::string> args = {"--headless",  "--draw-only-shots",
-                                     "--size",      std::to_string(s.w) + "x" + std::to_string(s.h),
+                                     "--size",      size.empty() ? std::to_string(s.w) + "x" + std::to_string(s.h) : size,
                                      "--lang",      s.lang,
                                      "--resources", (dir_ / "res").string(),
                                      "--data-dir",  (dir_ / ("data-" + tag)).string()};
@@ -202,6 +204,18 @@ class LayoutTest : public ::testing::TestWithParam<Shape> {
             lefts.insert(static_cast<int>(std::lround(i.x)));
         }
     return static_cast<int>(lefts.size());
+  }
+
+  // The smallest height, as a share of the window's, of the dump's items of `kind` whose path holds
+  // `part` (or, with `exact`, is it); 0 when there is none.
+  float HeightShare(const std::string& name, const std::string& part, const std::string& kind, int windowH,
+                    bool exact = false) const {
+    float least = 0;
+    for (const Item& i : UiOf(Dump(name))) {
+      const bool match = exact ? i.path == part : i.path.find(part) != std::string::npos;
+      if (match && (kind.empty() || i.kind == kind) && i.h > 0 && (least == 0 || i.h < least)) least = i.h;
+    }
+    return least / static_cast<float>(windowH);
   }
 
   bool Has(const std::string& name, const std::string& pathPart, const std::string& text = "") const {
@@ -325,6 +339,13 @@ TEST_P(LayoutTest, EveryScreenAndDialogFitsTheWindow) {
       for (std::size_t j = i + 1; j < found.size(); ++j)
         EXPECT_TRUE(apart(a, found[j])) << a.path << " and " << found[j].path << " overlap";
     }
+    // A window wider than tall gives the board most of its height, the bar and buttons beside it.
+    const Shape s = GetParam();
+    if (s.w > s.h) {
+      EXPECT_GE(board.h / static_cast<float>(s.h), 0.75f) << "the board is " << board.h << " px of " << s.h;
+      for (const Item& a : found)
+        EXPECT_TRUE(a.x >= board.x + board.w || a.x + a.w <= board.x) << a.path << " is not beside the board";
+    }
   }
   EXPECT_TRUE(Has("advert", "AdOverlay"));
   // Wide windows use their room: more level columns and more game cards side by side; a phone
@@ -342,6 +363,42 @@ TEST_P(LayoutTest, EveryScreenAndDialogFitsTheWindow) {
     EXPECT_GT(cards, 1);
   } else if (shape.w < shape.h) {
     EXPECT_EQ(cards, 1);
+  }
+
+  // Wider than tall: the level names are at least as tall a share of the window as on a 720 x 1280
+  // phone, and the win dialog's panel takes about the share it takes there.
+  if (shape.w > shape.h) {
+    std::vector<std::string> p;
+    p.push_back("wait 1.5");
+    p.push_back(std::string("tap-ui ") + kMenu + "/btn_start");
+    p.push_back("wait 1.5");
+    p.push_back("dump " + (dir_ / "phone-levels.json").string());
+    p.push_back("tap-ui UIEngine/windows/zemlo_cpwindow/sv/gird/item");
+    p.push_back("wait 1.5");
+    for (const auto& m : levels.solutions[0]) p.push_back(m);
+    p.push_back("wait 3");
+    p.push_back("dump " + (dir_ / "phone-win.json").string());
+    Run(p, "phone", {}, "720x1280");
+    if (HasFatalFailure()) return;
+    const char* const label = "zemlo_cpwindow/sv/gird/item";
+    const float phoneLabel = HeightShare("phone-levels", label, "text", 1280);
+    const float wideLabel = HeightShare("levels", label, "text", shape.h);
+    // The cells fill the width, edge to edge but for a margin.
+    float left = static_cast<float>(shape.w), right = 0;
+    for (const Item& i : UiOf(Dump("levels")))
+      if (const auto at = i.path.find(label); at != std::string::npos && i.kind == "button") {
+        const std::string rest = i.path.substr(at + std::string(label).size());
+        if (rest.empty() || (rest[0] == '[' && rest.find('/') == std::string::npos))
+          left = std::min(left, i.x), right = std::max(right, i.x + i.w);
+      }
+    EXPECT_GE(right - left, 0.9f * static_cast<float>(shape.w)) << "the cells span " << left << " to " << right;
+    ASSERT_GT(phoneLabel, 0) << "the phone's level select shows its names";
+    EXPECT_GE(wideLabel, phoneLabel) << "a level name is " << wideLabel * shape.h << " px of " << shape.h;
+    const std::string panel = "UIEngine/message/messageBox/panel";
+    const float phonePanel = HeightShare("phone-win", panel, "", 1280, true);
+    const float widePanel = HeightShare("win-dialog", panel, "", shape.h, true);
+    ASSERT_GT(phonePanel, 0) << "the phone's win dialog is up";
+    EXPECT_NEAR(widePanel, phonePanel, 0.1f * phonePanel) << "the dialog scales with the window";
   }
 
   // Four levels in a row: the rating prompt and the toast after the last.

@@ -3,6 +3,7 @@
 // screen, in both directions of the change.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -92,6 +93,68 @@ TEST_F(ResizeTest, ADragAfterTheScreenChangesShapeMovesTheCarAsFarAsTheFinger) {
   EXPECT_EQ(wide->height(), 720);
   EXPECT_EQ(final->width(), 720);
   EXPECT_EQ(final->height(), 1280);
+}
+
+// The level select and the puzzle screen, each turned from tall to wide and back: wide, the cells
+// span the width and the board takes most of the height; tall again, both are where they were.
+TEST_F(ResizeTest, TurningTheWindowLaysTheLevelSelectAndThePuzzleOutForEachShape) {
+  Play({"wait 1",
+        "tap 360 965",
+        "wait 1",
+        Dump("levels-tall.json"),
+        "resize 1280 720",
+        "wait 0.5",
+        Dump("levels-wide.json"),
+        "resize 720 1280",
+        "wait 0.5",
+        Dump("levels-tall-again.json"),
+        "tap 105 245",
+        "wait 2",
+        Dump("puzzle-tall.json"),
+        "resize 1280 720",
+        "wait 0.5",
+        Dump("puzzle-wide.json"),
+        "resize 720 1280",
+        "wait 0.5",
+        Dump("puzzle-tall-again.json"),
+        "quit"});
+  // The screen rect of the item at exactly that path; an empty array when it is not drawn.
+  auto rect = [this](const std::string& dump, const std::string& path) {
+    const nlohmann::json j = test::ReadDump(Path(dump));
+    if (j.contains("ui"))
+      for (const auto& e : j["ui"])
+        if (e.value("path", "") == path) return e["rect"];
+    return nlohmann::json::array();
+  };
+  // Two rects within half a pixel of each other.
+  auto same = [](const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.size() != 4 || b.size() != 4) return false;
+    for (std::size_t i = 0; i < 4; ++i)
+      if (std::abs(a[i].get<float>() - b[i].get<float>()) > 0.5f) return false;
+    return true;
+  };
+  const std::string cells = "UIEngine/windows/zemlo_cpwindow/sv/gird/item";
+  const auto first = rect("levels-wide.json", cells);
+  const auto tenth = rect("levels-wide.json", cells + "[9]");
+  ASSERT_EQ(first.size(), 4u) << "the level select is up";
+  ASSERT_EQ(tenth.size(), 4u);
+  EXPECT_GE(tenth[0].get<float>() + tenth[2].get<float>() - first[0].get<float>(), 0.9f * 1280)
+      << "wide, a line of cells spans the window";
+  for (const std::string& cell : {cells, cells + "[3]", cells + "[4]"})
+    EXPECT_TRUE(same(rect("levels-tall-again.json", cell), rect("levels-tall.json", cell)))
+        << cell << " is back where it was: " << rect("levels-tall-again.json", cell) << " for "
+        << rect("levels-tall.json", cell);
+
+  const std::string puzzle = "UIEngine/windows/zemlo_gamewindow/";
+  const auto board = rect("puzzle-wide.json", puzzle + "game/backdrop");
+  ASSERT_EQ(board.size(), 4u) << "the puzzle screen is up";
+  EXPECT_GE(board[3].get<float>(), 0.75f * 720) << "wide, the board takes most of the height";
+  for (const char* part : {"game/backdrop", "btn_restart", "btn_tip", "top", "btn_close", "goal"}) {
+    const auto tall = rect("puzzle-tall.json", puzzle + part);
+    EXPECT_EQ(tall.size(), 4u) << part;
+    EXPECT_TRUE(same(rect("puzzle-tall-again.json", puzzle + part), tall))
+        << part << " is back where it was: " << rect("puzzle-tall-again.json", puzzle + part) << " for " << tall;
+  }
 }
 
 }  // namespace

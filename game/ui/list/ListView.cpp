@@ -182,7 +182,8 @@ void ListView::PlaceCell(ListItem* item, int index, const Geometry& g) {
   const float y = g.start.y + static_cast<float>(index / g.columns) * g.step.y;
   // Anchored to the content's top-left corner, as the grid anchors its cells.
   rt->SetAnchors({0, 1}, {0, 1});
-  rt->SetSizeDelta(g.cell);
+  rt->SetSizeDelta(g.cell / cellScale);
+  if (rt->localScale().x != cellScale || rt->localScale().y != cellScale) rt->SetLocalScale({cellScale, cellScale, 1});
   rt->SetAnchoredPosition({x + g.cell.x * rt->pivot().x, -y - g.cell.y * (1.f - rt->pivot().y)});
 }
 

@@ -31,6 +31,9 @@ class ListView : public eng::Component {
   std::vector<eng::Ref<ListItem>> items;
   std::vector<eng::Ref<ListItem>> pools;
   int curIndex = -1;
+  // Recycled cells are drawn at this scale: the grid's cell size is what a cell covers on screen,
+  // and the cell's own rect is that divided by the scale, so its contents grow with it.
+  float cellScale = 1.0f;
 
   // One item per record, in order; the selection is kept.
   template <class T>

@@ -88,7 +88,9 @@ TEST_P(Zemlo_GameWindowScreenshotTest, Draws) {
     EXPECT_GE(r.yMin(), screen.yMin() - 1) << go->name();
     EXPECT_LE(r.yMax(), screen.yMax() + 1) << go->name();
   }
-  EXPECT_LE(board.yMax(), bar.yMin() + 1);
+  // Below the bar on a phone; beside it in a window wider than tall.
+  EXPECT_TRUE(board.yMax() <= bar.yMin() + 1 || board.xMax() <= bar.xMin() + 1 || board.xMin() >= bar.xMax() - 1)
+      << "the board runs under the bar";
   for (eng::GameObject* go : {win_->btn_restart->gameObject(), win_->btn_tip->gameObject()}) {
     const eng::Rect r = ScreenRect(go);
     const bool apart =
