@@ -42,7 +42,7 @@ constexpr float kNameMargin = 8;  // kept free on each side of the name box
 // Dark names on the bright cells: brown on the orange one to play, navy on the blue passed ones.
 const eng::Color kNameColor{0.416f, 0.2f, 0, 1};
 const eng::Color kPassedNameColor{0.08f, 0.19f, 0.42f, 1};
-const eng::Color kLockedNameColor{0.24f, 0.29f, 0.37f, 1};
+const eng::Color kLockedNameColor{0.2f, 0.25f, 0.32f, 1};
 // Pack tabs: the gap between two and the margin at either end of the strip.
 constexpr float kTabGap = 14;
 constexpr float kTabMargin = 20;
