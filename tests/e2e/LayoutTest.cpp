@@ -82,6 +82,8 @@ std::string Group(const std::string& path) {
   return path.substr(0, at);
 }
 
+bool InSettings(const std::string& path) { return path.find("zemlo_mainwindow/setting/") != std::string::npos; }
+
 float Overlap(float a0, float a1, float b0, float b1) { return std::min(a1, b1) - std::max(a0, b0); }
 
 class LayoutTest : public ::testing::TestWithParam<Shape> {
@@ -181,8 +183,10 @@ class LayoutTest : public ::testing::TestWithParam<Shape> {
         if (j == i || b.clipped) continue;
         const float ox = Overlap(a.x, a.x + a.w, b.x, b.x + b.w), oy = Overlap(a.y, a.y + a.h, b.y, b.y + b.h);
         if (ox <= 2 || oy <= 2) continue;
-        // Two texts of one screen; a shadow copy of the same string is meant to lie under it.
-        if (j > i && b.kind == "text" && a.text != b.text && Group(a.path) == Group(b.path))
+        // Two texts of one screen; a shadow copy of the same string is meant to lie under it. The
+        // menu's settings panel lies over the menu behind its dimmed backdrop, hiding what is under it.
+        if (j > i && b.kind == "text" && a.text != b.text && Group(a.path) == Group(b.path) &&
+            InSettings(a.path) == InSettings(b.path))
           ADD_FAILURE() << name << ": texts overlap: " << a.path << " '" << a.text << "' and " << b.path << " '"
                         << b.text << "'";
         if (toast && b.kind == "button" && Group(b.path) != Group(a.path))
