@@ -6,6 +6,7 @@
 #include "game/puzzle/ShakeManager.h"
 #include "game/puzzle/ZemloGame.h"
 #include "game/puzzle/Zemlo_TipManager.h"
+#include "game/screens/Zemlo_AboutUsWindow.h"
 #include "game/screens/Zemlo_MoreWindow.h"
 #include "game/services/LanguageManager.h"
 #include "game/services/SoundManager.h"
@@ -84,6 +85,11 @@ void SettingConponent::Init(bool isHide) {
   if (btnMore) {
     btnMore->OnClick = [](eng::GameObject*) {
       if (Zemlo_MoreWindow* more = Zemlo_MoreWindow::inst()) more->ShowByTransform();
+    };
+  }
+  if (btnAbout) {
+    btnAbout->OnClick = [](eng::GameObject*) {
+      if (Zemlo_AboutUsWindow* about = Zemlo_AboutUsWindow::inst()) about->ShowByTransform();
     };
   }
   if (btnClose) btnClose->OnClick = [this](eng::GameObject*) { Hide(true); };

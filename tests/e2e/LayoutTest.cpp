@@ -1,5 +1,5 @@
 // Every screen and dialog at phone, wide, ultra-wide and square window sizes, in each language,
-// through the real game binary: a script walks the menu, the about screen, the settings, more games (with entries
+// through the real game binary: a script walks the menu, the settings, the about screen, more games (with entries
 // served by a loopback cross-promotion server, in Chinese and Latin text outside the shipped
 // texts), the level select, the puzzle with its hint, the simulated advert, the win celebration and
 // dialog, the rating prompt and the "cleared every level" toast, dumping the state at each. From the
@@ -251,12 +251,12 @@ TEST_P(LayoutTest, EveryScreenAndDialogFitsTheWindow) {
   a.push_back("wait 1");
   a.push_back("wait-net");  // the served catalogue is in before the screens are looked at
   Snap(a, "menu", 1.0);
-  a.push_back("show-window Zemlo_AboutUsWindow");  // no button leads there
+  a.push_back(std::string("tap-ui ") + kMenu + "/menu/set");
+  Snap(a, "settings", 1.0);
+  a.push_back(std::string("tap-ui ") + kMenu + "/setting/fit/panel/btnAbout");
   Snap(a, "about", 1.0);
   a.push_back("key back");
   a.push_back("wait 1");
-  a.push_back(std::string("tap-ui ") + kMenu + "/menu/set");
-  Snap(a, "settings", 1.0);
   a.push_back(std::string("tap-ui ") + kMenu + "/setting/fit/panel/btnMore");
   Snap(a, "more", 1.5);
   a.push_back("key back");

@@ -104,4 +104,18 @@ TEST_F(SettingsTest, TheLanguageChosenInSettingsSurvivesARestart) {
   EXPECT_EQ(Settings("forced.json").value("language", ""), "en");
 }
 
+// About opens from the settings with a slide, and the back key slides back to the settings, still open.
+TEST_F(SettingsTest, AboutOpensFromTheSettingsAndBackReturnsToThem) {
+  Play({"wait 1", "tap-ui UIEngine/windows/zemlo_mainwindow/menu/set", "wait 1", "tap-ui " + kPanel + "/btnAbout",
+        "wait 0.1", Dump("sliding.json"), "wait 1", Dump("about.json"), "key back", "wait 1", Dump("back.json"),
+        "quit"});
+  EXPECT_EQ(Game("about.json").value("window", ""), "Zemlo_AboutUsWindow");
+  const std::string title = "UIEngine/windows/zemlo_aboutuswindow/panel/header/title";
+  EXPECT_EQ(TextAt("about.json", title), "Contact Us");
+  // A moment in, the screen is still on its way across.
+  EXPECT_GT(std::abs(RectAt("sliding.json", title)[0] - RectAt("about.json", title)[0]), 50.f);
+  EXPECT_EQ(Game("back.json").value("window", ""), "Zemlo_MainWindow");
+  EXPECT_TRUE(Settings("back.json").value("open", false)) << "the settings are still open under about";
+}
+
 }  // namespace
