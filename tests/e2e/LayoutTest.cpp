@@ -1,10 +1,11 @@
 // Every screen and dialog at phone, wide, ultra-wide and square window sizes, in each language,
-// through the real game binary: a script walks the menu, the settings, the about screen, more games (with entries
-// served by a loopback cross-promotion server, in Chinese and Latin text outside the shipped
-// texts), the level select, the puzzle with its hint, the simulated advert, the win celebration and
-// dialog, the rating prompt and the "cleared every level" toast, dumping the state at each. From the
-// dumps' "ui" lists: no text or button leaves the screen, no text is cut off or misses a glyph, no
-// two texts of one screen or dialog overlap, and a toast covers no button.
+// through the real game binary: a script walks the menu, the settings, the about screen, more games
+// (with entries served by a loopback cross-promotion server, in Chinese and Latin text outside the
+// shipped texts), the leaderboard, the level select, the puzzle with its hint, the simulated
+// advert, the win celebration and dialog, the rating prompt and the "cleared every level" toast,
+// dumping the state at each. From the dumps' "ui" lists: no text or button leaves the screen, no
+// text is cut off or misses a glyph, no two texts of one screen or dialog overlap, and a toast
+// covers no button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -263,6 +264,10 @@ TEST_P(LayoutTest, EveryScreenAndDialogFitsTheWindow) {
   a.push_back("wait 1");
   a.push_back(std::string("tap-ui ") + kMenu + "/setting/fit/panel/btnClose");
   a.push_back("wait 1");
+  a.push_back(std::string("tap-ui ") + kMenu + "/menu/rank");
+  Snap(a, "leaderboard", 1.0);
+  a.push_back("key back");
+  a.push_back("wait 1");
   a.push_back(std::string("tap-ui ") + kMenu + "/btn_start");
   Snap(a, "levels", 1.5);
   a.push_back("tap-ui UIEngine/windows/zemlo_cpwindow/sv/gird/item");
@@ -288,6 +293,7 @@ TEST_P(LayoutTest, EveryScreenAndDialogFitsTheWindow) {
   // Each step reached its screen.
   EXPECT_TRUE(Has("about", "zemlo_aboutuswindow"));
   EXPECT_TRUE(Has("settings", "/setting/fit/panel"));
+  EXPECT_TRUE(Has("leaderboard", "zemlo_rankwindow/panel/note"));
   EXPECT_TRUE(Has("more", "zemlo_morewindow/sv/gird/item", served)) << "more games shows the served entries";
   EXPECT_TRUE(Has("levels", "zemlo_cpwindow/sv/gird/item[9]"));
   EXPECT_TRUE(Has("puzzle-hint", "zemlo_gamewindow/game"));
