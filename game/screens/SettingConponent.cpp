@@ -11,6 +11,7 @@
 #include "game/services/LanguageManager.h"
 #include "game/services/SoundManager.h"
 #include "game/shell/GameStateDump.h"
+#include "game/shell/ReducedMotion.h"
 #include "game/ui/input/UtilsUGUI.h"
 
 ENG_REGISTER_COMPONENT(SettingConponent)
@@ -47,6 +48,8 @@ void SettingConponent::Fields(eng::FieldVisitor& v) {
   v("hasShock", hasShock);
   v("noShock", noShock);
   v("noShock2", noShock2);
+  v("hasMotion", hasMotion);
+  v("noMotion", noMotion);
   v("hasReplay", hasReplay);
   v("noReplay", noReplay);
   v("top", top);
@@ -55,6 +58,7 @@ void SettingConponent::Fields(eng::FieldVisitor& v) {
   v("btnSe", btnSe);
   v("btnShock", btnShock);
   v("btnReplay", btnReplay);
+  v("btnMotion", btnMotion);
   v("btnLang", btnLang);
   v("btnMore", btnMore);
   v("btnAbout", btnAbout);
@@ -82,6 +86,7 @@ void SettingConponent::Init(bool isHide) {
   if (btnSe) btnSe->OnClick = [this](eng::GameObject*) { ToggleSound(); };
   if (btnShock) btnShock->OnClick = [this](eng::GameObject*) { ToggleShake(); };
   if (btnReplay) btnReplay->OnClick = [this](eng::GameObject*) { ToggleReplay(); };
+  if (btnMotion) btnMotion->OnClick = [this](eng::GameObject*) { ToggleMotion(); };
   if (btnMore) {
     btnMore->OnClick = [](eng::GameObject*) {
       if (Zemlo_MoreWindow* more = Zemlo_MoreWindow::inst()) more->ShowByTransform();
@@ -107,6 +112,8 @@ void SettingConponent::Init(bool isHide) {
          {"effects", SoundOn()},
          {"musicPlaying", sound != nullptr && sound->bgm && sound->bgm->isPlaying()},
          {"vibration", ShakeManager::inst().IsOpenShake()},
+         {"reduceMotion", ReducedMotion::On()},
+         {"reduceMotionChosen", ReducedMotion::Chosen()},
          {"language", LanguageTag(lan.languageType())},
          {"languageChoice", lan.FollowsDevice() ? "device" : LanguageTag(lan.languageType())}};
   });
@@ -117,9 +124,11 @@ void SettingConponent::Show() {
   FreshSound();
   FreshShake();
   FreshReplay();
+  FreshMotion();
   FreshLanguage();
   if (twIn) {
     SetActive(top.get(), true);
+    ReducedMotion::Fit(twIn.get());
     twIn->Restart(true);
   }
 }
@@ -130,6 +139,7 @@ void SettingConponent::Hide(bool isTween) {
     return;
   }
   SetActive(top.get(), true);
+  ReducedMotion::Fit(twOut.get());
   twOut->Restart(true);
 }
 
@@ -206,4 +216,15 @@ void SettingConponent::FreshReplay() {
   const bool on = Zemlo_TipManager::ReplayFromStart();
   SetActive(hasReplay.get(), on);
   SetActive(noReplay.get(), !on);
+}
+
+void SettingConponent::ToggleMotion() {
+  ReducedMotion::Set(!ReducedMotion::On());
+  FreshMotion();
+}
+
+void SettingConponent::FreshMotion() {
+  const bool on = ReducedMotion::On();
+  SetActive(hasMotion.get(), on);
+  SetActive(noMotion.get(), !on);
 }

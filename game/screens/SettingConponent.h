@@ -1,7 +1,7 @@
 #pragma once
 // The main menu's settings panel: a music switch, a sound-effects switch, a vibration switch, a
 // "replay from the start" switch for hints (a bought hint puts the cars back and replays the stored
-// solution, instead of going on from the board as it stands), the language (the device's or one
+// solution, instead of going on from the board as it stands), "reduce motion", the language (the device's or one
 // chosen, each named in its own script), buttons to the more-games and about screens, and a close
 // button. It grows in and shrinks out with
 // two scale tweens on the same object; `top` masks input while either plays. Each indicator shows
@@ -25,6 +25,8 @@ class SettingConponent : public eng::Component {
   eng::Ref<eng::GameObject> hasShock;
   eng::Ref<eng::GameObject> noShock;
   eng::Ref<eng::GameObject> noShock2;
+  eng::Ref<eng::GameObject> hasMotion;
+  eng::Ref<eng::GameObject> noMotion;
   eng::Ref<eng::GameObject> hasReplay;
   eng::Ref<eng::GameObject> noReplay;
   eng::Ref<eng::GameObject> top;
@@ -33,6 +35,7 @@ class SettingConponent : public eng::Component {
   eng::Ref<KelButton> btnSe;
   eng::Ref<KelButton> btnShock;
   eng::Ref<KelButton> btnReplay;
+  eng::Ref<KelButton> btnMotion;
   eng::Ref<KelButton> btnLang;
   eng::Ref<KelButton> btnMore;
   eng::Ref<KelButton> btnAbout;
@@ -51,6 +54,8 @@ class SettingConponent : public eng::Component {
   void ToggleSound();
   void ToggleShake();
   void ToggleReplay();
+  // Less motion on or off; the device's preference until the player first chooses.
+  void ToggleMotion();
   // The next language choice: the device's, 简体中文, 繁體中文, English, and round again.
   void NextLanguage();
   // The current choice's name as the language button shows it.
@@ -61,4 +66,5 @@ class SettingConponent : public eng::Component {
   void FreshLanguage();
   void FreshShake();
   void FreshReplay();
+  void FreshMotion();
 };

@@ -1,6 +1,6 @@
 // The settings panel through the real game binary: the music and effects switches on a store of the
-// one-switch days, and the language chosen in the panel, kept for the next launch (a language given
-// on the command line still wins).
+// one-switch days, the language chosen in the panel, kept for the next launch (a language given on
+// the command line still wins), about reached from the panel, and less motion.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -116,6 +116,41 @@ TEST_F(SettingsTest, AboutOpensFromTheSettingsAndBackReturnsToThem) {
   EXPECT_GT(std::abs(RectAt("sliding.json", title)[0] - RectAt("about.json", title)[0]), 50.f);
   EXPECT_EQ(Game("back.json").value("window", ""), "Zemlo_MainWindow");
   EXPECT_TRUE(Settings("back.json").value("open", false)) << "the settings are still open under about";
+}
+
+// With "reduce motion" on (chosen in the panel, kept for the next launch) a screen is simply there
+// instead of sliding in, and a win shows no confetti; with it off both move as before.
+TEST_F(SettingsTest, ReduceMotionStopsTheSlideAndTheConfettiAndIsKept) {
+  for (const bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+    std::filesystem::remove_all(Path("data"));
+    if (reduce)
+      Play({"wait 1", "tap-ui UIEngine/windows/zemlo_mainwindow/menu/set", "wait 1", "tap-ui " + kPanel + "/motion/btnMotion",
+            "wait 0.2", Dump("chosen.json"), "quit"});
+    Play({"wait 1", Dump("start.json"), "tap-ui UIEngine/windows/zemlo_mainwindow/btn_start", "wait 0.1",
+          Dump("sliding.json"), "wait 1", Dump("levels.json"), "tap 105 245", "wait 2", "drag-car 0 3 1", "wait 0.5",
+          Dump("won.json"), "quit"});
+    const nlohmann::json start = Settings("start.json");
+    EXPECT_EQ(start.value("reduceMotion", !reduce), reduce) << start.dump();
+    EXPECT_EQ(start.value("reduceMotionChosen", !reduce), reduce);
+    const std::string cell = "UIEngine/windows/zemlo_cpwindow/sv/gird/item";
+    const float moved = std::abs(RectAt("sliding.json", cell)[0] - RectAt("levels.json", cell)[0]);
+    EXPECT_EQ(Game("levels.json").value("window", ""), "Zemlo_CPWindow");
+    if (reduce)
+      EXPECT_LT(moved, 1.f) << "the level select is in place at once";
+    else
+      EXPECT_GT(moved, 50.f) << "the level select slides in";
+    EXPECT_TRUE(Game("won.json").value("won", false));
+    int confetti = 0;
+    const nlohmann::json won = test::ReadDump(Path("won.json"));
+    for (const auto& e : won.value("ui", nlohmann::json::array()))
+      if (e.value("path", "").find("/eff/") != std::string::npos && e.value("path", "").find("confetti") != std::string::npos)
+        ++confetti;
+    if (reduce)
+      EXPECT_EQ(confetti, 0);
+    else
+      EXPECT_GT(confetti, 0);
+  }
 }
 
 }  // namespace
