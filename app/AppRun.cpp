@@ -39,6 +39,7 @@
 #include "game/puzzle/ProofWorker.h"
 #include "game/puzzle/ZemloScriptHooks.h"
 #include "game/screens/ZemloScreenHooks.h"
+#include "game/services/LanguageManager.h"
 #include "game/root/ZemloStart.h"
 
 namespace {
@@ -171,7 +172,10 @@ int RunApp(const AppOptions& opt) {
     return 1;
   }
   eng::Resources::SetRoot(*resources.found);
-  if (!opt.lang.empty()) eng::SetSystemLanguageOverride(opt.lang);
+  if (!opt.lang.empty()) {
+    eng::SetSystemLanguageOverride(opt.lang);
+    LanguageManager::SetCommandLineLanguage(true);
+  }
   if (opt.seed) eng::Random::Seed(*opt.seed);
 
   // Developer commands act on the catalogue the game would play.

@@ -25,7 +25,7 @@ const char* UsageText() {
          "  --resources DIR       resources folder (default: ../share/zemlo/resources beside the\n"
          "                        program, else the source tree's resources/ for a build folder)\n"
          "  --catalogue FILE      play this level catalogue instead of the shipped one\n"
-         "  --lang zh-CN|zh-TW|en language, instead of the device's\n"
+         "  --lang zh-CN|zh-TW|en language, instead of the device's (and of one chosen in the settings)\n"
          "  --today YYYY-MM-DD    the daily puzzle's date, instead of the device clock's\n"
          "  --level CODE          open the level of this share code in play at start-up\n"
          "  --promo-server URL    fetch the more-games catalogue from this server (http or https)\n"

@@ -22,6 +22,9 @@ class Platform {
   // something newer from another program.
   virtual const std::string& CopiedText() const = 0;
   virtual const std::vector<std::string>& requests() const = 0;
+  // Whether the player asked the device for less motion on screen (a browser's
+  // prefers-reduced-motion); false where the device has no such setting or it cannot be read cheaply.
+  virtual bool PrefersReducedMotion() const { return false; }
 };
 
 // Records every request as "vibrate <ms>", "openurl <url>", "share <text> <url>", "clipboard <text>"

@@ -12,6 +12,8 @@ class SocialManager : public SingerObject<SocialManager> {
 
   void Init() {}
   void OpenLeaderboard() {}
+  // Whether a platform game service shows leaderboards here; no build of this game has one yet.
+  bool HasLeaderboardService() const { return false; }
   void OpenAchievenments() {}
   // Logs "发送排行榜:<score>"; the key is not read.
   void ReportLeaderboard(const std::string& key, int score);

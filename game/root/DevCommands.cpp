@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> KnownKeys() {
   std::vector<std::string> keys;
   for (const char* suffix : {"_IsFirstEntry", "_IsFirstGame", "_record", "_prev", "_IsOpenShake", "_Moneys",
-                             "_languageType", "_IsOpenSe", "_IsOpenBGM", "_cache"})
+                             "_languageType", "_IsOpenSe", "_IsOpenBGM", "_IsOpenSfx", "_IsOpenMusic", "_cache"})
     keys.push_back(GameSettings::Key(suffix));
   keys.push_back("isNoShowedStar");
   return keys;

@@ -62,7 +62,7 @@ void NotSavingToast(ZemloEntry&) {
 
 void Music(ZemloEntry&) {
   if (SoundManager* sound = SoundManager::inst()) {
-    sound->IsOneToggle = true;
+    sound->UseSplitSwitches();
     sound->PlayBgm(SoundClassify::BGMType::BGM1);
   }
 }

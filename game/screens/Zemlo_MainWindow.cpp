@@ -13,6 +13,7 @@
 #include "game/screens/Zemlo_CPWindow.h"
 #include "game/screens/Zemlo_EditorWindow.h"
 #include "game/screens/Zemlo_GameWindow.h"
+#include "game/screens/Zemlo_RankWindow.h"
 #include "game/services/KelLanguageComponent.h"
 #include "game/services/LanguageManager.h"
 #include "game/ui/input/UtilsUGUI.h"
@@ -88,7 +89,15 @@ void Zemlo_MainWindow::DoInit() {
     };
   }
   if (help) help->OnClick = [this](eng::GameObject*) { OpenHelp(); };
-  if (rank) rank->OnClick = [](eng::GameObject*) { SocialManager::inst().OpenLeaderboard(); };
+  if (rank) {
+    // Without a platform game service the player's own results stand in for the board.
+    rank->OnClick = [](eng::GameObject*) {
+      if (SocialManager::inst().HasLeaderboardService())
+        SocialManager::inst().OpenLeaderboard();
+      else if (Zemlo_RankWindow* board = Zemlo_RankWindow::inst())
+        board->ShowByTransform();
+    };
+  }
   if (mark) mark->OnClick = [this](eng::GameObject*) { RateToShop(); };
   if (set) set->OnClick = [this](eng::GameObject*) { showSetting(); };
   // The label reads "continue" from the first passed level on, also while a level is played above.

@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "game/shell/ReducedMotion.h"
 
 ENG_REGISTER_COMPONENT(Zemlo_WinEffect)
 
@@ -45,6 +46,9 @@ void Zemlo_WinEffect::Scatter(Piece& p, bool fromTop) const {
 void Zemlo_WinEffect::OnEnable() {
   if (backdrop) backdrop->SetActive(true);
   t_ = 0;
+  calm_ = ReducedMotion::On();
+  for (const auto& c : confetti)
+    if (c) c->gameObject()->SetActive(!calm_);
   pieces_.assign(confetti.size(), Piece{});
   for (auto& p : pieces_) Scatter(p, false);
   Update();
@@ -57,6 +61,19 @@ void Zemlo_WinEffect::OnDisable() {
 void Zemlo_WinEffect::Update() {
   const float dt = eng::Time::deltaTime();
   t_ += dt;
+  if (calm_) {
+    if (rays) {
+      rays->SetLocalEulerAngles({0, 0, 0});
+      rays->SetLocalScale({1, 1, 1});
+    }
+    if (banner) banner->SetLocalScale({bannerScale, bannerScale, 1});
+    for (const auto& s : sparkles)
+      if (s) {
+        s->SetLocalScale({1, 1, 1});
+        s->SetLocalEulerAngles({0, 0, 0});
+      }
+    return;
+  }
   const float pop = popTime > 0 ? std::min(1.0f, t_ / popTime) : 1.0f;
   // A little overshoot makes the pop read as a burst.
   const float grow = pop < 1.0f ? pop * (1.15f - 0.15f * pop) : 1.0f;

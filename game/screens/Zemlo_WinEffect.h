@@ -1,6 +1,8 @@
 #pragma once
 // The win celebration on the puzzle screen's "eff": turning rays behind the board, twinkling
-// sparkles and a shower of confetti. It starts over each time its object is activated.
+// sparkles and a shower of confetti. It starts over each time its object is activated. With less
+// motion (ReducedMotion) the rays, banner and sparkles stand still at their full size and there is
+// no confetti.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -35,5 +37,6 @@ class Zemlo_WinEffect : public eng::Component {
   };
   void Scatter(Piece& p, bool fromTop) const;
   float t_ = 0;
+  bool calm_ = false;
   std::vector<Piece> pieces_;
 };

@@ -14,6 +14,11 @@ const std::vector<std::string> LanguageManager::languageTitle = {"简体中文",
 namespace {
 const char* kSuffix = "_languageType";
 
+bool& CommandLineLanguage() {
+  static bool given = false;
+  return given;
+}
+
 LanguageManager::LanguageType FromNumber(int n, LanguageManager::LanguageType fallback) {
   if (n < 0 || n > 2) {
     eng::Log::Error("stored language " + std::to_string(n) + " is not a language; using the device's");
@@ -28,7 +33,8 @@ void LanguageManager::Init() {
   isInit = true;
   LanguageChecker::inst().Init();
   _languageType = LanguageChecker::inst().lt;
-  if (eng::Engine* e = eng::Engine::Current()) {
+  eng::Engine* e = CommandLineLanguage() ? nullptr : eng::Engine::Current();
+  if (e != nullptr) {
     auto& store = e->store();
     const std::string key = GameSettings::Key(kSuffix);
     if (store.HasKey(key)) {
@@ -44,6 +50,24 @@ void LanguageManager::Init() {
 void LanguageManager::languageType(LanguageType value) {
   _languageType = value;
   if (eng::Engine* e = eng::Engine::Current()) e->store().SetInt(GameSettings::Key(kSuffix), static_cast<int>(value));
+  Apply(value);
+}
+
+void LanguageManager::SetCommandLineLanguage(bool given) { CommandLineLanguage() = given; }
+
+bool LanguageManager::FollowsDevice() const {
+  eng::Engine* e = eng::Engine::Current();
+  return e == nullptr || !e->store().HasKey(GameSettings::Key(kSuffix));
+}
+
+void LanguageManager::FollowDevice() {
+  if (eng::Engine* e = eng::Engine::Current()) e->store().DeleteKey(GameSettings::Key(kSuffix));
+  LanguageChecker::inst().Init();
+  Apply(LanguageChecker::inst().lt);
+}
+
+void LanguageManager::Apply(LanguageType value) {
+  _languageType = value;
   UtilsEvent::Excute(OnLanguageChange);
   EventDispatcher::inst().DispatchEvent(EventKey::OnLanguageChange);
   EventDispatcher::inst().DispatchEvent(OnLanguageChangeKey);

@@ -23,12 +23,19 @@ class LanguageManager : public SingerObject<LanguageManager> {
   // Titles for a language picker, in this order; nothing in this game reads them.
   static const std::vector<std::string> languageTitle;
 
-  // Builds the key map and picks the language (stored choice, else the device's), once.
+  // Builds the key map and picks the language (stored choice, else the device's), once. A language
+  // given on the command line (--lang, see SetCommandLineLanguage) wins over the stored choice.
   void Init();
   LanguageType languageType() const { return _languageType; }
   // Switches the language: stores it, calls OnLanguageChange, then dispatches "OnLanguageChange"
   // and "OnLanguageChangeKey". Runs in full even when the value does not change.
   void languageType(LanguageType value);
+  // The device language was named on the command line: it wins over a stored choice.
+  static void SetCommandLineLanguage(bool given);
+  // The player's choice: none stored means the device's language is followed.
+  bool FollowsDevice() const;
+  // Forgets the stored choice and switches to the device's language, raising the same events.
+  void FollowDevice();
 
   std::string GetTxt(const std::string& key);
   // Without Init: called before it, nothing is found.
@@ -36,5 +43,6 @@ class LanguageManager : public SingerObject<LanguageManager> {
   std::string GetTxt(const KelLanguageComponent* lanCom) const;
 
  private:
+  void Apply(LanguageType value);
   LanguageType _languageType = LanguageType::EN;
 };

@@ -23,6 +23,7 @@ void SoundManager::Fields(eng::FieldVisitor& v) {
 
 void SoundManager::Init(bool isOneToggle) {
   ses.clear();
+  split_ = false;
   IsOneToggle = isOneToggle;
   isOpenSe = Store().GetInt(GameSettings::Key("_IsOpenSe"), 1) == 1;
   isOpenBGM = Store().GetInt(GameSettings::Key("_IsOpenBGM"), 1) == 1;
@@ -31,6 +32,23 @@ void SoundManager::Init(bool isOneToggle) {
   bgm->loop = true;
   gameObject()->DontDestroyOnLoad();
 }
+
+void SoundManager::UseSplitSwitches() {
+  IsOneToggle = false;
+  split_ = true;
+  auto& store = Store();
+  const std::string sfxKey = GameSettings::Key("_IsOpenSfx"), musicKey = GameSettings::Key("_IsOpenMusic");
+  const bool old = store.GetInt(GameSettings::Key("_IsOpenSe"), 1) == 1;
+  if (!store.HasKey(sfxKey) || !store.HasKey(musicKey)) {
+    isOpenSe = isOpenBGM = old;
+    return;
+  }
+  isOpenSe = store.GetInt(sfxKey, 1) == 1;
+  isOpenBGM = store.GetInt(musicKey, 1) == 1;
+  if (old != (isOpenSe || isOpenBGM)) isOpenSe = isOpenBGM = old;
+}
+
+void SoundManager::WriteOneSwitchKey() { Store().SetInt(GameSettings::Key("_IsOpenSe"), isOpenSe || isOpenBGM ? 1 : 0); }
 
 void SoundManager::PlaySe(SoundClassify::SeType type) {
   if (!isOpenSe) return;
@@ -69,6 +87,12 @@ void SoundManager::StopBgm() {
 
 void SoundManager::IsOpenSe(bool value) {
   isOpenSe = value;
+  if (split_) {
+    Store().SetInt(GameSettings::Key("_IsOpenSfx"), value ? 1 : 0);
+    Store().SetInt(GameSettings::Key("_IsOpenMusic"), isOpenBGM ? 1 : 0);
+    WriteOneSwitchKey();
+    return;
+  }
   Store().SetInt(GameSettings::Key("_IsOpenSe"), value ? 1 : 0);
   if (IsOneToggle) {
     if (value) PlayBgmPrev();
@@ -82,7 +106,13 @@ void SoundManager::IsOpenBGM(bool value) {
     return;
   }
   isOpenBGM = value;
-  Store().SetInt(GameSettings::Key("_IsOpenBGM"), value ? 1 : 0);
+  if (split_) {
+    Store().SetInt(GameSettings::Key("_IsOpenMusic"), value ? 1 : 0);
+    Store().SetInt(GameSettings::Key("_IsOpenSfx"), isOpenSe ? 1 : 0);
+    WriteOneSwitchKey();
+  } else {
+    Store().SetInt(GameSettings::Key("_IsOpenBGM"), value ? 1 : 0);
+  }
   if (value) PlayBgmPrev();
   else StopBgm();
 }

@@ -3,6 +3,12 @@
 // looping music source. With IsOneToggle one switch, the effects switch, governs both. Switches live
 // in the store under "<product>_IsOpenSe" and "<product>_IsOpenBGM" (1 on; absent reads as on; any
 // other value reads as off). The scene object survives scene changes.
+//
+// With UseSplitSwitches music and effects have a switch each, kept under "<product>_IsOpenMusic" and
+// "<product>_IsOpenSfx". A store of the one-switch days has only "_IsOpenSe", which then sets both.
+// Every change also writes "_IsOpenSe" (on while either is on), so a one-switch build reads the
+// player's wish for sound; when that key no longer agrees with the two, a one-switch build changed
+// it since, and it sets both again.
 #include <memory>
 #include <vector>
 
@@ -21,6 +27,9 @@ class SoundManager : public SingerMonoObject<SoundManager> {
   void Fields(eng::FieldVisitor& v) override;
 
   void Init(bool isOneToggle);
+  // Separate switches for music and effects from now on, read from the store as above.
+  void UseSplitSwitches();
+  bool SplitSwitches() const { return split_; }
   void PlaySe(SoundClassify::SeType type);
   void PlaySe(const std::shared_ptr<eng::AudioClip>& ac);
   void PlayBgm(SoundClassify::BGMType type);
@@ -36,5 +45,7 @@ class SoundManager : public SingerMonoObject<SoundManager> {
 
  private:
   void PlayBgmPrev() { PlayBgm(_type); }
+  void WriteOneSwitchKey();
+  bool split_ = false;
   SoundClassify::BGMType _type = SoundClassify::BGMType::BGM1;
 };

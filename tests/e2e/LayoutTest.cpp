@@ -1,10 +1,11 @@
 // Every screen and dialog at phone, wide, ultra-wide and square window sizes, in each language,
-// through the real game binary: a script walks the menu, the about screen, the settings, more games (with entries
-// served by a loopback cross-promotion server, in Chinese and Latin text outside the shipped
-// texts), the level select with its pack strip and a pack tapped, the puzzle with its hint, the simulated advert, the win celebration and
-// dialog, the rating prompt and the "cleared every level" toast, dumping the state at each. From the
-// dumps' "ui" lists: no text or button leaves the screen, no text is cut off or misses a glyph, no
-// two texts of one screen or dialog overlap, and a toast covers no button.
+// through the real game binary: a script walks the menu, the settings, the about screen, more games
+// (with entries served by a loopback cross-promotion server, in Chinese and Latin text outside the
+// shipped texts), the leaderboard, the level select with its pack strip and a pack tapped, the
+// puzzle with its hint, the simulated advert, the win celebration and dialog, the rating prompt and
+// the last level's dialog, dumping the state at each. From the dumps' "ui" lists: no text or button
+// leaves the screen, no text is cut off or misses a glyph, no two texts of one screen or dialog
+// overlap, and a toast covers no button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,6 +82,8 @@ std::string Group(const std::string& path) {
   for (int i = 0; i < 3 && at != std::string::npos; ++i) at = path.find('/', at + 1);
   return path.substr(0, at);
 }
+
+bool InSettings(const std::string& path) { return path.find("zemlo_mainwindow/setting/") != std::string::npos; }
 
 float Overlap(float a0, float a1, float b0, float b1) { return std::min(a1, b1) - std::max(a0, b0); }
 
@@ -183,8 +186,10 @@ class LayoutTest : public ::testing::TestWithParam<Shape> {
         if (j == i || b.clipped) continue;
         const float ox = Overlap(a.x, a.x + a.w, b.x, b.x + b.w), oy = Overlap(a.y, a.y + a.h, b.y, b.y + b.h);
         if (ox <= 2 || oy <= 2) continue;
-        // Two texts of one screen; a shadow copy of the same string is meant to lie under it.
-        if (j > i && b.kind == "text" && a.text != b.text && Group(a.path) == Group(b.path))
+        // Two texts of one screen; a shadow copy of the same string is meant to lie under it. The
+        // menu's settings panel lies over the menu behind its dimmed backdrop, hiding what is under it.
+        if (j > i && b.kind == "text" && a.text != b.text && Group(a.path) == Group(b.path) &&
+            InSettings(a.path) == InSettings(b.path))
           ADD_FAILURE() << name << ": texts overlap: " << a.path << " '" << a.text << "' and " << b.path << " '"
                         << b.text << "'";
         if (toast && b.kind == "button" && Group(b.path) != Group(a.path))
@@ -261,17 +266,21 @@ TEST_P(LayoutTest, EveryScreenAndDialogFitsTheWindow) {
   a.push_back("wait 1");
   a.push_back("wait-net");  // the served catalogue is in before the screens are looked at
   Snap(a, "menu", 1.0);
-  a.push_back("show-window Zemlo_AboutUsWindow");  // no button leads there
+  a.push_back(std::string("tap-ui ") + kMenu + "/menu/set");
+  Snap(a, "settings", 1.0);
+  a.push_back(std::string("tap-ui ") + kMenu + "/setting/fit/panel/btnAbout");
   Snap(a, "about", 1.0);
   a.push_back("key back");
   a.push_back("wait 1");
-  a.push_back(std::string("tap-ui ") + kMenu + "/menu/set");
-  Snap(a, "settings", 1.0);
   a.push_back(std::string("tap-ui ") + kMenu + "/setting/fit/panel/btnMore");
   Snap(a, "more", 1.5);
   a.push_back("key back");
   a.push_back("wait 1");
   a.push_back(std::string("tap-ui ") + kMenu + "/setting/fit/panel/btnClose");
+  a.push_back("wait 1");
+  a.push_back(std::string("tap-ui ") + kMenu + "/menu/rank");
+  Snap(a, "leaderboard", 1.0);
+  a.push_back("key back");
   a.push_back("wait 1");
   a.push_back(std::string("tap-ui ") + kMenu + "/btn_start");
   Snap(a, "levels", 1.5);
@@ -305,6 +314,7 @@ TEST_P(LayoutTest, EveryScreenAndDialogFitsTheWindow) {
   // Each step reached its screen.
   EXPECT_TRUE(Has("about", "zemlo_aboutuswindow"));
   EXPECT_TRUE(Has("settings", "/setting/fit/panel"));
+  EXPECT_TRUE(Has("leaderboard", "zemlo_rankwindow/panel/note"));
   EXPECT_TRUE(Has("more", "zemlo_morewindow/sv/gird/item", served)) << "more games shows the served entries";
   EXPECT_TRUE(Has("levels", "zemlo_cpwindow/sv/gird/item[9]"));
   EXPECT_TRUE(Has("levels", "zemlo_cpwindow/packs/sv/list/pack0/name"));

@@ -24,6 +24,9 @@
 
 namespace {
 
+// The settings panel's more-games button.
+constexpr const char* kTapMore = "tap-ui UIEngine/windows/zemlo_mainwindow/setting/fit/panel/btnMore";
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -68,7 +71,7 @@ class PromotionServerTest : public ::testing::Test {
   std::string Play(const std::string& server) {
     const test::RunResult r = test::PlayScript(
         dir_ / "script.txt",
-        {"wait 1", "tap 600 1110", "wait 1", "tap 360 818", "wait 3", "shot " + (dir_ / "more.png").string(),
+        {"wait 1", "tap 600 1110", "wait 1", kTapMore, "wait 3", "shot " + (dir_ / "more.png").string(),
          "dump " + (dir_ / "dump.json").string()},
         {"--headless", "--lang", "en", "--promo-server", server, "--data-dir", (dir_ / "data").string()});
     exitCode_ = r.exitCode;
@@ -167,8 +170,8 @@ TEST_F(PromotionServerTest, ALongCatalogueLoadsWhatIsOnScreenAFewAtATime) {
     res.set_content(icon, "image/png");
   });
   server_.Start();
-  std::vector<std::string> lines{"wait 1",      "tap 600 1110", "wait 1",
-                                 "tap 360 818", "wait 3",       "dump " + (dir_ / "opened.json").string()};
+  std::vector<std::string> lines{"wait 1", "tap 600 1110", "wait 1",
+                                 kTapMore, "wait 3",       "dump " + (dir_ / "opened.json").string()};
   for (int i = 0; i < 40; ++i) {
     lines.push_back("drag 360 1100 360 300 0.1");
     lines.push_back("wait 0.3");

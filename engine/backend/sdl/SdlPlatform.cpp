@@ -78,6 +78,22 @@ EM_JS(int, zemlo_web_copy, (const char* text), {
 });
 #endif
 
+#ifdef __EMSCRIPTEN__
+// The page's media query; a browser without matchMedia asks for nothing.
+EM_JS(int, zemlo_web_reduced_motion, (), {
+  if (typeof window === "undefined" || !window.matchMedia) return 0;
+  return window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
+#endif
+
+bool SdlPlatform::PrefersReducedMotion() const {
+#ifdef __EMSCRIPTEN__
+  return zemlo_web_reduced_motion() != 0;
+#else
+  return false;
+#endif
+}
+
 bool SdlPlatform::SetClipboardText(const std::string& text) {
   RecordingPlatform::SetClipboardText(text);
 #ifdef __EMSCRIPTEN__

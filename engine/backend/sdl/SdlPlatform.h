@@ -21,6 +21,9 @@ class SdlPlatform : public RecordingPlatform {
   void Share(const std::string& text, const std::string& url) override;
   // SDL's clipboard (the window system's); the browser's in a page.
   bool SetClipboardText(const std::string& text) override;
+  // The page's prefers-reduced-motion in a browser; false on the desktop, where SDL has no such
+  // query and asking the desktop's settings would cost a process at start-up.
+  bool PrefersReducedMotion() const override;
 
   // "zh-CN" style tag of SDL's first preferred locale; empty when SDL knows none.
   static std::string PreferredLocale();

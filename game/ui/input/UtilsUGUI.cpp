@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "game/shell/ReducedMotion.h"
 #include "game/ui/window/UIManager.h"
 
 namespace {
@@ -53,6 +54,7 @@ void UtilsUGUI::SetTexture(eng::RawImage* image, std::shared_ptr<eng::Texture> t
 void UtilsUGUI::PlayTween(eng::Tweener* tw, bool isBack) {
   if (!Live(tw)) return;
   tw->SetEnabled(true);
+  ReducedMotion::Fit(tw);
   tw->Restart(!isBack);
 }
 

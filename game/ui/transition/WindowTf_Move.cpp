@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenPosition.h"
+#include "game/shell/ReducedMotion.h"
 #include "game/shell/ThreadAsynManager.h"
 #include "game/ui/input/UtilsUGUI.h"
 #include "game/ui/list/KelPanel.h"
@@ -78,5 +79,8 @@ void WindowTf_Move::DoPlay(Window* win) {
     EndPlay(*plays_, play);
     return;
   }
-  ienum = host->StartCoroutine(Slide(win, play, plays_, from, to, duration));
+  // With less motion the window is simply there at the next frame, in the same order of events (a
+  // tween of no length would end before its finish event is set, so it gets a moment's).
+  const bool calm = ReducedMotion::On();
+  ienum = host->StartCoroutine(Slide(win, play, plays_, calm ? to : from, to, calm ? 0.001f : duration));
 }

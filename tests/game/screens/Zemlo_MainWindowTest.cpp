@@ -15,6 +15,7 @@
 #include "game/screens/Zemlo_CPWindow.h"
 #include "game/screens/Zemlo_GameWindow.h"
 #include "game/screens/Zemlo_MainWindow.h"
+#include "game/services/LanguageManager.h"
 #include "game/services/SoundManager.h"
 #include "game/shell/GameSettings.h"
 #include "tests/game/screens/Zemlo_MainWindowFixture.h"
@@ -138,15 +139,28 @@ struct SwitchCase {
 
 class SwitchTest : public MainWindowTest, public ::testing::WithParamInterface<SwitchCase> {
  protected:
-  bool Sound() const { return std::string(GetParam().what) == "sound"; }
-  KelButton* Button() const { return Sound() ? Panel()->btnSe.get() : Panel()->btnShock.get(); }
-  bool ManagerOn() const { return Sound() ? SoundManager::inst()->IsOpenSe() : ShakeManager::inst().IsOpenShake(); }
+  bool Is(const char* what) const { return std::string(GetParam().what) == what; }
+  KelButton* Button() const {
+    return Is("effects") ? Panel()->btnSe.get() : Is("music") ? Panel()->btnMusic.get() : Panel()->btnShock.get();
+  }
+  bool ManagerOn() const {
+    return Is("effects") ? SoundManager::inst()->IsOpenSe()
+                         : Is("music") ? SoundManager::inst()->IsOpenBGM() : ShakeManager::inst().IsOpenShake();
+  }
+  void SwitchOff() const {
+    if (Is("effects"))
+      SoundManager::inst()->IsOpenSe(false);
+    else if (Is("music"))
+      SoundManager::inst()->IsOpenBGM(false);
+    else
+      ShakeManager::inst().IsOpenShake(false);
+  }
   // The panel's three indicators agree and show `on`.
   void ExpectIndicators(bool on) const {
     const SettingConponent* p = Panel();
-    const auto& has = Sound() ? p->hasSe : p->hasShock;
-    const auto& no = Sound() ? p->noSe : p->noShock;
-    const auto& no2 = Sound() ? p->noSe2 : p->noShock2;
+    const auto& has = Is("effects") ? p->hasSe : Is("music") ? p->hasMusic : p->hasShock;
+    const auto& no = Is("effects") ? p->noSe : Is("music") ? p->noMusic : p->noShock;
+    const auto& no2 = Is("effects") ? p->noSe2 : Is("music") ? p->noMusic2 : p->noShock2;
     EXPECT_EQ(On(has), on);
     EXPECT_EQ(On(no), !on);
     EXPECT_EQ(On(no2), !on);
@@ -175,16 +189,14 @@ TEST_P(SwitchTest, ASwitchActsAtOnceAndPersistsAcrossLaunches) {
 
 TEST_P(SwitchTest, ThePanelShowsTheStoredStateEvenWhenChangedElsewhere) {
   Start();
-  if (Sound())
-    SoundManager::inst()->IsOpenSe(false);
-  else
-    ShakeManager::inst().IsOpenShake(false);
+  SwitchOff();
   OpenPanel();
   ExpectIndicators(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, SwitchTest,
-                         ::testing::Values(SwitchCase{"sound", "_IsOpenSe"}, SwitchCase{"vibration", "_IsOpenShake"}),
+                         ::testing::Values(SwitchCase{"effects", "_IsOpenSfx"}, SwitchCase{"music", "_IsOpenMusic"},
+                                           SwitchCase{"vibration", "_IsOpenShake"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(MainWindowTest, TheHintReplaySwitchIsOffUntilChosenAndPersistsAcrossLaunches) {
@@ -208,16 +220,53 @@ TEST_F(MainWindowTest, TheHintReplaySwitchIsOffUntilChosenAndPersistsAcrossLaunc
   EXPECT_EQ(engine().store().GetInt(GameSettings::Key("_hintReplay"), -1), 0);
 }
 
-TEST_F(MainWindowTest, TheSoundSwitchAlsoStopsAndRestartsTheMusic) {
+TEST_F(MainWindowTest, TheMusicSwitchStopsAndRestartsTheMusicAndTheEffectsSwitchLeavesItPlaying) {
   Start();
   SoundManager* sound = SoundManager::inst();
   ASSERT_TRUE(sound->bgm);
   ASSERT_TRUE(sound->bgm->isPlaying());
   OpenPanel();
   Tap(Panel()->btnSe.get());
-  EXPECT_FALSE(sound->bgm->isPlaying());
-  Tap(Panel()->btnSe.get());
+  EXPECT_FALSE(sound->IsOpenSe());
   EXPECT_TRUE(sound->bgm->isPlaying());
+  Tap(Panel()->btnMusic.get());
+  EXPECT_FALSE(sound->bgm->isPlaying());
+  Tap(Panel()->btnMusic.get());
+  EXPECT_TRUE(sound->bgm->isPlaying());
+  EXPECT_FALSE(sound->IsOpenSe());
+}
+
+// The language button goes round the device's language and the three, each named in its own script;
+// the choice is applied to the panel's texts at once and kept for the next launch.
+TEST_F(MainWindowTest, TheLanguageButtonCyclesTheChoicesAppliesThemAndKeepsThem) {
+  Start();
+  OpenPanel();
+  LanguageManager& lan = LanguageManager::inst();
+  const LanguageManager::LanguageType device = lan.languageType();
+  ASSERT_TRUE(lan.FollowsDevice());
+  const struct {
+    LanguageManager::LanguageType type;
+    const char* name;
+  } steps[] = {{LanguageManager::LanguageType::CN, "简体中文"},
+               {LanguageManager::LanguageType::HANT, "繁體中文"},
+               {LanguageManager::LanguageType::EN, "English"}};
+  for (const auto& st : steps) {
+    Tap(Panel()->btnLang.get());
+    EXPECT_EQ(lan.languageType(), st.type);
+    EXPECT_FALSE(lan.FollowsDevice());
+    EXPECT_EQ(Panel()->langName->text, st.name);
+  }
+  // The panel's title follows at once.
+  const eng::GameObject* title = Panel()->gameObject()->FindChild("fit/panel/header/title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->GetComponent<eng::Text>()->text, "Settings");
+  Relaunch();
+  EXPECT_EQ(LanguageManager::inst().languageType(), LanguageManager::LanguageType::EN);
+  OpenPanel();
+  Tap(Panel()->btnLang.get());
+  EXPECT_TRUE(LanguageManager::inst().FollowsDevice());
+  EXPECT_EQ(LanguageManager::inst().languageType(), device);
+  EXPECT_FALSE(engine().store().HasKey(GameSettings::Key("_languageType")));
 }
 
 }  // namespace

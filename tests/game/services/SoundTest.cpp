@@ -145,4 +145,65 @@ TEST_F(SoundTest, PluginPlayerLoadsOnceAndPlaysById) {
   EXPECT_TRUE(log_->HasError("找不到对应音频,soundName=gone"));
 }
 
+// Separate switches read what the store holds: an older store's one switch sets both, the two keys
+// once written, and the one switch again when a one-switch build changed it since.
+TEST_F(SoundTest, SplitSwitchesReadOldAndNewStores) {
+  const struct {
+    const char* what;
+    int oldKey, sfx, music;  // -1: absent
+    bool effects, musicOn;
+  } cases[] = {
+      {"fresh store", -1, -1, -1, true, true},
+      {"old store, sound off", 0, -1, -1, false, false},
+      {"old store, sound on", 1, -1, -1, true, true},
+      {"split, music off", 1, 1, 0, true, false},
+      {"split, effects off", 1, 0, 1, false, true},
+      {"split, both off", 0, 0, 0, false, false},
+      {"one-switch build turned sound off since", 0, 1, 0, false, false},
+      {"one-switch build turned sound on since", 1, 0, 0, true, true},
+      {"only one new key", 0, 1, -1, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& store = engine().store();
+    store.DeleteAll();
+    auto put = [&](const char* key, int v) {
+      if (v >= 0) store.SetInt(key, v);
+    };
+    put("Zemlo_IsOpenSe", c.oldKey);
+    put("Zemlo_IsOpenSfx", c.sfx);
+    put("Zemlo_IsOpenMusic", c.music);
+    SoundManager& s = sound(false);
+    s.Init(false);
+    s.UseSplitSwitches();
+    EXPECT_EQ(s.IsOpenSe(), c.effects);
+    EXPECT_EQ(s.IsOpenBGM(), c.musicOn);
+  }
+}
+
+// Each change writes its key and keeps the one switch at "any sound on", for a one-switch build.
+TEST_F(SoundTest, SplitSwitchesActAloneAndKeepTheOneSwitchKeySensible) {
+  SoundManager& s = sound(false);
+  s.UseSplitSwitches();
+  auto& store = engine().store();
+  s.PlayBgm(Bgm::BGM1);
+  ASSERT_TRUE(s.bgm->isPlaying());
+  s.IsOpenSe(false);
+  EXPECT_TRUE(s.bgm->isPlaying()) << "effects off leaves the music";
+  EXPECT_EQ(store.GetInt("Zemlo_IsOpenSfx", -1), 0);
+  EXPECT_EQ(store.GetInt("Zemlo_IsOpenMusic", -1), 1);
+  EXPECT_EQ(store.GetInt("Zemlo_IsOpenSe", -1), 1);
+  const std::size_t before = history().size();
+  s.PlaySe(Se::Click1);
+  EXPECT_EQ(history().size(), before) << "no effect plays while effects are off";
+  s.IsOpenBGM(false);
+  EXPECT_FALSE(s.bgm->isPlaying());
+  EXPECT_EQ(store.GetInt("Zemlo_IsOpenMusic", -1), 0);
+  EXPECT_EQ(store.GetInt("Zemlo_IsOpenSe", -1), 0);
+  EXPECT_FALSE(store.HasKey("Zemlo_IsOpenBGM"));
+  s.IsOpenBGM(true);
+  EXPECT_TRUE(s.bgm->isPlaying());
+  EXPECT_EQ(store.GetInt("Zemlo_IsOpenSe", -1), 1);
+}
+
 }  // namespace

@@ -157,7 +157,7 @@ TEST_F(EntryTest, StartUpBringsUpManagersAndMusicInOrder) {
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(engine().targetFrameRate, 60);
   SoundManager* sound = SoundManager::inst();
-  EXPECT_TRUE(sound->IsOneToggle);
+  EXPECT_TRUE(sound->SplitSwitches());
   const auto& h = eng::Audio().history();
   ASSERT_FALSE(h.empty());
   EXPECT_EQ(h.back().rfind("music sound/bgm0 1", 0), 0u) << h.back();
