@@ -33,28 +33,11 @@ struct PendingImage {
   std::filesystem::path file;
 };
 
-// The images of a start-up that no frame has drawn yet, and the helper that decodes them after the
-// first frame: it decodes a copy of each from its file, and the main thread hands the copy's pixels
-// to the texture at a later frame, unless a frame wanted the texture first and decoded it itself.
+// The images of a start-up, until its first frame has been drawn: those it draws decode just
+// before it, the rest when something first draws them.
 struct Waiting {
   std::vector<PendingImage> images;
-  bool started = false;  // the first frame has been drawn: the rest is under way
-  std::thread helper;
-  std::atomic<bool> stop{false};
-  std::atomic<bool> finished{false};
-  std::mutex mutex;
-  std::vector<std::pair<std::weak_ptr<Texture>, std::shared_ptr<Texture>>> done;  // under mutex
-
-  void Stop() {
-    stop = true;
-    if (helper.joinable()) helper.join();
-    images.clear();
-    done.clear();
-    started = false;
-    stop = false;
-    finished = false;
-  }
-  ~Waiting() { Stop(); }
+  void Stop() { images.clear(); }
 };
 
 struct State {
@@ -64,7 +47,6 @@ struct State {
   std::vector<std::string> loading;  // prefabs being loaded, to refuse a prefab that nests itself
   int batchDepth = 0;
   std::vector<PendingImage> toDecode;  // images of the open batch
-  bool decodedOnce = false;            // the image library has set itself up on the main thread
   Waiting waiting;
   // Images decoded as they loaded, with the frame of their decoding, until they are looked at again.
   std::vector<std::pair<std::weak_ptr<Texture>, int>> decoded;
@@ -305,6 +287,9 @@ void Resources::BeginDecodeBatch() { ++S().batchDepth; }
 
 namespace {
 
+// An image this large that a start-up's first frame draws decodes as it is drawn.
+constexpr std::size_t kLargeImageBytes = std::size_t{1} << 20;
+
 // Decodes the pending pixels of a few images side by side; each is then counted as decoded at this
 // frame, for ReleaseUndrawnPixels.
 void DecodeSideBySide(std::vector<std::shared_ptr<Texture>> batch) {
@@ -326,7 +311,6 @@ void DecodeSideBySide(std::vector<std::shared_ptr<Texture>> batch) {
       !kThreads || batch.size() < 4 ? 0 : std::min<std::size_t>({cores, 4, batch.size()}) - 1;
   if (!batch.empty() && !batch[next++]->DecodeDeferred(errors[0]) && errors[0].empty())
     errors[0] = "image: could not decode";
-  if (!batch.empty()) st.decodedOnce = true;
   std::vector<std::thread> threads;
   threads.reserve(helpers);
   for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
@@ -342,39 +326,6 @@ std::vector<std::shared_ptr<Texture>> TexturesOf(std::vector<PendingImage> image
   out.reserve(images.size());
   for (auto& image : images) out.push_back(std::move(image.texture));
   return out;
-}
-
-// The pixels the helper has decoded go to their textures; the images decoded by now, or dropped,
-// wait no longer. Without threads, one waiting image decodes here at each call.
-void TakeDecoded() {
-  State& st = S();
-  Waiting& w = st.waiting;
-  if (!w.started) return;
-  std::vector<std::pair<std::weak_ptr<Texture>, std::shared_ptr<Texture>>> done;
-  {
-    std::lock_guard<std::mutex> lock(w.mutex);
-    done.swap(w.done);
-  }
-  for (auto& [weak, copy] : done)
-    if (std::shared_ptr<Texture> t = weak.lock(); t && t->TakePixelsOf(*copy))
-      st.decoded.emplace_back(t, Time::frameCount());
-  if (!kThreads) {
-    for (PendingImage& image : w.images)
-      if (image.texture.use_count() > 1 && image.texture->pixelsPending()) {
-        DecodeSideBySide({image.texture});
-        break;
-      }
-  }
-  // An image only this list holds is no longer wanted.
-  std::erase_if(w.images, [](const PendingImage& image) {
-    return image.texture.use_count() == 1 || !image.texture->pixelsPending();
-  });
-  // Whatever the helper could not decode waits no more: it decodes when it is drawn, as any image.
-  if (kThreads && w.finished) {
-    if (w.helper.joinable()) w.helper.join();
-    std::lock_guard<std::mutex> lock(w.mutex);
-    if (w.done.empty()) w.images.clear();
-  }
 }
 
 }  // namespace
@@ -399,7 +350,6 @@ void Resources::EndDecodeBatchWhenShown() {
 bool Resources::ImagesWaiting() { return !S().waiting.images.empty(); }
 
 void Resources::DecodeShown(const std::vector<const Texture*>& shown) {
-  TakeDecoded();
   Waiting& w = S().waiting;
   std::vector<std::shared_ptr<Texture>> now;
   for (const PendingImage& image : w.images)
@@ -409,38 +359,20 @@ void Resources::DecodeShown(const std::vector<const Texture*>& shown) {
   std::erase_if(w.images, [&](const PendingImage& image) {
     return std::find(now.begin(), now.end(), image.texture) != now.end();
   });
+  // A large image is left to the draw, which decodes it straight at the size drawn when it is drawn
+  // scaled (a background) instead of holding it whole first.
+  std::erase_if(now, [](const std::shared_ptr<Texture>& t) {
+    return t->linearFilter && static_cast<std::size_t>(t->width()) * static_cast<std::size_t>(t->height()) * 4 >=
+                                  kLargeImageBytes;
+  });
   DecodeSideBySide(std::move(now));
 }
 
 void Resources::DecodeRestLater() {
-  Waiting& w = S().waiting;
-  if (w.started || w.images.empty()) return;
-  w.started = true;
-  if (!kThreads) return;  // one a frame, in TakeDecoded
-  if (!S().decodedOnce) {
-    // The image library sets itself up on this thread before the helper uses it.
-    DecodeSideBySide({w.images.front().texture});
-    w.images.erase(w.images.begin());
-    if (w.images.empty()) return;
-  }
-  // Copies decode on the helper, so the textures themselves stay the main thread's alone. A copy
-  // reads its file's header here, so the helper has nothing to say.
-  std::vector<std::pair<std::weak_ptr<Texture>, std::shared_ptr<Texture>>> jobs;
-  jobs.reserve(w.images.size());
-  for (const PendingImage& image : w.images)
-    if (std::shared_ptr<Texture> copy = Texture::LoadFileDeferred(image.file); copy && copy->pixelsPending())
-      jobs.emplace_back(image.texture, std::move(copy));
-  w.helper = std::thread([&w, jobs = std::move(jobs)] {
-    for (const auto& [weak, copy] : jobs) {
-      if (w.stop) break;
-      if (weak.expired()) continue;
-      std::string error;
-      if (!copy->DecodeDeferred(error)) continue;  // left to decode when drawn, and to say why
-      std::lock_guard<std::mutex> lock(w.mutex);
-      w.done.emplace_back(weak, copy);
-    }
-    w.finished = true;
-  });
+  // The images the first frames did not draw decode when something first draws them, as any image
+  // does: decoded ahead, they would hold pixels no screen shows (a hidden screen's background is
+  // megabytes), and the frames would take their pixels while the player is at the menu.
+  S().waiting.images.clear();
 }
 
 void Resources::ReleaseUndrawnPixels(int frames) {

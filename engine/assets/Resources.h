@@ -52,10 +52,10 @@ class Resources {
   static void BeginDecodeBatch();
   static void EndDecodeBatch();
   // Ends a batch as EndDecodeBatch does, but its images wait: those a frame is about to draw decode
-  // just before it (DecodeShown), side by side, and the rest once a frame has been drawn
-  // (DecodeRestLater): on a helper thread, their pixels joining their textures at later frames, or
-  // one a frame where there are no threads. A start-up's batch, so the first frame waits only for
-  // its own images.
+  // just before it (DecodeShown), side by side, and the rest wait no more once a frame has been
+  // drawn (DecodeRestLater): each decodes when something first draws it, as any image. A start-up's
+  // batch, so the first frame waits only for its own images, and a screen not yet shown holds no
+  // pixels.
   static void EndDecodeBatchWhenShown();
   static bool ImagesWaiting();
   static void DecodeShown(const std::vector<const Texture*>& shown);

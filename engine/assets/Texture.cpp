@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/assets/LinearStretch.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/net/ImageDecoder.h"
@@ -95,6 +96,15 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
 }
 
 namespace {
+// The game's own images: far larger than any download may be.
+ImageLimits ResourceImageLimits() {
+  ImageLimits limits;
+  limits.maxSide = 16384;
+  limits.maxBytes = std::size_t{1} << 30;
+  limits.maxWarnings = 1000;
+  return limits;
+}
+
 // Decodes PNG or JPEG bytes without logging; error says why when it gives null.
 std::shared_ptr<Texture> DecodeQuiet(const std::vector<std::uint8_t>& bytes, const std::string& what,
                                      std::string& error) {
@@ -106,11 +116,7 @@ std::shared_ptr<Texture> DecodeQuiet(const std::vector<std::uint8_t>& bytes, con
     // Straight into the texture's own buffer (SDL_image would decode into a surface that is then
     // copied: twice the image's size at once), with the transforms SDL_image makes, so the same
     // pixels come out.
-    ImageLimits limits;
-    limits.maxSide = 16384;
-    limits.maxBytes = std::size_t{1} << 30;
-    limits.maxWarnings = 1000;
-    DecodedImage image = DecodeImage(bytes, limits);
+    DecodedImage image = DecodeImage(bytes, ResourceImageLimits());
     if (!image.ok()) {
       error = "image " + what + ": not a PNG or JPEG image (" + image.error + ")";
       return nullptr;
@@ -160,33 +166,50 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file) {
 
 namespace {
 // Width and height from a PNG's header (signature, then the IHDR chunk); false when the first bytes
-// are not a PNG's.
-bool ReadPngSize(const std::filesystem::path& file, int& width, int& height) {
+// are not a PNG's. opaque is set when the file says every pixel will have full alpha: a colour type
+// without alpha and no transparency chunk before the pixels.
+bool ReadPngSize(const std::filesystem::path& file, int& width, int& height, bool& opaque) {
   std::ifstream in(file, std::ios::binary);
-  std::uint8_t h[24] = {};
-  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+  std::uint8_t h[33] = {};  // the signature, then IHDR: length, name, 13 bytes of data, CRC
+  if (!in.read(reinterpret_cast<char*>(h), 24)) return false;
   static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (!std::equal(kSignature, kSignature + 8, h) || !std::equal(h + 12, h + 16, "IHDR")) return false;
-  auto be32 = [&](int at) {
-    return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) | (std::uint32_t{h[at + 2]} << 8) |
-           std::uint32_t{h[at + 3]};
+  auto be32 = [](const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
   };
-  const std::uint32_t w = be32(16), hgt = be32(20);
+  const std::uint32_t w = be32(h + 16), hgt = be32(h + 20);
   // Zero or absurd sizes are for the decoder to refuse.
   if (w == 0 || hgt == 0 || w > 16384 || hgt > 16384) return false;
   width = static_cast<int>(w);
   height = static_cast<int>(hgt);
+  // Grey, RGB or palette (0, 2, 3) have no alpha of their own; tRNS would give them some.
+  opaque = false;
+  if (!in.read(reinterpret_cast<char*>(h + 24), sizeof h - 24)) return true;
+  const std::uint8_t colour = h[25];
+  if (colour != 0 && colour != 2 && colour != 3) return true;
+  for (int chunks = 0; chunks < 64; ++chunks) {
+    std::uint8_t c[8];
+    if (!in.read(reinterpret_cast<char*>(c), sizeof c)) return true;
+    if (std::equal(c + 4, c + 8, "tRNS")) return true;
+    if (std::equal(c + 4, c + 8, "IDAT")) {
+      opaque = true;
+      return true;
+    }
+    in.seekg(static_cast<std::streamoff>(be32(c)) + 4, std::ios::cur);  // the data and its CRC
+  }
   return true;
 }
 }  // namespace
 
 std::shared_ptr<Texture> Texture::LoadFileDeferred(const std::filesystem::path& file) {
   int w = 0, h = 0;
-  if (!ReadPngSize(file, w, h)) return LoadFile(file);
+  bool opaque = false;
+  if (!ReadPngSize(file, w, h, opaque)) return LoadFile(file);
   auto t = std::make_shared<Texture>();
   t->width_ = w;
   t->height_ = h;
   t->source_ = file;
+  if (opaque) t->opaque_ = 1;
   return t;
 }
 
@@ -212,6 +235,35 @@ bool Texture::TakePixelsOf(Texture& decoded) {
   pixels_ = std::move(decoded.pixels_);
   opaque_ = decoded.opaque_;
   opaque();
+  return true;
+}
+
+namespace {
+// A PNG's rows, stretched as they come.
+class StretchSink : public PngRowSink {
+ public:
+  StretchSink(int srcW, int srcH, int dstW, int dstH, std::uint8_t* dst, int dstPitch)
+      : w_(srcW), h_(srcH), stretch(srcW, srcH, dstW, dstH, dst, dstPitch) {}
+  bool Begin(int width, int height) override { return width == w_ && height == h_; }
+  std::uint8_t* RowFor(int y) override { return stretch.RowBuffer(y); }
+  void RowDone(int y) override { stretch.RowDone(y); }
+
+ private:
+  int w_, h_;
+
+ public:
+  LinearStretch stretch;
+};
+}  // namespace
+
+bool Texture::DecodeScaledInto(int width, int height, std::uint8_t* dst, int dstPitch) const {
+  if (!pixelsPending() || !LinearStretch::Supports(width_, height_, width, height)) return false;
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (!ReadAll(source_, bytes, error)) return false;
+  StretchSink sink(width_, height_, width, height, dst, dstPitch);
+  if (!DecodePngRows(bytes, ResourceImageLimits(), sink, error) || !sink.stretch.finished()) return false;
+  opaque_ = sink.stretch.opaque() ? 1 : 0;
   return true;
 }
 

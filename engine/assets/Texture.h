@@ -66,6 +66,11 @@ class Texture : public Asset {
   // Drops the pixels of a texture that can read them again from its file; renderers call it once
   // they hold their own copy. Other textures keep theirs.
   void ReleasePixels() const;
+  // Decodes the file of a texture whose pixels wait (a PNG, not interlaced) straight into a
+  // width x height picture at dst (rows dstPitch bytes apart), scaled as LinearStretch scales, so
+  // the image is never held at its own size; the texture learns whether it is opaque and keeps
+  // waiting for its own pixels. False, with dst unspecified, when it cannot (then decode whole).
+  bool DecodeScaledInto(int width, int height, std::uint8_t* dst, int dstPitch) const;
   // Whether the pixels are in memory now (for tests and memory figures).
   bool pixelsResident() const { return !pixels_.empty(); }
   bool SavePng(const std::filesystem::path& file) const;

@@ -121,7 +121,9 @@ void PngRead(png_structp png, png_bytep out, png_size_t length) {
 
 // Kept apart from DecodeImage: nothing with a destructor lives between setjmp and longjmp here,
 // and what survives a jump is reached through pointers.
-bool DecodePngInto(PngContext* ctx, DecodedImage* out, std::vector<png_bytep>* rows, const ImageLimits& limits) {
+// With a sink, the rows go to it one at a time instead of into out->rgba.
+bool DecodePngInto(PngContext* ctx, DecodedImage* out, std::vector<png_bytep>* rows, const ImageLimits& limits,
+                   PngRowSink* sink) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, ctx, PngError, PngWarning);
   if (png == nullptr) {
     ctx->error = "out of memory";
@@ -152,6 +154,25 @@ bool DecodePngInto(PngContext* ctx, DecodedImage* out, std::vector<png_bytep>* r
     ctx->error = "unexpected PNG layout";
     png_longjmp(png, 1);
   }
+  if (sink != nullptr) {
+    // An interlaced image's rows are whole only after its last pass.
+    if (interlace != PNG_INTERLACE_NONE) {
+      ctx->error = "interlaced";
+      png_longjmp(png, 1);
+    }
+    if (!sink->Begin(static_cast<int>(w), static_cast<int>(h))) {
+      ctx->error = "refused by the reader";
+      png_longjmp(png, 1);
+    }
+    for (png_uint_32 y = 0; y < h; ++y) {
+      png_read_row(png, sink->RowFor(static_cast<int>(y)), nullptr);
+      sink->RowDone(static_cast<int>(y));
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    out->width = static_cast<int>(w);
+    out->height = static_cast<int>(h);
+    return true;
+  }
   out->rgba.resize(std::size_t(w) * h * 4);
   rows->resize(h);
   for (png_uint_32 y = 0; y < h; ++y) (*rows)[y] = out->rgba.data() + std::size_t(y) * w * 4;
@@ -163,7 +184,8 @@ bool DecodePngInto(PngContext* ctx, DecodedImage* out, std::vector<png_bytep>* r
   return true;
 }
 
-void DecodePng(const std::vector<std::uint8_t>& bytes, const ImageLimits& limits, DecodedImage& out) {
+void DecodePng(const std::vector<std::uint8_t>& bytes, const ImageLimits& limits, DecodedImage& out,
+               PngRowSink* sink = nullptr) {
   // The header first: signature, then IHDR (length 13) with width and height.
   if (bytes.size() < 8 + 8 + 13) {
     out.error = "truncated";
@@ -185,7 +207,7 @@ void DecodePng(const std::vector<std::uint8_t>& bytes, const ImageLimits& limits
   ctx.bytes = &bytes;
   ctx.maxWarnings = limits.maxWarnings;
   std::vector<png_bytep> rows;
-  if (!DecodePngInto(&ctx, &out, &rows, limits)) {
+  if (!DecodePngInto(&ctx, &out, &rows, limits, sink)) {
     out.rgba.clear();
     out.rgba.shrink_to_fit();
     out.error = ctx.error;
@@ -413,6 +435,18 @@ DecodedImage DecodeImage(const std::vector<std::uint8_t>& bytes, const ImageLimi
     ScaleDown(out, w, h);
   }
   return out;
+}
+
+bool DecodePngRows(const std::vector<std::uint8_t>& bytes, const ImageLimits& limits, PngRowSink& sink,
+                   std::string& error) {
+  if (SniffImage(bytes) != ImageKind::Png) {
+    error = "not a PNG image";
+    return false;
+  }
+  DecodedImage header;
+  DecodePng(bytes, limits, header, &sink);
+  error = header.error;
+  return header.ok();
 }
 
 std::vector<std::uint8_t> EncodeJpeg(const Texture& picture, int quality) {

@@ -54,6 +54,22 @@ void FittedSize(int w, int h, const ImageLimits& limits, int& outW, int& outH);
 // own message for damaged data. width and height are set as soon as the header gave them.
 DecodedImage DecodeImage(const std::vector<std::uint8_t>& bytes, const ImageLimits& limits);
 
+// Takes a PNG's rows one at a time, as they decode (the transforms of DecodeImage: RGBA, 8 bits).
+class PngRowSink {
+ public:
+  virtual ~PngRowSink() = default;
+  // The picture's size, before any row; false refuses it.
+  virtual bool Begin(int width, int height) = 0;
+  // Where row y (from the top, in order) goes: width * 4 bytes.
+  virtual std::uint8_t* RowFor(int y) = 0;
+  virtual void RowDone(int y) = 0;
+};
+// Decodes a PNG into the sink, never holding the whole picture; false with the reason, as
+// DecodeImage gives it, or "interlaced" for an image whose rows come in passes (or when the sink
+// refused the size). Rows may have reached the sink before a failure.
+bool DecodePngRows(const std::vector<std::uint8_t>& bytes, const ImageLimits& limits, PngRowSink& sink,
+                   std::string& error);
+
 // A JPEG of an RGBA picture (alpha dropped onto black), for tools that prepare icons; empty when
 // the picture has no pixels.
 std::vector<std::uint8_t> EncodeJpeg(const Texture& picture, int quality = 90);

@@ -316,19 +316,14 @@ const SizedCopy* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t
   }
   // The pixels to stretch: the upload when there is one, else the texture's own (an image file's
   // are decoded for it and given up again once the copy is made, or at the end of the frame for an
-  // image drawn in slices, so an image drawn only scaled is never held at full size).
+  // image drawn in slices, so an image drawn only scaled is never held at full size). An image file
+  // drawn whole whose pixels are not in memory is decoded straight at the size drawn, where our
+  // stretch is SDL's (its SSE2 and NEON paths; its plain C one rounds otherwise).
+  const bool whole = src.x == 0 && src.y == 0 && src.w == t.width() && src.h == t.height();
   const bool fromUpload = entry.texture != nullptr && !entry.stale;
-  void* srcPixels = nullptr;
-  int srcPitch = 0;
-  if (fromUpload) {
-    auto* original = static_cast<SDL_Texture*>(Upload(entry, t));
-    if (original == nullptr || SDL_LockTexture(original, nullptr, &srcPixels, &srcPitch) != 0) return nullptr;
-  } else {
-    const std::vector<std::uint8_t>& px = t.pixels();
-    if (px.size() != static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.height()) * 4) return nullptr;
-    srcPixels = const_cast<std::uint8_t*>(px.data());
-    srcPitch = t.width() * 4;
-  }
+  static const bool stretchIsSdls = SDL_HasSSE2() == SDL_TRUE || SDL_HasNEON() == SDL_TRUE;
+  bool streamed = !fromUpload && whole && t.linearFilter && stretchIsSdls && t.pixelsPending() &&
+                  (width != t.width() || height != t.height());
   SizedCopy copy;
   copy.src = src;
   copy.width = width;
@@ -339,36 +334,52 @@ const SizedCopy* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t
   void* dstPixels = nullptr;
   int dstPitch = 0;
   if (ok) ok = SDL_LockTexture(copy.texture, nullptr, &dstPixels, &dstPitch) == 0;
-  if (ok) {
-    // The same stretch SDL makes into its temporary surface, so the pixels come out the same.
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(srcPixels, t.width(), t.height(), 32, srcPitch,
-                                                           SDL_PIXELFORMAT_RGBA32);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(dstPixels, width, height, 32, dstPitch, SDL_PIXELFORMAT_RGBA32);
-    SDL_Rect whole{0, 0, width, height};
-    ok = from != nullptr && to != nullptr &&
-         (t.linearFilter ? SDL_SoftStretchLinear(from, &src, to, &whole) : SDL_SoftStretch(from, &src, to, &whole)) == 0;
-    if (ok) {
-      int runStart = 0;
-      for (int y = 0; y <= height; ++y) {
-        bool full = y < height;
-        const auto* row = static_cast<const std::uint8_t*>(dstPixels) + static_cast<std::ptrdiff_t>(y) * dstPitch;
-        for (int x = 0; x < width && full; ++x) full = row[x * 4 + 3] == 255;
-        if (full) continue;
-        if (y - runStart > copy.opaqueBottom - copy.opaqueTop) {
-          copy.opaqueTop = runStart;
-          copy.opaqueBottom = y;
-        }
-        runStart = y + 1;
-      }
-      copy.opaque = copy.opaqueTop == 0 && copy.opaqueBottom == height;
+  if (ok && streamed)
+    streamed = t.DecodeScaledInto(width, height, static_cast<std::uint8_t*>(dstPixels), dstPitch);
+  void* srcPixels = nullptr;
+  int srcPitch = 0;
+  if (ok && !streamed) {
+    if (fromUpload) {
+      auto* original = static_cast<SDL_Texture*>(Upload(entry, t));
+      ok = original != nullptr && SDL_LockTexture(original, nullptr, &srcPixels, &srcPitch) == 0;
+    } else {
+      const std::vector<std::uint8_t>& px = t.pixels();
+      ok = px.size() == static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.height()) * 4;
+      srcPixels = const_cast<std::uint8_t*>(px.data());
+      srcPitch = t.width() * 4;
     }
+    // The same stretch SDL makes into its temporary surface, so the pixels come out the same.
+    SDL_Surface* from = ok ? SDL_CreateRGBSurfaceWithFormatFrom(srcPixels, t.width(), t.height(), 32, srcPitch,
+                                                                SDL_PIXELFORMAT_RGBA32)
+                           : nullptr;
+    SDL_Surface* to = ok ? SDL_CreateRGBSurfaceWithFormatFrom(dstPixels, width, height, 32, dstPitch,
+                                                              SDL_PIXELFORMAT_RGBA32)
+                         : nullptr;
+    SDL_Rect all{0, 0, width, height};
+    ok = from != nullptr && to != nullptr &&
+         (t.linearFilter ? SDL_SoftStretchLinear(from, &src, to, &all) : SDL_SoftStretch(from, &src, to, &all)) == 0;
     SDL_FreeSurface(from);
     SDL_FreeSurface(to);
-    SDL_UnlockTexture(copy.texture);
+    if (fromUpload && srcPixels != nullptr) SDL_UnlockTexture(entry.texture);
   }
-  const bool whole = src.x == 0 && src.y == 0 && src.w == t.width() && src.h == t.height();
-  if (fromUpload) {
-    SDL_UnlockTexture(entry.texture);
+  if (ok) {
+    int runStart = 0;
+    for (int y = 0; y <= height; ++y) {
+      bool full = y < height;
+      const auto* row = static_cast<const std::uint8_t*>(dstPixels) + static_cast<std::ptrdiff_t>(y) * dstPitch;
+      for (int x = 0; x < width && full; ++x) full = row[x * 4 + 3] == 255;
+      if (full) continue;
+      if (y - runStart > copy.opaqueBottom - copy.opaqueTop) {
+        copy.opaqueTop = runStart;
+        copy.opaqueBottom = y;
+      }
+      runStart = y + 1;
+    }
+    copy.opaque = copy.opaqueTop == 0 && copy.opaqueBottom == height;
+  }
+  if (dstPixels != nullptr) SDL_UnlockTexture(copy.texture);
+  if (streamed || fromUpload) {
+    // Nothing of the image itself was decoded, or it came from the upload.
   } else if (whole) {
     t.ReleasePixels();  // drawn in one piece: nothing else in this frame needs them
   } else if (std::none_of(pixelsToRelease_.begin(), pixelsToRelease_.end(),

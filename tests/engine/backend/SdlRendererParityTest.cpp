@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <filesystem>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,6 +50,7 @@ struct Case {
   std::uint8_t r, g, b, a;
   bool background;       // a mixed image drawn under it first (else it is the frame's first draw)
   const SDL_Rect* clip;  // SDL's top-left pixels, or none
+  bool fromFile = false;  // the image an image file whose pixels wait until it is drawn
 };
 
 const SDL_Rect kClip{10, 8, 30, 25};
@@ -65,6 +67,11 @@ const Case kCases[] = {
     {"shrunk inside, cut by the clip", 40, 30, Alpha::Mixed, {5, 5, 30, 22}, 255, 255, 255, 255, true, &kClip},
     {"tinted, past the edge and clipped", 24, 24, Alpha::Mixed, {-4, 20, 24, 24}, 200, 90, 40, 180, true, &kClip},
     {"opaque over the whole target under a clip", 128, 96, Alpha::Opaque, {0, 0, kW, kH}, 255, 255, 255, 255, false, &kClip},
+    {"image file, opaque, shrunk over the whole target", 128, 96, Alpha::Opaque, {0, 0, kW, kH}, 255, 255, 255, 255,
+     false, nullptr, true},
+    {"image file, grown past every edge", 16, 12, Alpha::Mixed, {-8, -6, 80, 60}, 255, 255, 255, 255, true, nullptr,
+     true},
+    {"image file, shrunk and tinted", 40, 30, Alpha::OpaqueBand, {5, 5, 20, 15}, 27, 77, 153, 102, true, nullptr, true},
 };
 
 class SdlRendererParityTest : public test::EngineTest, public ::testing::WithParamInterface<Case> {};
@@ -118,6 +125,15 @@ TEST_P(SdlRendererParityTest, GivesSdlsOwnBytes) {
   eng::Texture img, bg;
   img.SetPixels(c.texW, c.texH, image);
   bg.SetPixels(kW, kH, background);
+  // An image file is drawn from its file each frame: its pixels never come into memory.
+  std::shared_ptr<eng::Texture> file;
+  const std::filesystem::path dir = test::MakeTempDir("parity");
+  if (c.fromFile) {
+    ASSERT_TRUE(img.SavePng(dir / "image.png"));
+    file = eng::Texture::LoadFileDeferred(dir / "image.png");
+    ASSERT_TRUE(file && file->pixelsPending());
+  }
+  const eng::Texture& drawn = file ? *file : img;
   auto renderer = eng::SdlRenderer::Offscreen(kW, kH);
   ASSERT_NE(renderer, nullptr);
   const eng::Color tint{c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f};
@@ -128,7 +144,7 @@ TEST_P(SdlRendererParityTest, GivesSdlsOwnBytes) {
     renderer->BeginFrame(eng::Color{33 / 255.f, 43 / 255.f, 71 / 255.f, 1});
     if (c.background) Quad(*renderer, bg, SDL_Rect{0, 0, kW, kH}, eng::Color::White());
     if (c.clip != nullptr) renderer->SetClipRect(&clip);
-    Quad(*renderer, img, c.dst, tint);
+    Quad(*renderer, drawn, c.dst, tint);
     renderer->SetClipRect(nullptr);
     renderer->EndFrame();
     eng::Texture frame;
@@ -143,7 +159,12 @@ TEST_P(SdlRendererParityTest, GivesSdlsOwnBytes) {
       }
     EXPECT_EQ(differ, 0) << c.name << ", frame " << frames << ": first at pixel " << first / 4 << " (x "
                          << (first / 4) % kW << ", y " << (first / 4) / kW << ")";
+    if (file) {
+      EXPECT_FALSE(file->pixelsResident()) << c.name;
+    }
   }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(Draws, SdlRendererParityTest, ::testing::ValuesIn(kCases),

@@ -1,12 +1,11 @@
 // The images of a start-up wait for the frames: those the first frame draws decode just before it,
-// the rest after it (on a helper), and every one of them ends with the pixels of its file.
+// the rest when they are wanted, and every one of them ends with the pixels of its file.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/assets/Resources.h"
@@ -47,7 +46,7 @@ class StartupDecodeTest : public test::UITest {
   std::filesystem::path dir_;
 };
 
-TEST_F(StartupDecodeTest, TheFirstFrameDecodesWhatItDrawsAndTheRestFollowsAfterIt) {
+TEST_F(StartupDecodeTest, TheFirstFrameDecodesWhatItDrawsAndTheRestWaitsUntilWanted) {
   MakeCanvas();
   const auto red = WriteImage("shown", {1, 0, 0, 1});
   const auto blue = WriteImage("hidden", {0, 0, 1, 1});
@@ -75,20 +74,20 @@ TEST_F(StartupDecodeTest, TheFirstFrameDecodesWhatItDrawsAndTheRestFollowsAfterI
   ASSERT_EQ(renderer.draws.size(), 1u);
   EXPECT_EQ(renderer.draws[0].texture, shownTex);
 
-  // Later frames take what the helper decoded; in time every image has the pixels of its file.
-  for (int frame = 0; frame < 500 && eng::Resources::ImagesWaiting(); ++frame) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    Render();
-  }
+  // The images no frame has drawn hold no pixels however many frames go by...
+  for (int frame = 0; frame < 70; ++frame) Render();
   EXPECT_FALSE(eng::Resources::ImagesWaiting());
-  EXPECT_TRUE(hiddenTex->pixelsResident());
-  EXPECT_TRUE(offscreenTex->pixelsResident());
+  EXPECT_TRUE(hiddenTex->pixelsPending());
+  EXPECT_TRUE(offscreenTex->pixelsPending());
+  // ...and have the pixels of their files once something wants them.
+  hidden->gameObject()->SetActive(true);
+  Render();
   EXPECT_EQ(hiddenTex->pixels(), blue);
   EXPECT_EQ(offscreenTex->pixels(), green);
   EXPECT_TRUE(log_->Errors().empty()) << ::testing::PrintToString(log_->Errors());
 }
 
-// A waiting image that a later frame shows before the helper brought it decodes for that frame.
+// Waiting images that a later frame shows reach that frame's draws, whose upload decodes them.
 TEST_F(StartupDecodeTest, AWaitingImageAFrameShowsDecodesForThatFrame) {
   MakeCanvas();
   WriteImage("first", {1, 0, 0, 1});
@@ -104,12 +103,14 @@ TEST_F(StartupDecodeTest, AWaitingImageAFrameShowsDecodesForThatFrame) {
   }
   eng::Resources::EndDecodeBatchWhenShown();
   Render();
-  // At once, before the helper can have brought them all.
   for (eng::Image* img : later) img->gameObject()->SetActive(true);
+  renderer.draws.clear();
   Render();
   for (std::size_t i = 0; i < later.size(); ++i) {
     const eng::Texture* t = later[i]->sprite->texture().get();
-    EXPECT_TRUE(t->pixelsResident()) << i;
+    EXPECT_TRUE(std::any_of(renderer.draws.begin(), renderer.draws.end(),
+                            [&](const auto& d) { return d.texture == t; }))
+        << i;
     EXPECT_EQ(t->pixels(), expected[i]) << i;
   }
   EXPECT_TRUE(log_->Errors().empty()) << ::testing::PrintToString(log_->Errors());
