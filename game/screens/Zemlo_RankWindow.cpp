@@ -16,9 +16,8 @@ ENG_REGISTER_COMPONENT(Zemlo_RankWindow)
 
 Zemlo_RankWindow::Results Zemlo_RankWindow::Read() {
   Results r;
-  ModelManager& model = ModelManager::inst();
-  model.Init();
-  r.levels = static_cast<int>(model.cps.size());
+  const ModelManager& model = ModelManager::inst();
+  r.levels = static_cast<int>(model.Levels().size());
   for (int v : model.PassDatas()) r.passed += v == 1 ? 1 : 0;
   r.passed = std::min(r.passed, r.levels);
   r.stars = model.TotalStars();
