@@ -25,7 +25,8 @@ if [[ "${1:-}" == "--sanitize" ]]; then
   # libasan); and the real-window runs on Xvfb, whose exit leaves blocks allocated in an unloaded
   # GL driver module that LeakSanitizer cannot name (to be looked into).
   known='^(ShippingTest\.DebianPackageHoldsTheGameAndNamesItsRuntimePackages'
-  known+='|WindowTest\.(MouseDragsWinLevelOneInARealWindowAndTheWindowShowsWhatHeadlessShows|AResizedWindowFollowsWithItsPictureAndItsMouse))( |$)'
+  known+='|WindowTest\.(MouseDragsWinLevelOneInARealWindowAndTheWindowShowsWhatHeadlessShows|AResizedWindowFollowsWithItsPictureAndItsMouse'
+known+='|TheWindowOpensAsItWasLeft))( |$)'
   ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 -E "$known"
   exit
 fi
