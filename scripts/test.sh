@@ -26,7 +26,7 @@ if [[ "${1:-}" == "--sanitize" ]]; then
   # GL driver module that LeakSanitizer cannot name (to be looked into).
   known='^(ShippingTest\.DebianPackageHoldsTheGameAndNamesItsRuntimePackages'
   known+='|WindowTest\.(MouseDragsWinLevelOneInARealWindowAndTheWindowShowsWhatHeadlessShows|AResizedWindowFollowsWithItsPictureAndItsMouse'
-known+='|TheWindowOpensAsItWasLeft))( |$)'
+  known+='|TheWindowOpensAsItWasLeft))( |$)'
   ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 -E "$known"
   exit
 fi
