@@ -2,7 +2,7 @@
 # Writes screenshots of every screen and dialog at desktop and tablet-landscape window sizes into
 # docs/screenshots/wide/<W>x<H>/: the menu, the about screen, the settings, more games (three entries served by a
 # local cross-promotion server), the level select, the puzzle with its hint, the advert, the win
-# celebration and dialog, the rating prompt with the "cleared every level" toast.
+# celebration and dialog, the last level's dialog and the daily puzzle its first button opens.
 #
 #   scripts/wide-screenshots.sh [SIZE ...]     default: 1280x720 1920x1080
 #
@@ -75,8 +75,10 @@ for size in "${sizes[@]}"; do
     echo "drag-car 0 3 1"; echo "wait 0.5"; echo "shot $out/06-win-celebration.png"
     echo "wait 2.5"; echo "shot $out/07-win-dialog.png"
     echo "tap-ui $yes"; echo "wait 1.5"; echo "shot $out/08-puzzle.png"
-    # Two hints paid with coins (the first-launch one and level 1's three stars'), then the advert.
-    echo "tap-ui $G/btn_tip"; echo "wait 1"; echo "tap-ui $G/btn_tip"; echo "wait 1"
+    # Two hints paid with coins (the first-launch one and level 1's three stars'), each ended by a
+    # move off it, then the advert.
+    echo "tap-ui $G/btn_tip"; echo "wait 1"; echo "drag-car 1 2 1"; echo "wait 0.5"
+    echo "tap-ui $G/btn_tip"; echo "wait 1"; echo "drag-car 1 2 0"; echo "wait 0.5"
     echo "tap-ui $G/btn_tip"; echo "wait 0.5"; echo "shot $out/09-advert.png"
   } >"$work/screens.txt"
   "$game" --headless --draw-only-shots --size "$size" --lang en --seed 1 --resources "$work/res" \
@@ -84,11 +86,16 @@ for size in "${sizes[@]}"; do
   {
     echo "wait 1.5"; echo "tap-ui $M/btn_start"; echo "wait 1.5"
     echo "tap-ui UIEngine/windows/zemlo_cpwindow/sv/gird/item"; echo "wait 1.5"
+    n=$(wc -l <"$work/moves") i=0
     while read -r line; do
+      i=$((i + 1))
       for move in $line; do echo "drag-car ${move//,/ }"; done
-      echo "wait 3"; echo "tap-ui $yes"; echo "wait 0.4"
+      echo "wait 3"
+      # The last level's dialog: every level cleared, the daily puzzle instead of a next level.
+      if [[ $i -eq $n ]]; then echo "shot $out/10-last-level.png"; fi
+      echo "tap-ui $yes"; echo "wait 0.4"
     done <"$work/moves"
-    echo "shot $out/10-rating-and-toast.png"
+    echo "wait 1.5"; echo "shot $out/12-daily-after-the-last-level.png"
   } >"$work/four.txt"
   "$game" --headless --draw-only-shots --size "$size" --lang en --seed 1 --resources "$work/res" \
     --data-dir "$work/data4-$size" --catalogue "$work/four.json" --script "$work/four.txt"
