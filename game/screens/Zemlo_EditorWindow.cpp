@@ -93,6 +93,15 @@ eng::Text* MakeText(eng::Transform* parent, const std::string& name, glm::vec2 p
   return AddText(MakeRect(parent, name, pos, size), fontSize, color, bold);
 }
 
+// A shaded layer over the whole screen that takes every tap, with a panel of `panelSize` in its
+// middle (the code pad, the list of the player's levels).
+eng::GameObject* MakeOverlay(eng::Transform* parent, const std::string& name, glm::vec2 panelSize) {
+  eng::GameObject* overlay = MakeRect(parent, name, {0, 0}, {1400, 1400});
+  AddImage(overlay, "", kShade, true, false);
+  AddImage(MakeRect(overlay->transform(), "panel", {0, 0}, panelSize), "Sprite/ui/panel", kWhite, true, true);
+  return overlay;
+}
+
 // Text on the sky behind the screen, and labels on each colour of button art: dark shades of the
 // art behind them, so every text stands out from it (the other screens' palette).
 const eng::Color kNavy{0.078f, 0.188f, 0.416f, 1};  // #14306A
@@ -298,12 +307,9 @@ void Zemlo_EditorWindow::Build() {
   ghost_->SetActive(false);
 
   // The code pad: the code's own characters as keys, a delete key, OK and cancel.
-  pad_ = MakeRect(root, "pad", {0, 0}, {1400, 1400});
-  AddImage(pad_.get(), "", kShade, true, false);
+  pad_ = MakeOverlay(root, "pad", {700, 700});
   {
     eng::Transform* pt = pad_->transform();
-    eng::GameObject* panel = MakeRect(pt, "panel", {0, 0}, {700, 700});
-    AddImage(panel, "Sprite/ui/panel", kWhite, true, true);
     MakeText(pt, "title", {0, 290}, {600, 60}, 40, kInk, true)->text = Tr("输入代码");
     labels_.push_back({nullptr, "输入代码"});
     padText_txt_ = MakeText(pt, "text", {0, 210}, {600, 70}, 44, kInk, true);
@@ -336,12 +342,9 @@ void Zemlo_EditorWindow::Build() {
   pad_->SetActive(false);
 
   // The player's levels, a page at a time.
-  list_ = MakeRect(root, "levels", {0, 0}, {1400, 1400});
-  AddImage(list_.get(), "", kShade, true, false);
+  list_ = MakeOverlay(root, "levels", {710, 700});
   {
     eng::Transform* lt = list_->transform();
-    eng::GameObject* panel = MakeRect(lt, "panel", {0, 0}, {710, 700});
-    AddImage(panel, "Sprite/ui/panel", kWhite, true, true);
     MakeText(lt, "title", {0, 300}, {600, 60}, 40, kInk, true);
     labels_.push_back({nullptr, "我的关卡"});
     listEmpty_ = MakeText(lt, "empty", {0, 60}, {600, 60}, 32, kInk, false);

@@ -491,31 +491,18 @@ void Zemlo_GameWindow::ShowLastLevelBox() {
 }
 
 void Zemlo_GameWindow::ShowDailyBox() {
-  eng::Ref<Zemlo_GameWindow> self(this);
   std::string body = Tr("今日挑战完成！");
   if (!winText_.empty()) body += "\n" + winText_;
   body += "\n" + TrFormat("连续{0}天", DailyPuzzle::inst().StreakOn(dailyDay_));
-  winBox_ = MessageBoxManager::inst().ShowMessageBox(
-      Tr("真棒!"), body,
-      [self] {
-        if (!self) return;
-        self->winBox_ = nullptr;
-        self->Exit();
-      },
-      [self] {
-        if (!self || !self->game) return;
-        self->winBox_ = nullptr;
-        self->SetActive(self->eff.get(), false);
-        self->winText_.clear();
-        self->game->RestartGame();
-      },
-      Tr("返回菜单"), Tr("再玩一次"));
+  ShowLeaveOrReplayBox(body, Tr("返回菜单"), false);
 }
 
-void Zemlo_GameWindow::ShowOwnBox() {
+void Zemlo_GameWindow::ShowOwnBox() { ShowLeaveOrReplayBox(Tr("闯关成功！"), Tr("返回"), true); }
+
+void Zemlo_GameWindow::ShowLeaveOrReplayBox(const std::string& body, const std::string& leave, bool earned) {
   eng::Ref<Zemlo_GameWindow> self(this);
   winBox_ = MessageBoxManager::inst().ShowMessageBox(
-      Tr("真棒!"), Tr("闯关成功！"),
+      Tr("真棒!"), body,
       [self] {
         if (!self) return;
         self->winBox_ = nullptr;
@@ -528,8 +515,8 @@ void Zemlo_GameWindow::ShowOwnBox() {
         self->ClearWinText();
         self->game->RestartGame();
       },
-      Tr("返回"), Tr("再玩一次"));
-  if (winBox_ && winStars_ >= 0) winBox_->ShowEarned(winStars_, winLines_);
+      leave, Tr("再玩一次"));
+  if (earned && winBox_ && winStars_ >= 0) winBox_->ShowEarned(winStars_, winLines_);
 }
 
 void Zemlo_GameWindow::NextLevel() {

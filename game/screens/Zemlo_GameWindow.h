@@ -100,13 +100,17 @@ class Zemlo_GameWindow : public Zemlo_GameWindowAutoProduce {
 
   // The daily's win dialog: its streak, back to the menu or the board again.
   void ShowDailyBox();
+  // The win dialog of one of the player's own boards: its stars, back or the board again.
+  void ShowOwnBox();
+  // The two dialogs' common form: leave (the first button) or play the board again; `earned`
+  // shows the stars and lines of the win above the body.
+  void ShowLeaveOrReplayBox(const std::string& body, const std::string& leave, bool earned);
   // The win dialog of the catalogue's last level: no next level, the daily puzzle or the level select.
   void ShowLastLevelBox();
 
   bool daily_ = false;  // the board on show is the daily puzzle of dailyDay_
   bool own_ = false;    // the board on show is one of the player's own, titled ownTitle_
   std::string ownTitle_;
-  void ShowOwnBox();
   int dailyDay_ = 0;
   Phase phase_ = Phase::Hidden;  // Hidden, Intro or Playing; Won and Dialog come from the level
   bool introBlocking_ = false;
