@@ -35,6 +35,7 @@
 #include "engine/assets/Texture.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GameRun.h"
+#include "tests/support/WindowShape.h"
 
 namespace {
 
@@ -148,18 +149,7 @@ std::string Lower(std::string s) {
   return s;
 }
 
-struct Shape {
-  int w, h;
-  const char* lang;
-};
-
-void PrintTo(const Shape& s, std::ostream* os) { *os << s.w << "x" << s.h << " " << s.lang; }
-
-std::string Name(const ::testing::TestParamInfo<Shape>& i) {
-  std::string lang = i.param.lang;
-  std::replace(lang.begin(), lang.end(), '-', '_');
-  return std::to_string(i.param.w) + "x" + std::to_string(i.param.h) + "_" + lang;
-}
+using test::Shape;
 
 class ContrastTest : public ::testing::TestWithParam<Shape> {
  protected:
@@ -338,6 +328,6 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ContrastTest,
                          ::testing::Values(Shape{720, 1280, "zh-CN"}, Shape{720, 1280, "zh-TW"}, Shape{720, 1280, "en"},
                                            Shape{1280, 720, "zh-CN"}, Shape{1280, 720, "zh-TW"},
                                            Shape{1280, 720, "en"}),
-                         Name);
+                         test::ShapeName);
 
 }  // namespace

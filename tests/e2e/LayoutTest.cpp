@@ -23,6 +23,7 @@
 #include "tests/engine/net/LoopbackServer.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GameRun.h"
+#include "tests/support/WindowShape.h"
 
 namespace {
 
@@ -37,18 +38,7 @@ const char* const kServedCn = "龙腾虎跃：四季花园探险记豪华版";
 const char* const kServedHant = "龍騰虎躍：四季花園探險記豪華版";
 const char* const kServedEn = "Crème Brûlée Café: Seasons of Wonder Deluxe";
 
-struct Shape {
-  int w, h;
-  const char* lang;
-};
-
-void PrintTo(const Shape& s, std::ostream* os) { *os << s.w << "x" << s.h << " " << s.lang; }
-
-std::string Name(const ::testing::TestParamInfo<Shape>& i) {
-  std::string lang = i.param.lang;
-  std::replace(lang.begin(), lang.end(), '-', '_');
-  return std::to_string(i.param.w) + "x" + std::to_string(i.param.h) + "_" + lang;
-}
+using test::Shape;
 
 using test::ReadText;
 
@@ -538,6 +528,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{1920, 1080, "en"}, Shape{1920, 1080, "zh-CN"}, Shape{1920, 1080, "zh-TW"},
                       Shape{2560, 1080, "en"}, Shape{2560, 1080, "zh-CN"}, Shape{2560, 1080, "zh-TW"},
                       Shape{1024, 1024, "en"}, Shape{1024, 1024, "zh-CN"}, Shape{1024, 1024, "zh-TW"}),
-    Name);
+    test::ShapeName);
 
 }  // namespace
