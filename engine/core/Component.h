@@ -62,6 +62,13 @@ class Component : public Object {
   // Transforms take no part in the frame loop.
   virtual bool ticks() const { return true; }
 
+  // Which parts of a drawn node this component is (bits a subclass sets; see UIWalk.h). The UI
+  // walk asks every component of every node twice a frame, so it reads a byte, not a cast.
+  std::uint8_t uiRole() const { return uiRole_; }
+
+ protected:
+  void SetUiRole(std::uint8_t role) { uiRole_ = role; }
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -72,6 +79,7 @@ class Component : public Object {
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyCalled_ = false;
+  std::uint8_t uiRole_ = 0;
   friend void Destroy(Component*);
   friend GameObject* Instantiate(const GameObject*, Transform*, bool);
 };

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIWalk.h"
 
 namespace eng {
 
@@ -12,6 +13,7 @@ std::uint64_t g_groupsVersion = 1;
 
 // Selectables and canvases keep the groups above what they look after; they look again after these.
 CanvasGroup::CanvasGroup() {
+  SetUiRole(kUiCanvasGroup);
   ++g_groupsVersion;
   Canvas::NoteRaycastTargetsChanged();
 }

@@ -6,6 +6,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIWalk.h"
 #include "engine/ui/UIRenderer.h"
 
 namespace eng {
@@ -17,6 +18,7 @@ void Graphic::Fields(FieldVisitor& v) {
 }
 
 // The canvases keep lists of what rays can hit; they look again after any of these.
+Graphic::Graphic() { SetUiRole(kUiGraphic); }
 Graphic::~Graphic() { Canvas::NoteRaycastTargetsChanged(); }
 void Graphic::OnEnable() { Canvas::NoteRaycastTargetsChanged(); }
 void Graphic::OnDisable() { Canvas::NoteRaycastTargetsChanged(); }

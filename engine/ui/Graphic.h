@@ -14,6 +14,7 @@ class UIDrawContext;
 
 class Graphic : public Component {
  public:
+  Graphic();
   ~Graphic() override;
   void Fields(FieldVisitor& v) override;
   void OnEnable() override;

@@ -5,10 +5,14 @@
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/UIWalk.h"
 
 namespace eng {
 
-RectMask2D::RectMask2D() { Canvas::NoteRaycastTargetsChanged(); }
+RectMask2D::RectMask2D() {
+  SetUiRole(kUiRectMask);
+  Canvas::NoteRaycastTargetsChanged();
+}
 RectMask2D::~RectMask2D() { Canvas::NoteRaycastTargetsChanged(); }
 
 void RectMask2D::Fields(FieldVisitor& v) { Component::Fields(v); }

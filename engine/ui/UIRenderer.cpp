@@ -183,8 +183,9 @@ void Walk(GameObject* go, const glm::mat4& parentToScreen, bool isCanvasRoot, UI
   if (!EnterUINode(*go, m, view)) return;
   RectTransform* rt = go->rectTransform();
   if (rt != nullptr) {
-    for (Graphic* g : go->GetComponents<Graphic>()) {
-      if (!g->enabled()) continue;
+    for (const auto& c : go->components()) {
+      if ((c->uiRole() & kUiGraphic) == 0 || c->destroyed() || !c->enabled()) continue;
+      auto* g = static_cast<Graphic*>(c.get());
       ctx.toScreen = m;
       ctx.alpha = view.alpha;
       ctx.hasClip = view.hasClip;

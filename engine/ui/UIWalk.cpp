@@ -36,13 +36,18 @@ Rect UIIntersect(const Rect& a, const Rect& b) {
 Rect UIMaskClip(const RectTransform& rt, const glm::mat4& toScreen) { return UIScreenBounds(toScreen, rt.rect()); }
 
 bool EnterUINode(GameObject& go, const glm::mat4& toScreen, UIWalkView& view) {
-  for (CanvasGroup* g : go.GetComponents<CanvasGroup>())
-    if (g->enabled()) view.alpha = g->ignoreParentGroups ? g->alpha : view.alpha * g->alpha;
+  // The components are walked in place and told apart by their role: this runs for every node
+  // twice a frame.
+  for (const auto& c : go.components()) {
+    if ((c->uiRole() & kUiCanvasGroup) == 0 || c->destroyed() || !c->enabled()) continue;
+    const auto* g = static_cast<const CanvasGroup*>(c.get());
+    view.alpha = g->ignoreParentGroups ? g->alpha : view.alpha * g->alpha;
+  }
   if (view.alpha <= 0.f) return false;
   RectTransform* rt = go.rectTransform();
   if (rt == nullptr) return true;
-  for (RectMask2D* mask : go.GetComponents<RectMask2D>()) {
-    if (!mask->enabled()) continue;
+  for (const auto& c : go.components()) {
+    if ((c->uiRole() & kUiRectMask) == 0 || c->destroyed() || !c->enabled()) continue;
     const Rect b = UIMaskClip(*rt, toScreen);
     view.clip = view.hasClip ? UIIntersect(view.clip, b) : b;
     view.hasClip = true;

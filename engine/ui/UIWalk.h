@@ -4,6 +4,8 @@
 // its children are shown with, and a local rectangle's bounds in screen pixels. The canvas's ray
 // targets (Canvas::RaycastGraphics) clip with the same rule (UIMaskClip), so a point is hit where
 // it is drawn; alpha does not stop rays (a canvas group's blocksRaycasts does).
+#include <cstdint>
+
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/RectTransform.h"
@@ -11,6 +13,11 @@
 namespace eng {
 
 class GameObject;
+
+// Component::uiRole bits of the parts a walk looks at.
+inline constexpr std::uint8_t kUiGraphic = 1;
+inline constexpr std::uint8_t kUiCanvasGroup = 2;
+inline constexpr std::uint8_t kUiRectMask = 4;
 
 struct UIWalkView {
   float alpha = 1.f;
