@@ -95,6 +95,15 @@ def startup(a):
         f"{statistics.median(walls) * 1e3:.0f} ms, {ratio:.2f}× (median of 15 pairs)", ratio <= 3)
 
 
+MAKE_CATALOGUE = """
+import json, sys
+shipped = json.load(open(sys.argv[1]))["cps"]
+n = int(sys.argv[3])
+json.dump({"cps": [shipped[i % len(shipped)] for i in range(n)]}, open(sys.argv[2], "w"), separators=(",", ":"))
+print(len(shipped))
+"""
+
+
 def catalogue(a):
     r = bench(a.build / "bench" / "bench_catalogue_size", "CatalogueRead|StartUp", a.cpus, 5)
     for levels in (1000, 20000):
@@ -107,19 +116,20 @@ def catalogue(a):
     small, big = ms(r["BM_StartUp/levels:1000"]), ms(r["BM_StartUp/levels:20000"])
     row("Start-up to the first frame drawn, 20,000 levels", f"1,000 levels: {small:.1f} ms", "≤ 1.5×",
         f"{big:.1f} ms, {big / small:.2f}×", big <= 1.5 * small)
-    # Memory: the game run on the shipped catalogue and on 20,000 levels made of its records.
-    shipped = json.loads((ROOT / "resources" / "Models" / "models.txt").read_text())["cps"]
+    # Memory: the game run on the shipped catalogue and on 20,000 levels made of its records. The
+    # big file is written by a child process: a child's peak resident size counts its parent's
+    # memory at the moment it starts, so this process stays small.
     with tempfile.TemporaryDirectory() as work:
         big_file = Path(work) / "levels20000.txt"
-        big_file.write_text(json.dumps({"cps": [shipped[i % len(shipped)] for i in range(20000)]},
-                                       separators=(",", ":")))
+        shipped = subprocess.run([sys.executable, "-c", MAKE_CATALOGUE, ROOT / "resources" / "Models" / "models.txt",
+                                  big_file, "20000"], capture_output=True, text=True, check=True).stdout.strip()
         peaks = {}
         for name, extra in (("shipped", []), ("20000", ["--catalogue", big_file])):
             data = Path(work) / ("data-" + name)
             cmd = [a.build / "zemlo", "--headless", "--frames", "60", "--data-dir", data] + extra
             peaks[name] = statistics.median(run_timed(cmd, a.cpus)[1] for _ in range(5))
     more = peaks["20000"] - peaks["shipped"]
-    row("Peak memory, `--frames 60`, 20,000 levels", f"the shipped {len(shipped):,} levels: {peaks['shipped']:.1f} MB",
+    row("Peak memory, `--frames 60`, 20,000 levels", f"the shipped {int(shipped):,} levels: {peaks['shipped']:.1f} MB",
         "≤ + 10 MB", f"{peaks['20000']:.1f} MB, + {more:.1f} MB", more <= 10)
 
 
