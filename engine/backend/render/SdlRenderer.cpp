@@ -865,36 +865,40 @@ void SdlRenderer::SetTextureBudget(std::size_t bytes) {
 }
 
 void SdlRenderer::MakeRoomForNewTextures() {
-  if (!inFrame_ && residentBytes_ > textureBudget_) TrimTextures(1);
+  // The screen being left is not drawn any more: its textures go whatever the budget, before the
+  // new screen's images are decoded beside them.
+  if (!inFrame_) TrimTextures(1, 0);
 }
 
-void SdlRenderer::TrimTextures(std::uint64_t keepFrames) {
+void SdlRenderer::TrimTextures(std::uint64_t keepFrames) { TrimTextures(keepFrames, textureBudget_); }
+
+void SdlRenderer::TrimTextures(std::uint64_t keepFrames, std::size_t budget) {
   // Forget the entries of textures that are gone, then give up the copies drawn longest ago, never
-  // one drawn in the last few frames (what is on screen stays, even over the budget).
+  // one drawn in the last few frames (what is on screen stays, even over the budget). An entry given
+  // up stays listed: its texture may be drawn, and so uploaded, again.
   std::vector<std::shared_ptr<TextureEntry>>& live = trimScratch_;
   live.clear();
   residentBytes_ = 0;
   for (const auto& weak : resident_) {
     std::shared_ptr<TextureEntry> e = weak.lock();
-    if (!e || e->empty()) continue;
+    if (!e) continue;
     residentBytes_ += e->bytes();
     live.push_back(std::move(e));
   }
   std::sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a->lastDrawn < b->lastDrawn; });
   resident_.clear();
   for (const auto& e : live) {
-    if (residentBytes_ > textureBudget_ && e->lastDrawn + keepFrames <= frame_) {
+    if (!e->empty() && residentBytes_ > budget && e->lastDrawn + keepFrames <= frame_) {
       residentBytes_ -= e->bytes();
       e->Drop();
       e->copiesMade = 0;
       ++evictions_;
-      continue;
     }
     resident_.push_back(e);
   }
   // Still over with only recent textures left: look again when the oldest of them may go.
-  const std::shared_ptr<TextureEntry> oldest = resident_.empty() ? nullptr : resident_.front().lock();
-  nextTrim_ = residentBytes_ > textureBudget_ && oldest ? oldest->lastDrawn + kTextureKeepFrames : 0;
+  const auto oldest = std::find_if(live.begin(), live.end(), [](const auto& e) { return !e->empty(); });
+  nextTrim_ = residentBytes_ > textureBudget_ && oldest != live.end() ? (*oldest)->lastDrawn + kTextureKeepFrames : 0;
   live.clear();
 }
 

@@ -14,7 +14,8 @@
 // last kTextureKeepFrames frames), and a texture given up is uploaded again from its pixels - an
 // image file's are decoded from the file again - when it is next drawn. A hidden window's textures
 // go that way while another screen is played, and before a new screen's images are decoded
-// (MakeRoomForNewTextures) whatever was not drawn in the last frame goes at once.
+// (MakeRoomForNewTextures) whatever was not drawn in the last frame goes at once, within the budget
+// or not: a screen left holds nothing while the next one loads.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -124,6 +125,9 @@ class SdlRenderer : public Renderer {
   // Clears the target to this frame's clear colour if nothing has yet.
   void ApplyClear();
   void TrimTextures(std::uint64_t keepFrames);
+  // Gives up textures not drawn in the last keepFrames frames, oldest first, until at most budget
+  // bytes are left.
+  void TrimTextures(std::uint64_t keepFrames, std::size_t budget);
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen target, owned

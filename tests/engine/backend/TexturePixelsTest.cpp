@@ -240,4 +240,28 @@ TEST_F(TexturePixelsTest, ANewScreenMakesRoomFromWhatTheLastFrameDidNotDraw) {
   EXPECT_EQ(TopLeft(*r_), (Color{0, 0, 1, 1}));
 }
 
+// Within the budget too, a screen that loads lets go of the screen left behind; a texture given up
+// and drawn again is kept track of as before, so it can be given up again when it is left again.
+TEST_F(TexturePixelsTest, ANewScreenLetsGoOfTheScreenLeftWithinTheBudget) {
+  WriteImage("menu");
+  auto menu = eng::Resources::Load<eng::Texture>("menu");
+  ASSERT_NE(menu, nullptr);
+  eng::Texture game(4, 2);
+  game.Fill({0, 1, 0, 1});
+  ASSERT_GT(r_->textureBudget(), std::size_t{1} << 20);
+  const std::size_t one = 8 * 8 * 4;
+  for (int round = 0; round < 2; ++round) {
+    Draw(*r_, menu.get());
+    EXPECT_EQ(TopLeft(*r_), (Color{1, 0, 0, 1}));
+    Draw(*r_, &game);
+    r_->MakeRoomForNewTextures();
+    EXPECT_EQ(r_->textureEvictions(), round + 1) << "round " << round;
+    EXPECT_EQ(r_->residentTextureBytes(), one) << "round " << round;
+    EXPECT_FALSE(menu->pixelsResident());
+  }
+  Draw(*r_, &game);
+  EXPECT_EQ(TopLeft(*r_), (Color{0, 1, 0, 1}));
+  EXPECT_TRUE(log_->Errors().empty()) << ::testing::PrintToString(log_->Errors());
+}
+
 }  // namespace
