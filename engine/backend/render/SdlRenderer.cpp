@@ -834,10 +834,8 @@ void SdlRenderer::EndFrame() {
     if (entry.use_count() > 1) texture->ReleasePixels();
   pixelsToRelease_.clear();
   if (residentBytes_ > textureBudget_ && frame_ >= nextTrim_) TrimTextures(kTextureKeepFrames);
-  if (frame_ % kTextureKeepFrames == 0) {
-    if (software_) ReleaseUnusedSizes(kTextureKeepFrames);
-    Resources::ReleaseUndrawnPixels(static_cast<int>(kTextureKeepFrames));
-  }
+  if (software_ && frame_ % kTextureKeepFrames == 0) ReleaseUnusedSizes(kTextureKeepFrames);
+  Resources::ReleaseUndrawnPixels(kUndrawnPixelFrames);
 }
 
 void SdlRenderer::ReleaseUnusedSizes(std::uint64_t keepFrames) {

@@ -76,6 +76,10 @@ class SdlRenderer : public Renderer {
   static constexpr std::size_t kDefaultTextureBudget = std::size_t{16} << 20;
   // A texture drawn in this many recent frames is never given up (a second at 60 frames a second).
   static constexpr std::uint64_t kTextureKeepFrames = 60;
+  // Pixels an image file decoded as it loaded are given up this many frames later if nothing drew
+  // them by then (an animation's frames behind another screen, a screen's image shown only later);
+  // they decode again when something draws them.
+  static constexpr int kUndrawnPixelFrames = 2;
   void SetTextureBudget(std::size_t bytes);
   std::size_t textureBudget() const { return textureBudget_; }
   // Uploaded texture bytes as last counted (textures destroyed since may still be in it).

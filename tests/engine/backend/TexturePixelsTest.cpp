@@ -221,6 +221,29 @@ TEST_F(TexturePixelsTest, PixelsThatNothingDrawsAreGivenUpAfterASecond) {
   EXPECT_TRUE(log_->Errors().empty()) << ::testing::PrintToString(log_->Errors());
 }
 
+// The renderer gives up such pixels within a few frames of the load: an animation playing behind
+// another screen loads a frame after another and holds about one of them.
+TEST_F(TexturePixelsTest, TheRendererGivesUpUndrawnPixelsAFewFramesAfterTheLoad) {
+  WriteImage("frame0");
+  WriteImage("frame1");
+  eng::Texture shown(4, 2);
+  shown.Fill({0, 1, 0, 1});
+  auto first = eng::Resources::Load<eng::Texture>("frame0");
+  ASSERT_NE(first, nullptr);
+  Draw(*r_, &shown);
+  EXPECT_TRUE(first->pixelsResident()) << "too soon";
+  RunFrames(eng::SdlRenderer::kUndrawnPixelFrames);
+  auto second = eng::Resources::Load<eng::Texture>("frame1");
+  ASSERT_NE(second, nullptr);
+  Draw(*r_, &shown);
+  EXPECT_FALSE(first->pixelsResident());
+  EXPECT_TRUE(second->pixelsResident());
+  // Drawn later, it comes back from its file.
+  Draw(*r_, first.get());
+  EXPECT_EQ(TopLeft(*r_), (Color{1, 0, 0, 1}));
+  EXPECT_TRUE(log_->Errors().empty()) << ::testing::PrintToString(log_->Errors());
+}
+
 // A screen about to load makes room: over the budget, what the last frame did not draw goes at
 // once, what it drew stays.
 TEST_F(TexturePixelsTest, ANewScreenMakesRoomFromWhatTheLastFrameDidNotDraw) {
