@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/AllocatorSettings.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -834,7 +835,13 @@ void SdlRenderer::EndFrame() {
     if (entry.use_count() > 1) texture->ReleasePixels();
   pixelsToRelease_.clear();
   if (residentBytes_ > textureBudget_ && frame_ >= nextTrim_) TrimTextures(kTextureKeepFrames);
-  if (software_ && frame_ % kTextureKeepFrames == 0) ReleaseUnusedSizes(kTextureKeepFrames);
+  // Looked at four times a second, so what went out of use (an image's full-size upload once an
+  // animation that scaled it has ended) goes about a second after, not up to two; the heap's freed
+  // pages go back too.
+  if (frame_ % (kTextureKeepFrames / 4) == 0) {
+    if (software_) ReleaseUnusedSizes(kTextureKeepFrames);
+    ReturnFreedMemory();
+  }
   Resources::ReleaseUndrawnPixels(kUndrawnPixelFrames);
 }
 
