@@ -1,6 +1,7 @@
 #include "engine/assets/StateDump.h"
 
 #include <fstream>
+#include <iomanip>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <vector>
@@ -74,7 +75,8 @@ bool WriteStateDump(const std::filesystem::path& file) {
       Log::Error("cannot write the state dump " + file.string());
       return false;
     }
-    out << DumpState().dump(2) << '\n';
+    // Streamed as it is written: the text of a large scene (megabytes) is never held whole.
+    out << std::setw(2) << DumpState() << '\n';
     out.close();
     if (!out) {
       Log::Error("cannot write the state dump " + file.string());
