@@ -21,8 +21,12 @@ struct CutVertex {
 struct SizedCopy {
   SDL_Texture* texture = nullptr;
   SDL_Rect src{0, 0, 0, 0};  // the texels it was stretched from
-  int width = 0;
+  int width = 0;  // of the copy: the part kept of a drawnW x drawnH stretch, from column cutX, row cutY
   int height = 0;
+  int drawnW = 0;
+  int drawnH = 0;
+  int cutX = 0;
+  int cutY = 0;
   std::uint64_t lastDrawn = 0;
   bool opaque = false;  // every pixel has full alpha
   int opaqueTop = 0;     // the longest band of rows of full alpha: rows opaqueTop..opaqueBottom-1
@@ -286,10 +290,11 @@ void* SdlRenderer::Upload(TextureEntry& entry, const Texture& t) {
 }
 
 const SizedCopy* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL_Rect& src, int width,
-                                           int height) {
+                                           int height, const SDL_Rect& visible) {
   for (SizedCopy& c : entry.sized) {
-    if (c.width == width && c.height == height && c.src.x == src.x && c.src.y == src.y && c.src.w == src.w &&
-        c.src.h == src.h) {
+    if (c.drawnW == width && c.drawnH == height && c.src.x == src.x && c.src.y == src.y && c.src.w == src.w &&
+        c.src.h == src.h && c.cutX <= visible.x && c.cutY <= visible.y && c.cutX + c.width >= visible.x + visible.w &&
+        c.cutY + c.height >= visible.y + visible.h) {
       c.lastDrawn = frame_;
       return &c;
     }
@@ -327,16 +332,36 @@ const SizedCopy* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t
                   (width != t.width() || height != t.height());
   SizedCopy copy;
   copy.src = src;
-  copy.width = width;
-  copy.height = height;
+  copy.drawnW = width;
+  copy.drawnH = height;
   copy.lastDrawn = frame_;
-  copy.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
-  bool ok = copy.texture != nullptr;
+  // Decoded straight at the size drawn, only the part on the target is kept (a background wider
+  // than the screen): the stretch of each pixel does not depend on the others.
+  SDL_Rect window{0, 0, width, height};
+  if (streamed) window = visible;
   void* dstPixels = nullptr;
   int dstPitch = 0;
-  if (ok) ok = SDL_LockTexture(copy.texture, nullptr, &dstPixels, &dstPitch) == 0;
-  if (ok && streamed)
-    streamed = t.DecodeScaledInto(width, height, static_cast<std::uint8_t*>(dstPixels), dstPitch);
+  bool ok = false;
+  for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
+    copy.cutX = window.x;
+    copy.cutY = window.y;
+    copy.width = window.w;
+    copy.height = window.h;
+    copy.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, window.w, window.h);
+    ok = copy.texture != nullptr && SDL_LockTexture(copy.texture, nullptr, &dstPixels, &dstPitch) == 0;
+    if (!ok || !streamed) break;
+    streamed = t.DecodeScaledInto(width, height, window.x, window.y, window.w, window.h,
+                                  static_cast<std::uint8_t*>(dstPixels), dstPitch);
+    if (streamed || (window.w == width && window.h == height)) break;
+    // Not decoded that way after all: the whole stretch, made as SDL makes it.
+    SDL_UnlockTexture(copy.texture);
+    SDL_DestroyTexture(copy.texture);
+    copy.texture = nullptr;
+    dstPixels = nullptr;
+    window = SDL_Rect{0, 0, width, height};
+    ok = false;
+  }
   void* srcPixels = nullptr;
   int srcPitch = 0;
   if (ok && !streamed) {
@@ -365,10 +390,10 @@ const SizedCopy* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t
   }
   if (ok) {
     int runStart = 0;
-    for (int y = 0; y <= height; ++y) {
-      bool full = y < height;
+    for (int y = 0; y <= copy.height; ++y) {
+      bool full = y < copy.height;
       const auto* row = static_cast<const std::uint8_t*>(dstPixels) + static_cast<std::ptrdiff_t>(y) * dstPitch;
-      for (int x = 0; x < width && full; ++x) full = row[x * 4 + 3] == 255;
+      for (int x = 0; x < copy.width && full; ++x) full = row[x * 4 + 3] == 255;
       if (full) continue;
       if (y - runStart > copy.opaqueBottom - copy.opaqueTop) {
         copy.opaqueTop = runStart;
@@ -376,7 +401,7 @@ const SizedCopy* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t
       }
       runStart = y + 1;
     }
-    copy.opaque = copy.opaqueTop == 0 && copy.opaqueBottom == height;
+    copy.opaque = copy.opaqueTop == 0 && copy.opaqueBottom == copy.height;
   }
   if (dstPixels != nullptr) SDL_UnlockTexture(copy.texture);
   if (streamed || fromUpload) {
@@ -655,11 +680,21 @@ bool SdlRenderer::DrawRect(const Texture* texture, TextureEntry* entry, void*& s
   const SDL_Rect* from = &src;
   bool opaque = false;
   const SizedCopy* copy = nullptr;
+  SDL_FRect to = dst;  // where the texture drawn goes: a copy cut to the target covers only its part
   if (flip == SDL_FLIP_NONE && (dw != src.w || dh != src.h) && SizedCopyMatches(dx, dy, dw, dh, texture->linearFilter)) {
-    copy = SizedCopyFor(*entry, *texture, src, dw, dh);
+    const int W = inFrame_ ? cachedW_ : width(), H = inFrame_ ? cachedH_ : height();
+    const int vx = std::max(0, -dx), vy = std::max(0, -dy);
+    const SDL_Rect visible{vx, vy, std::min(dw, W - dx) - vx, std::min(dh, H - dy) - vy};
+    if (visible.w <= 0 || visible.h <= 0) {
+      ApplyClear();
+      return true;  // nothing of it on the target
+    }
+    copy = SizedCopyFor(*entry, *texture, src, dw, dh, visible);
     if (copy != nullptr) {
       t = copy->texture;
       opaque = copy->opaque;
+      to = SDL_FRect{dst.x + static_cast<float>(copy->cutX), dst.y + static_cast<float>(copy->cutY),
+                     static_cast<float>(copy->width), static_cast<float>(copy->height)};
     }
     from = nullptr;
   }
@@ -686,27 +721,28 @@ bool SdlRenderer::DrawRect(const Texture* texture, TextureEntry* entry, void*& s
   SDL_SetTextureAlphaMod(t, a);
   const bool plain = r == 255 && g == 255 && b == 255 && a == 255;
   if (!plain && surface_ != nullptr && flip == SDL_FLIP_NONE && (from == nullptr || (src.w == dw && src.h == dh))) {
-    const SDL_Rect whole{0, 0, dw, dh};
-    if (BlitTinted(t, from == nullptr ? whole : src, dx, dy, r, g, b, a)) {
+    const SDL_Rect whole = copy != nullptr ? SDL_Rect{0, 0, copy->width, copy->height} : SDL_Rect{0, 0, dw, dh};
+    const int x = copy != nullptr ? dx + copy->cutX : dx, y = copy != nullptr ? dy + copy->cutY : dy;
+    if (BlitTinted(t, from == nullptr ? whole : src, x, y, r, g, b, a)) {
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       SDL_SetTextureColorMod(t, 255, 255, 255);
       SDL_SetTextureAlphaMod(t, 255);
       return true;
     }
   }
-  if (copy != nullptr && !copyOnly && plain && (copy->opaqueBottom - copy->opaqueTop) * 4 >= dh) {
+  if (copy != nullptr && !copyOnly && plain && (copy->opaqueBottom - copy->opaqueTop) * 4 >= copy->height) {
     // A copy with a band of opaque rows (a panel with soft edges): the band is copied, the rows
     // above and below it blended, to the same bytes as one blended copy.
-    const int bands[4] = {0, copy->opaqueTop, copy->opaqueBottom, dh};
+    const int bands[4] = {0, copy->opaqueTop, copy->opaqueBottom, copy->height};
     for (int i = 0; i < 3; ++i) {
       if (bands[i + 1] <= bands[i]) continue;
-      const SDL_Rect part{0, bands[i], dw, bands[i + 1] - bands[i]};
-      const SDL_FRect to{dst.x, dst.y + static_cast<float>(bands[i]), dst.w, static_cast<float>(part.h)};
+      const SDL_Rect part{0, bands[i], copy->width, bands[i + 1] - bands[i]};
+      const SDL_FRect band{to.x, to.y + static_cast<float>(bands[i]), to.w, static_cast<float>(part.h)};
       SDL_SetTextureBlendMode(t, i == 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_RenderCopyF(renderer_, t, &part, &to);
+      SDL_RenderCopyF(renderer_, t, &part, &band);
     }
   } else {
-    SDL_RenderCopyExF(renderer_, t, from, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, t, from, copy != nullptr ? &to : &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(t, 255, 255, 255);

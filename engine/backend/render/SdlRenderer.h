@@ -101,9 +101,11 @@ class SdlRenderer : public Renderer {
   void* Upload(TextureEntry& entry, const Texture& t);
   // On the software renderer, a scaled draw of the source texels `src` to width x height pixels
   // blits a copy kept at that size (made on its first draw) instead of having SDL stretch the image
-  // into a temporary surface on every draw. Null when it cannot be made; valid until the next copy
-  // is made.
-  const SizedCopy* SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL_Rect& src, int width, int height);
+  // into a temporary surface on every draw. `visible` is the part of the width x height stretch on
+  // the target; a copy decoded straight from its file keeps only that part. Null when it cannot be
+  // made; valid until the next copy is made.
+  const SizedCopy* SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL_Rect& src, int width, int height,
+                                const SDL_Rect& visible);
   // Whether a sized copy drawn at x, y (top-left pixels) gives exactly the pixels SDL's own scaled
   // copy would there.
   bool SizedCopyMatches(int x, int y, int w, int h, bool linear) const;
