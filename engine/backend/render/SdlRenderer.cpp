@@ -309,6 +309,12 @@ const SizedCopy* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t
     entry.copyStreak = 0;
     return nullptr;
   }
+  // A copy cut to another part of the same stretch: the image moves (slides in, scrolls), and is
+  // kept whole from now on rather than cut again each frame.
+  const bool moved = std::any_of(entry.sized.begin(), entry.sized.end(), [&](const SizedCopy& c) {
+    return c.drawnW == width && c.drawnH == height && c.src.x == src.x && c.src.y == src.y && c.src.w == src.w &&
+           c.src.h == src.h && (c.width != width || c.height != height);
+  });
   // A new size replaces the copies this frame has not drawn (the image's last screen's), before
   // anything is decoded or made for it.
   for (auto it = entry.sized.begin(); it != entry.sized.end();) {
@@ -338,7 +344,7 @@ const SizedCopy* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t
   // Decoded straight at the size drawn, only the part on the target is kept (a background wider
   // than the screen): the stretch of each pixel does not depend on the others.
   SDL_Rect window{0, 0, width, height};
-  if (streamed) window = visible;
+  if (streamed && !moved) window = visible;
   void* dstPixels = nullptr;
   int dstPitch = 0;
   bool ok = false;

@@ -174,8 +174,8 @@ TEST_P(SdlRendererParityTest, GivesSdlsOwnBytes) {
   std::filesystem::remove_all(dir, ec);
 }
 
-// A copy cut to the target holds only that part, and a draw that shows another part of the same
-// stretch (the image moved) gives SDL's bytes there too.
+// A copy cut to the target holds only that part; an image that then moves (another part of the
+// same stretch on the target) gives SDL's bytes there too, and is kept whole from then on.
 TEST(SdlRendererCutCopyTest, KeepsOnlyThePartOnTheTargetAndFollowsAMove) {
   Case c{"moving", 60, 40, Alpha::Mixed, {-11, -3, 86, 57}, 255, 255, 255, 255, true, nullptr, true};
   const std::vector<std::uint8_t> image = Pattern(c.texW, c.texH, c.alpha, 7);
@@ -189,8 +189,13 @@ TEST(SdlRendererCutCopyTest, KeepsOnlyThePartOnTheTargetAndFollowsAMove) {
   ASSERT_TRUE(file && file->pixelsPending());
   auto renderer = eng::SdlRenderer::Offscreen(kW, kH);
   ASSERT_NE(renderer, nullptr);
+  const std::size_t target = std::size_t{kW} * kH * 4;  // the background's upload, and a cut copy
   const int moves[][2] = {{-11, -3}, {-11, -3}, {-4, -3}, {-20, -9}, {0, 0}};
-  for (const auto& m : moves) {
+  for (int i = 0; i < 5; ++i) {
+    const int* m = moves[i];
+    if (i == 2) {
+      EXPECT_EQ(renderer->residentTextureBytes(), 2 * target) << "only the part on the target";
+    }
     c.dst.x = m[0];
     c.dst.y = m[1];
     renderer->BeginFrame(eng::Color{33 / 255.f, 43 / 255.f, 71 / 255.f, 1});
@@ -202,9 +207,7 @@ TEST(SdlRendererCutCopyTest, KeepsOnlyThePartOnTheTargetAndFollowsAMove) {
     EXPECT_EQ(frame.pixels(), DrawBySdl(c, image, background, 1)) << "at " << m[0] << ", " << m[1];
     EXPECT_FALSE(file->pixelsResident());
   }
-  // The background's upload, and the image at 86 x 57 held for the target's 64 x 48 alone.
-  const std::size_t target = std::size_t{kW} * kH * 4;
-  EXPECT_EQ(renderer->residentTextureBytes(), 2 * target);
+  EXPECT_EQ(renderer->residentTextureBytes(), target + std::size_t{86} * 57 * 4) << "whole once it moved";
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
