@@ -40,8 +40,16 @@ std::vector<LinearStretch::Tap> LinearStretch::Taps(int src, int dst, bool rows)
 }
 
 LinearStretch::LinearStretch(int srcW, int srcH, int dstW, int dstH, std::uint8_t* dst, int dstPitch)
-    : srcW_(srcW), dstH_(dstH), dst_(dst), dstPitch_(dstPitch) {
+    : LinearStretch(srcW, srcH, dstW, dstH, 0, 0, dstW, dstH, dst, dstPitch) {}
+
+LinearStretch::LinearStretch(int srcW, int srcH, int dstW, int dstH, int x, int y, int w, int h, std::uint8_t* dst,
+                             int dstPitch)
+    : srcW_(srcW), dstH_(y + h), firstRow_(y), dst_(dst), dstPitch_(dstPitch) {
+  // Each destination pixel's taps depend on its own position alone, so a window of them is the
+  // whole stretch's there.
   columns_ = Taps(srcW, dstW, false);
+  columns_.erase(columns_.begin() + x + w, columns_.end());
+  columns_.erase(columns_.begin(), columns_.begin() + x);
   rowTaps_ = Taps(srcH, dstH, true);
   rows_[0].resize(static_cast<std::size_t>(srcW) * 4);
   rows_[1].resize(static_cast<std::size_t>(srcW) * 4);
@@ -53,7 +61,7 @@ void LinearStretch::WriteRow(int i, const std::uint8_t* r0, const std::uint8_t* 
   const int w0 = kOne - weight;
   const std::size_t n = static_cast<std::size_t>(srcW_) * 4;
   for (std::size_t k = 0; k < n; ++k) mixed_[k] = static_cast<std::uint16_t>(r0[k] * w0 + r1[k] * weight);
-  std::uint8_t* out = dst_ + static_cast<std::ptrdiff_t>(i) * dstPitch_;
+  std::uint8_t* out = dst_ + static_cast<std::ptrdiff_t>(i - firstRow_) * dstPitch_;
   for (const Tap& c : columns_) {
     const std::uint16_t* a = &mixed_[static_cast<std::size_t>(c.index) * 4];
     const std::uint16_t* b = &mixed_[static_cast<std::size_t>(c.second) * 4];
@@ -71,7 +79,7 @@ void LinearStretch::RowDone(int y) {
   while (next_ < dstH_) {
     const Tap& t = rowTaps_[static_cast<std::size_t>(next_)];
     if (t.second > y) break;
-    WriteRow(next_, RowBuffer(t.index), RowBuffer(t.second), t.weight);
+    if (next_ >= firstRow_) WriteRow(next_, RowBuffer(t.index), RowBuffer(t.second), t.weight);
     ++next_;
   }
 }

@@ -14,6 +14,9 @@ class LinearStretch {
  public:
   // Source srcW x srcH (both at least 2) into dstW x dstH pixels at dst, rows dstPitch bytes apart.
   LinearStretch(int srcW, int srcH, int dstW, int dstH, std::uint8_t* dst, int dstPitch);
+  // Only the window of the dstW x dstH stretch that starts at column x, row y and is w x h pixels
+  // (within it), written to dst from its top-left: the same bytes the whole stretch has there.
+  LinearStretch(int srcW, int srcH, int dstW, int dstH, int x, int y, int w, int h, std::uint8_t* dst, int dstPitch);
   static bool Supports(int srcW, int srcH, int dstW, int dstH) {
     return srcW >= 2 && srcH >= 2 && dstW >= 1 && dstH >= 1 && srcW <= 32767 && srcH <= 32767;
   }
@@ -36,6 +39,7 @@ class LinearStretch {
   void WriteRow(int i, const std::uint8_t* r0, const std::uint8_t* r1, int weight);
 
   int srcW_, dstH_;
+  int firstRow_ = 0;  // of the window
   std::uint8_t* dst_;
   int dstPitch_;
   std::vector<Tap> columns_, rowTaps_;

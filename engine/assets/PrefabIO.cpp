@@ -1,6 +1,7 @@
 #include "engine/assets/PrefabIO.h"
 
 #include <cmath>
+#include <ostream>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Prefab.h"
@@ -438,7 +439,8 @@ class DumpVisitor : public FieldVisitor {
   const GameObject* root_;
 };
 
-json DumpNode(const GameObject* go, const GameObject* root) {
+// A node's own fields, its children an empty list.
+json DumpNodeFields(const GameObject* go, const GameObject* root) {
   json n;
   n["name"] = go->name();
   n["layer"] = LayerMask::LayerToName(go->layer()).empty() ? json(go->layer()) : json(LayerMask::LayerToName(go->layer()));
@@ -457,14 +459,74 @@ json DumpNode(const GameObject* go, const GameObject* root) {
     cs.push_back(std::move(cj));
   }
   n["components"] = std::move(cs);
-  json ch = json::array();
-  for (auto& child : go->children())
-    if (!child->destroyed()) ch.push_back(DumpNode(child.get(), root));
-  n["children"] = std::move(ch);
+  n["children"] = json::array();
   return n;
 }
 
+json DumpNode(const GameObject* go, const GameObject* root) {
+  json n = DumpNodeFields(go, root);
+  json& ch = n["children"];
+  for (auto& child : go->children())
+    if (!child->destroyed()) ch.push_back(DumpNode(child.get(), root));
+  return n;
+}
+
+void WriteChildren(std::ostream& out, const GameObject* go, const GameObject* root, int depth);
+
+// A node's text as its tree's dump(2) would give it at that depth, its children written one by
+// one, so only one node's fields are held as a tree at a time.
+void WriteNode(std::ostream& out, const GameObject* go, const GameObject* root, int depth) {
+  json n = DumpNodeFields(go, root);
+  out << "{\n";
+  const std::string pad(static_cast<std::size_t>(depth + 1) * 2, ' ');
+  for (auto it = n.begin(); it != n.end();) {
+    out << pad << json(it.key()).dump() << ": ";
+    if (it.key() == "children") {
+      WriteChildren(out, go, root, depth + 1);
+    } else {
+      WriteIndented(out, *it, depth + 1);
+    }
+    out << (++it == n.end() ? "\n" : ",\n");
+  }
+  out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << '}';
+}
+
+void WriteChildren(std::ostream& out, const GameObject* go, const GameObject* root, int depth) {
+  bool any = false;
+  const std::string pad(static_cast<std::size_t>(depth + 1) * 2, ' ');
+  for (auto& child : go->children()) {
+    if (child->destroyed()) continue;
+    out << (any ? ",\n" : "[\n") << pad;
+    any = true;
+    WriteNode(out, child.get(), root, depth + 1);
+  }
+  if (any)
+    out << '\n' << std::string(static_cast<std::size_t>(depth) * 2, ' ') << ']';
+  else
+    out << "[]";
+}
+
 }  // namespace
+
+void WriteIndented(std::ostream& out, const json& value, int depth) {
+  const std::string text = value.dump(2);
+  const std::string pad(static_cast<std::size_t>(depth) * 2, ' ');
+  std::size_t from = 0;
+  for (std::size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', from)) {
+    out.write(text.data() + from, static_cast<std::streamsize>(nl + 1 - from));
+    out << pad;
+    from = nl + 1;
+  }
+  out.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
+}
+
+void WriteObjectTree(std::ostream& out, const GameObject* root, int depth) {
+  if (root == nullptr) {
+    out << "null";
+    return;
+  }
+  WriteNode(out, root, root, depth);
+}
 
 json DumpObjectTree(const GameObject* root) { return root ? DumpNode(root, root) : json(nullptr); }
 

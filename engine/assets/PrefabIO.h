@@ -10,6 +10,7 @@
 // localScale. References name a path from the prefab root ("" is the root itself); a component
 // reference takes the first component of its type there, or the "index"-th (from 0). A child entry
 // with "prefab" nests a copy of that prefab; its own keys (name, active, rect/transform) override.
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,11 @@ std::unique_ptr<GameObject> ParsePrefab(const std::string& text, const std::stri
 // Serialized state of a tree: names, layers, active flags, transforms and every component's fields.
 // References are written as paths from the dumped root (or "<outside>:<name>").
 nlohmann::json DumpObjectTree(const GameObject* root);
+// Writes what DumpObjectTree(root).dump(2) gives, as if nested `depth` levels deep in a larger
+// dump(2), one node at a time: the tree of a large scene is never held whole.
+void WriteObjectTree(std::ostream& out, const GameObject* root, int depth);
+// Writes value.dump(2) as if nested `depth` levels deep in a larger dump(2).
+void WriteIndented(std::ostream& out, const nlohmann::json& value, int depth);
 std::string DumpObjectTreeText(const GameObject* root, int indent = 2);
 
 }  // namespace eng

@@ -287,7 +287,7 @@ void Resources::BeginDecodeBatch() { ++S().batchDepth; }
 
 namespace {
 
-// An image this large that a start-up's first frame draws decodes as it is drawn.
+// An image this large (linear filter) in a batch decodes as it is first drawn, not with the batch.
 constexpr std::size_t kLargeImageBytes = std::size_t{1} << 20;
 
 // Decodes the pending pixels of a few images side by side; each is then counted as decoded at this
@@ -328,6 +328,11 @@ std::vector<std::shared_ptr<Texture>> TexturesOf(std::vector<PendingImage> image
   return out;
 }
 
+bool IsLargeImage(const Texture& t) {
+  return t.linearFilter &&
+         static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.height()) * 4 >= kLargeImageBytes;
+}
+
 }  // namespace
 
 void Resources::EndDecodeBatch() {
@@ -335,7 +340,11 @@ void Resources::EndDecodeBatch() {
   if (st.batchDepth <= 0 || --st.batchDepth > 0) return;
   std::vector<PendingImage> batch = std::move(st.toDecode);
   st.toDecode.clear();
-  DecodeSideBySide(TexturesOf(std::move(batch)));
+  // A large image decodes when it is first drawn: a background drawn scaled straight at the size
+  // drawn, never whole, and an effect shown later (the win's rays) not before it is shown.
+  std::vector<std::shared_ptr<Texture>> now = TexturesOf(std::move(batch));
+  std::erase_if(now, [](const std::shared_ptr<Texture>& t) { return IsLargeImage(*t); });
+  DecodeSideBySide(std::move(now));
 }
 
 void Resources::EndDecodeBatchWhenShown() {
@@ -361,10 +370,7 @@ void Resources::DecodeShown(const std::vector<const Texture*>& shown) {
   });
   // A large image is left to the draw, which decodes it straight at the size drawn when it is drawn
   // scaled (a background) instead of holding it whole first.
-  std::erase_if(now, [](const std::shared_ptr<Texture>& t) {
-    return t->linearFilter && static_cast<std::size_t>(t->width()) * static_cast<std::size_t>(t->height()) * 4 >=
-                                  kLargeImageBytes;
-  });
+  std::erase_if(now, [](const std::shared_ptr<Texture>& t) { return IsLargeImage(*t); });
   DecodeSideBySide(std::move(now));
 }
 

@@ -48,7 +48,9 @@ class Resources {
 
   // Images loaded between these two calls are read only as far as their size; the outermost end
   // decodes them all at once, spread over a few threads. A prefab's load is one such batch, so a
-  // screen's images decode side by side. Outside a batch an image decodes as it loads.
+  // screen's images decode side by side; a large one (1 MB of pixels, linear filter) waits until
+  // it is first drawn, so a background drawn scaled is decoded straight at the size drawn. Outside
+  // a batch an image decodes as it loads.
   static void BeginDecodeBatch();
   static void EndDecodeBatch();
   // Ends a batch as EndDecodeBatch does, but its images wait: those a frame is about to draw decode

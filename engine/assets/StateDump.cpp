@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <system_error>
 #include <vector>
 
@@ -47,12 +48,15 @@ void RemoveStateWriter(int id) {
     }
 }
 
-nlohmann::json DumpState() {
+namespace {
+
+// The dump, its scene left an empty list when withScene is false.
+nlohmann::json DumpState(bool withScene) {
   nlohmann::json d = nlohmann::json::object();
   d["frame"] = Time::frameCount();
   d["time"] = Time::time();
   nlohmann::json scene = nlohmann::json::array();
-  if (Engine* e = Engine::Current())
+  if (Engine* e = Engine::Current(); e != nullptr && withScene)
     for (const auto& root : e->scene().roots())
       if (!root->destroyed()) scene.push_back(DumpObjectTree(root.get()));
   d["scene"] = std::move(scene);
@@ -62,6 +66,35 @@ nlohmann::json DumpState() {
   for (auto& [id, fn] : writers) fn(d);
   return d;
 }
+
+// DumpState().dump(2), the scene written one object at a time (a large scene's tree is megabytes).
+void WriteState(std::ostream& out) {
+  const nlohmann::json d = DumpState(false);
+  out << "{\n";
+  for (auto it = d.begin(); it != d.end();) {
+    out << "  " << nlohmann::json(it.key()).dump() << ": ";
+    std::vector<const GameObject*> roots;
+    if (it.key() == "scene")
+      if (Engine* e = Engine::Current())
+        for (const auto& root : e->scene().roots())
+          if (!root->destroyed()) roots.push_back(root.get());
+    if (roots.empty()) {
+      WriteIndented(out, *it, 1);
+    } else {
+      for (std::size_t i = 0; i < roots.size(); ++i) {
+        out << (i == 0 ? "[\n    " : ",\n    ");
+        WriteObjectTree(out, roots[i], 2);
+      }
+      out << "\n  ]";
+    }
+    out << (++it == d.end() ? "\n" : ",\n");
+  }
+  out << '}';
+}
+
+}  // namespace
+
+nlohmann::json DumpState() { return DumpState(true); }
 
 bool WriteStateDump(const std::filesystem::path& file) {
   // Written beside the file and then renamed over it, so that a reader (a test watching for the
@@ -74,7 +107,9 @@ bool WriteStateDump(const std::filesystem::path& file) {
       Log::Error("cannot write the state dump " + file.string());
       return false;
     }
-    out << DumpState().dump(2) << '\n';
+    // Written as it is made: neither the text of a large scene nor its whole tree is held.
+    WriteState(out);
+    out << '\n';
     out.close();
     if (!out) {
       Log::Error("cannot write the state dump " + file.string());

@@ -242,8 +242,8 @@ namespace {
 // A PNG's rows, stretched as they come.
 class StretchSink : public PngRowSink {
  public:
-  StretchSink(int srcW, int srcH, int dstW, int dstH, std::uint8_t* dst, int dstPitch)
-      : w_(srcW), h_(srcH), stretch(srcW, srcH, dstW, dstH, dst, dstPitch) {}
+  StretchSink(int srcW, int srcH, int dstW, int dstH, const int window[4], std::uint8_t* dst, int dstPitch)
+      : w_(srcW), h_(srcH), stretch(srcW, srcH, dstW, dstH, window[0], window[1], window[2], window[3], dst, dstPitch) {}
   bool Begin(int width, int height) override { return width == w_ && height == h_; }
   std::uint8_t* RowFor(int y) override { return stretch.RowBuffer(y); }
   void RowDone(int y) override { stretch.RowDone(y); }
@@ -257,11 +257,18 @@ class StretchSink : public PngRowSink {
 }  // namespace
 
 bool Texture::DecodeScaledInto(int width, int height, std::uint8_t* dst, int dstPitch) const {
+  return DecodeScaledInto(width, height, 0, 0, width, height, dst, dstPitch);
+}
+
+bool Texture::DecodeScaledInto(int width, int height, int x, int y, int w, int h, std::uint8_t* dst,
+                               int dstPitch) const {
   if (!pixelsPending() || !LinearStretch::Supports(width_, height_, width, height)) return false;
+  if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width || y + h > height) return false;
   std::vector<std::uint8_t> bytes;
   std::string error;
   if (!ReadAll(source_, bytes, error)) return false;
-  StretchSink sink(width_, height_, width, height, dst, dstPitch);
+  const int window[4] = {x, y, w, h};
+  StretchSink sink(width_, height_, width, height, window, dst, dstPitch);
   if (!DecodePngRows(bytes, ResourceImageLimits(), sink, error) || !sink.stretch.finished()) return false;
   opaque_ = sink.stretch.opaque() ? 1 : 0;
   return true;

@@ -71,6 +71,9 @@ class Texture : public Asset {
   // the image is never held at its own size; the texture learns whether it is opaque and keeps
   // waiting for its own pixels. False, with dst unspecified, when it cannot (then decode whole).
   bool DecodeScaledInto(int width, int height, std::uint8_t* dst, int dstPitch) const;
+  // The same, only the w x h window at column x, row y of the width x height picture (the part
+  // of a scaled image on screen), written to dst from its top-left.
+  bool DecodeScaledInto(int width, int height, int x, int y, int w, int h, std::uint8_t* dst, int dstPitch) const;
   // Whether the pixels are in memory now (for tests and memory figures).
   bool pixelsResident() const { return !pixels_.empty(); }
   bool SavePng(const std::filesystem::path& file) const;

@@ -17,4 +17,11 @@ void UseGameAllocatorSettings() {
 #endif
 }
 
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  // Joins the small freed blocks and hands whole free pages back, in every thread's heap.
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace eng

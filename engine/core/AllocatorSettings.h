@@ -5,5 +5,9 @@
 namespace eng {
 
 void UseGameAllocatorSettings();
+// Gives the pages of freed small blocks back to the system (a screen's load and its images leave
+// holes in the heap that stay resident otherwise). Takes well under a millisecond; call it now and
+// then, not every frame.
+void ReturnFreedMemory();
 
 }  // namespace eng

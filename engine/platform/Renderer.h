@@ -31,8 +31,8 @@ class Renderer {
   virtual void EndFrame() = 0;
   // The last finished frame as RGBA, rows from the top (what a screenshot shows).
   virtual bool ReadPixels(Texture& out) = 0;
-  // New images are about to be decoded (a screen loads): a renderer that keeps its textures within
-  // a budget gives up, while over it, the textures that were not drawn in the last frame.
+  // New images are about to be decoded (a screen loads): a renderer that keeps textures gives up
+  // those that were not drawn in the last frame (the screens out of sight).
   virtual void MakeRoomForNewTextures() {}
 };
 

@@ -3,7 +3,6 @@
 #include <ctime>
 
 #include "engine/assets/Resources.h"
-#include "engine/assets/TextAsset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -39,9 +38,14 @@ std::string DailyPuzzle::StoreKey() const { return GameSettings::Key("_daily"); 
 
 void DailyPuzzle::Init() {
   pool_.clear();
-  if (auto text = eng::Resources::Load<eng::TextAsset>(LoadPath)) {
-    CatalogueRead read = LevelCodec::Read(text->text());
-    if (!read.error.empty()) {
+  // Read in pieces straight into the records: the pool's text (most of a megabyte) is not kept
+  // among the cached resources for the whole run.
+  if (auto file = eng::Resources::Locate(eng::AssetKind::Text, LoadPath)) {
+    std::string unreadable;
+    CatalogueRead read = LevelCodec::ReadFileInPieces(*file, eng::Resources::kMaxTextBytes, unreadable);
+    if (!unreadable.empty()) {
+      eng::Log::Error(std::string("daily pool ") + LoadPath + ": cannot be read: it " + unreadable);
+    } else if (!read.error.empty()) {
       eng::Log::Error(std::string("daily pool ") + LoadPath + ": " + read.error);
     } else {
       pool_ = std::move(read.models.cps);

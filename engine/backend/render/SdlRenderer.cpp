@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/AllocatorSettings.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -20,8 +21,12 @@ struct CutVertex {
 struct SizedCopy {
   SDL_Texture* texture = nullptr;
   SDL_Rect src{0, 0, 0, 0};  // the texels it was stretched from
-  int width = 0;
+  int width = 0;  // of the copy: the part kept of a drawnW x drawnH stretch, from column cutX, row cutY
   int height = 0;
+  int drawnW = 0;
+  int drawnH = 0;
+  int cutX = 0;
+  int cutY = 0;
   std::uint64_t lastDrawn = 0;
   bool opaque = false;  // every pixel has full alpha
   int opaqueTop = 0;     // the longest band of rows of full alpha: rows opaqueTop..opaqueBottom-1
@@ -285,10 +290,11 @@ void* SdlRenderer::Upload(TextureEntry& entry, const Texture& t) {
 }
 
 const SizedCopy* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL_Rect& src, int width,
-                                           int height) {
+                                           int height, const SDL_Rect& visible) {
   for (SizedCopy& c : entry.sized) {
-    if (c.width == width && c.height == height && c.src.x == src.x && c.src.y == src.y && c.src.w == src.w &&
-        c.src.h == src.h) {
+    if (c.drawnW == width && c.drawnH == height && c.src.x == src.x && c.src.y == src.y && c.src.w == src.w &&
+        c.src.h == src.h && c.cutX <= visible.x && c.cutY <= visible.y && c.cutX + c.width >= visible.x + visible.w &&
+        c.cutY + c.height >= visible.y + visible.h) {
       c.lastDrawn = frame_;
       return &c;
     }
@@ -303,6 +309,12 @@ const SizedCopy* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t
     entry.copyStreak = 0;
     return nullptr;
   }
+  // A copy cut to another part of the same stretch: the image moves (slides in, scrolls), and is
+  // kept whole from now on rather than cut again each frame.
+  const bool moved = std::any_of(entry.sized.begin(), entry.sized.end(), [&](const SizedCopy& c) {
+    return c.drawnW == width && c.drawnH == height && c.src.x == src.x && c.src.y == src.y && c.src.w == src.w &&
+           c.src.h == src.h && (c.width != width || c.height != height);
+  });
   // A new size replaces the copies this frame has not drawn (the image's last screen's), before
   // anything is decoded or made for it.
   for (auto it = entry.sized.begin(); it != entry.sized.end();) {
@@ -326,16 +338,36 @@ const SizedCopy* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t
                   (width != t.width() || height != t.height());
   SizedCopy copy;
   copy.src = src;
-  copy.width = width;
-  copy.height = height;
+  copy.drawnW = width;
+  copy.drawnH = height;
   copy.lastDrawn = frame_;
-  copy.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
-  bool ok = copy.texture != nullptr;
+  // Decoded straight at the size drawn, only the part on the target is kept (a background wider
+  // than the screen): the stretch of each pixel does not depend on the others.
+  SDL_Rect window{0, 0, width, height};
+  if (streamed && !moved) window = visible;
   void* dstPixels = nullptr;
   int dstPitch = 0;
-  if (ok) ok = SDL_LockTexture(copy.texture, nullptr, &dstPixels, &dstPitch) == 0;
-  if (ok && streamed)
-    streamed = t.DecodeScaledInto(width, height, static_cast<std::uint8_t*>(dstPixels), dstPitch);
+  bool ok = false;
+  for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
+    copy.cutX = window.x;
+    copy.cutY = window.y;
+    copy.width = window.w;
+    copy.height = window.h;
+    copy.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, window.w, window.h);
+    ok = copy.texture != nullptr && SDL_LockTexture(copy.texture, nullptr, &dstPixels, &dstPitch) == 0;
+    if (!ok || !streamed) break;
+    streamed = t.DecodeScaledInto(width, height, window.x, window.y, window.w, window.h,
+                                  static_cast<std::uint8_t*>(dstPixels), dstPitch);
+    if (streamed || (window.w == width && window.h == height)) break;
+    // Not decoded that way after all: the whole stretch, made as SDL makes it.
+    SDL_UnlockTexture(copy.texture);
+    SDL_DestroyTexture(copy.texture);
+    copy.texture = nullptr;
+    dstPixels = nullptr;
+    window = SDL_Rect{0, 0, width, height};
+    ok = false;
+  }
   void* srcPixels = nullptr;
   int srcPitch = 0;
   if (ok && !streamed) {
@@ -364,10 +396,10 @@ const SizedCopy* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t
   }
   if (ok) {
     int runStart = 0;
-    for (int y = 0; y <= height; ++y) {
-      bool full = y < height;
+    for (int y = 0; y <= copy.height; ++y) {
+      bool full = y < copy.height;
       const auto* row = static_cast<const std::uint8_t*>(dstPixels) + static_cast<std::ptrdiff_t>(y) * dstPitch;
-      for (int x = 0; x < width && full; ++x) full = row[x * 4 + 3] == 255;
+      for (int x = 0; x < copy.width && full; ++x) full = row[x * 4 + 3] == 255;
       if (full) continue;
       if (y - runStart > copy.opaqueBottom - copy.opaqueTop) {
         copy.opaqueTop = runStart;
@@ -375,7 +407,7 @@ const SizedCopy* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t
       }
       runStart = y + 1;
     }
-    copy.opaque = copy.opaqueTop == 0 && copy.opaqueBottom == height;
+    copy.opaque = copy.opaqueTop == 0 && copy.opaqueBottom == copy.height;
   }
   if (dstPixels != nullptr) SDL_UnlockTexture(copy.texture);
   if (streamed || fromUpload) {
@@ -654,11 +686,21 @@ bool SdlRenderer::DrawRect(const Texture* texture, TextureEntry* entry, void*& s
   const SDL_Rect* from = &src;
   bool opaque = false;
   const SizedCopy* copy = nullptr;
+  SDL_FRect to = dst;  // where the texture drawn goes: a copy cut to the target covers only its part
   if (flip == SDL_FLIP_NONE && (dw != src.w || dh != src.h) && SizedCopyMatches(dx, dy, dw, dh, texture->linearFilter)) {
-    copy = SizedCopyFor(*entry, *texture, src, dw, dh);
+    const int W = inFrame_ ? cachedW_ : width(), H = inFrame_ ? cachedH_ : height();
+    const int vx = std::max(0, -dx), vy = std::max(0, -dy);
+    const SDL_Rect visible{vx, vy, std::min(dw, W - dx) - vx, std::min(dh, H - dy) - vy};
+    if (visible.w <= 0 || visible.h <= 0) {
+      ApplyClear();
+      return true;  // nothing of it on the target
+    }
+    copy = SizedCopyFor(*entry, *texture, src, dw, dh, visible);
     if (copy != nullptr) {
       t = copy->texture;
       opaque = copy->opaque;
+      to = SDL_FRect{dst.x + static_cast<float>(copy->cutX), dst.y + static_cast<float>(copy->cutY),
+                     static_cast<float>(copy->width), static_cast<float>(copy->height)};
     }
     from = nullptr;
   }
@@ -685,27 +727,28 @@ bool SdlRenderer::DrawRect(const Texture* texture, TextureEntry* entry, void*& s
   SDL_SetTextureAlphaMod(t, a);
   const bool plain = r == 255 && g == 255 && b == 255 && a == 255;
   if (!plain && surface_ != nullptr && flip == SDL_FLIP_NONE && (from == nullptr || (src.w == dw && src.h == dh))) {
-    const SDL_Rect whole{0, 0, dw, dh};
-    if (BlitTinted(t, from == nullptr ? whole : src, dx, dy, r, g, b, a)) {
+    const SDL_Rect whole = copy != nullptr ? SDL_Rect{0, 0, copy->width, copy->height} : SDL_Rect{0, 0, dw, dh};
+    const int x = copy != nullptr ? dx + copy->cutX : dx, y = copy != nullptr ? dy + copy->cutY : dy;
+    if (BlitTinted(t, from == nullptr ? whole : src, x, y, r, g, b, a)) {
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       SDL_SetTextureColorMod(t, 255, 255, 255);
       SDL_SetTextureAlphaMod(t, 255);
       return true;
     }
   }
-  if (copy != nullptr && !copyOnly && plain && (copy->opaqueBottom - copy->opaqueTop) * 4 >= dh) {
+  if (copy != nullptr && !copyOnly && plain && (copy->opaqueBottom - copy->opaqueTop) * 4 >= copy->height) {
     // A copy with a band of opaque rows (a panel with soft edges): the band is copied, the rows
     // above and below it blended, to the same bytes as one blended copy.
-    const int bands[4] = {0, copy->opaqueTop, copy->opaqueBottom, dh};
+    const int bands[4] = {0, copy->opaqueTop, copy->opaqueBottom, copy->height};
     for (int i = 0; i < 3; ++i) {
       if (bands[i + 1] <= bands[i]) continue;
-      const SDL_Rect part{0, bands[i], dw, bands[i + 1] - bands[i]};
-      const SDL_FRect to{dst.x, dst.y + static_cast<float>(bands[i]), dst.w, static_cast<float>(part.h)};
+      const SDL_Rect part{0, bands[i], copy->width, bands[i + 1] - bands[i]};
+      const SDL_FRect band{to.x, to.y + static_cast<float>(bands[i]), to.w, static_cast<float>(part.h)};
       SDL_SetTextureBlendMode(t, i == 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_RenderCopyF(renderer_, t, &part, &to);
+      SDL_RenderCopyF(renderer_, t, &part, &band);
     }
   } else {
-    SDL_RenderCopyExF(renderer_, t, from, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, t, from, copy != nullptr ? &to : &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(t, 255, 255, 255);
@@ -834,10 +877,14 @@ void SdlRenderer::EndFrame() {
     if (entry.use_count() > 1) texture->ReleasePixels();
   pixelsToRelease_.clear();
   if (residentBytes_ > textureBudget_ && frame_ >= nextTrim_) TrimTextures(kTextureKeepFrames);
-  if (frame_ % kTextureKeepFrames == 0) {
+  // Looked at four times a second, so what went out of use (an image's full-size upload once an
+  // animation that scaled it has ended) goes about a second after, not up to two; the heap's freed
+  // pages go back too.
+  if (frame_ % (kTextureKeepFrames / 4) == 0) {
     if (software_) ReleaseUnusedSizes(kTextureKeepFrames);
-    Resources::ReleaseUndrawnPixels(static_cast<int>(kTextureKeepFrames));
+    ReturnFreedMemory();
   }
+  Resources::ReleaseUndrawnPixels(kUndrawnPixelFrames);
 }
 
 void SdlRenderer::ReleaseUnusedSizes(std::uint64_t keepFrames) {
@@ -865,36 +912,40 @@ void SdlRenderer::SetTextureBudget(std::size_t bytes) {
 }
 
 void SdlRenderer::MakeRoomForNewTextures() {
-  if (!inFrame_ && residentBytes_ > textureBudget_) TrimTextures(1);
+  // The screen being left is not drawn any more: its textures go whatever the budget, before the
+  // new screen's images are decoded beside them.
+  if (!inFrame_) TrimTextures(1, 0);
 }
 
-void SdlRenderer::TrimTextures(std::uint64_t keepFrames) {
+void SdlRenderer::TrimTextures(std::uint64_t keepFrames) { TrimTextures(keepFrames, textureBudget_); }
+
+void SdlRenderer::TrimTextures(std::uint64_t keepFrames, std::size_t budget) {
   // Forget the entries of textures that are gone, then give up the copies drawn longest ago, never
-  // one drawn in the last few frames (what is on screen stays, even over the budget).
+  // one drawn in the last few frames (what is on screen stays, even over the budget). An entry given
+  // up stays listed: its texture may be drawn, and so uploaded, again.
   std::vector<std::shared_ptr<TextureEntry>>& live = trimScratch_;
   live.clear();
   residentBytes_ = 0;
   for (const auto& weak : resident_) {
     std::shared_ptr<TextureEntry> e = weak.lock();
-    if (!e || e->empty()) continue;
+    if (!e) continue;
     residentBytes_ += e->bytes();
     live.push_back(std::move(e));
   }
   std::sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a->lastDrawn < b->lastDrawn; });
   resident_.clear();
   for (const auto& e : live) {
-    if (residentBytes_ > textureBudget_ && e->lastDrawn + keepFrames <= frame_) {
+    if (!e->empty() && residentBytes_ > budget && e->lastDrawn + keepFrames <= frame_) {
       residentBytes_ -= e->bytes();
       e->Drop();
       e->copiesMade = 0;
       ++evictions_;
-      continue;
     }
     resident_.push_back(e);
   }
   // Still over with only recent textures left: look again when the oldest of them may go.
-  const std::shared_ptr<TextureEntry> oldest = resident_.empty() ? nullptr : resident_.front().lock();
-  nextTrim_ = residentBytes_ > textureBudget_ && oldest ? oldest->lastDrawn + kTextureKeepFrames : 0;
+  const auto oldest = std::find_if(live.begin(), live.end(), [](const auto& e) { return !e->empty(); });
+  nextTrim_ = residentBytes_ > textureBudget_ && oldest != live.end() ? (*oldest)->lastDrawn + kTextureKeepFrames : 0;
   live.clear();
 }
 

@@ -14,7 +14,8 @@
 // last kTextureKeepFrames frames), and a texture given up is uploaded again from its pixels - an
 // image file's are decoded from the file again - when it is next drawn. A hidden window's textures
 // go that way while another screen is played, and before a new screen's images are decoded
-// (MakeRoomForNewTextures) whatever was not drawn in the last frame goes at once.
+// (MakeRoomForNewTextures) whatever was not drawn in the last frame goes at once, within the budget
+// or not: a screen left holds nothing while the next one loads.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -75,6 +76,10 @@ class SdlRenderer : public Renderer {
   static constexpr std::size_t kDefaultTextureBudget = std::size_t{16} << 20;
   // A texture drawn in this many recent frames is never given up (a second at 60 frames a second).
   static constexpr std::uint64_t kTextureKeepFrames = 60;
+  // Pixels an image file decoded as it loaded are given up this many frames later if nothing drew
+  // them by then (an animation's frames behind another screen, a screen's image shown only later);
+  // they decode again when something draws them.
+  static constexpr int kUndrawnPixelFrames = 2;
   void SetTextureBudget(std::size_t bytes);
   std::size_t textureBudget() const { return textureBudget_; }
   // Uploaded texture bytes as last counted (textures destroyed since may still be in it).
@@ -96,9 +101,11 @@ class SdlRenderer : public Renderer {
   void* Upload(TextureEntry& entry, const Texture& t);
   // On the software renderer, a scaled draw of the source texels `src` to width x height pixels
   // blits a copy kept at that size (made on its first draw) instead of having SDL stretch the image
-  // into a temporary surface on every draw. Null when it cannot be made; valid until the next copy
-  // is made.
-  const SizedCopy* SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL_Rect& src, int width, int height);
+  // into a temporary surface on every draw. `visible` is the part of the width x height stretch on
+  // the target; a copy decoded straight from its file keeps only that part. Null when it cannot be
+  // made; valid until the next copy is made.
+  const SizedCopy* SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL_Rect& src, int width, int height,
+                                const SDL_Rect& visible);
   // Whether a sized copy drawn at x, y (top-left pixels) gives exactly the pixels SDL's own scaled
   // copy would there.
   bool SizedCopyMatches(int x, int y, int w, int h, bool linear) const;
@@ -124,6 +131,9 @@ class SdlRenderer : public Renderer {
   // Clears the target to this frame's clear colour if nothing has yet.
   void ApplyClear();
   void TrimTextures(std::uint64_t keepFrames);
+  // Gives up textures not drawn in the last keepFrames frames, oldest first, until at most budget
+  // bytes are left.
+  void TrimTextures(std::uint64_t keepFrames, std::size_t budget);
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen target, owned

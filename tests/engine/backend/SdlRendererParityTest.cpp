@@ -72,6 +72,13 @@ const Case kCases[] = {
     {"image file, grown past every edge", 16, 12, Alpha::Mixed, {-8, -6, 80, 60}, 255, 255, 255, 255, true, nullptr,
      true},
     {"image file, shrunk and tinted", 40, 30, Alpha::OpaqueBand, {5, 5, 20, 15}, 27, 77, 153, 102, true, nullptr, true},
+    // Kept only for the part on the target: a background wider than the screen, and others cut.
+    {"image file, opaque, wider than the target, cut at both sides", 60, 40, Alpha::Opaque, {-11, 0, 86, kH}, 255,
+     255, 255, 255, false, nullptr, true},
+    {"image file, cut on every side, tinted and faded", 30, 20, Alpha::Mixed, {-7, -5, 81, 61}, 200, 90, 40, 180, true,
+     nullptr, true},
+    {"image file, opaque band, cut at the left and bottom, clipped", 40, 30, Alpha::OpaqueBand, {-12, 9, 61, 45}, 255,
+     255, 255, 255, true, &kClip, true},
 };
 
 class SdlRendererParityTest : public test::EngineTest, public ::testing::WithParamInterface<Case> {};
@@ -163,6 +170,44 @@ TEST_P(SdlRendererParityTest, GivesSdlsOwnBytes) {
       EXPECT_FALSE(file->pixelsResident()) << c.name;
     }
   }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+// A copy cut to the target holds only that part; an image that then moves (another part of the
+// same stretch on the target) gives SDL's bytes there too, and is kept whole from then on.
+TEST(SdlRendererCutCopyTest, KeepsOnlyThePartOnTheTargetAndFollowsAMove) {
+  Case c{"moving", 60, 40, Alpha::Mixed, {-11, -3, 86, 57}, 255, 255, 255, 255, true, nullptr, true};
+  const std::vector<std::uint8_t> image = Pattern(c.texW, c.texH, c.alpha, 7);
+  const std::vector<std::uint8_t> background = Pattern(kW, kH, Alpha::Mixed, 99);
+  eng::Texture img, bg;
+  img.SetPixels(c.texW, c.texH, image);
+  bg.SetPixels(kW, kH, background);
+  const std::filesystem::path dir = test::MakeTempDir("parity-cut");
+  ASSERT_TRUE(img.SavePng(dir / "image.png"));
+  auto file = eng::Texture::LoadFileDeferred(dir / "image.png");
+  ASSERT_TRUE(file && file->pixelsPending());
+  auto renderer = eng::SdlRenderer::Offscreen(kW, kH);
+  ASSERT_NE(renderer, nullptr);
+  const std::size_t target = std::size_t{kW} * kH * 4;  // the background's upload, and a cut copy
+  const int moves[][2] = {{-11, -3}, {-11, -3}, {-4, -3}, {-20, -9}, {0, 0}};
+  for (int i = 0; i < 5; ++i) {
+    const int* m = moves[i];
+    if (i == 2) {
+      EXPECT_EQ(renderer->residentTextureBytes(), 2 * target) << "only the part on the target";
+    }
+    c.dst.x = m[0];
+    c.dst.y = m[1];
+    renderer->BeginFrame(eng::Color{33 / 255.f, 43 / 255.f, 71 / 255.f, 1});
+    Quad(*renderer, bg, SDL_Rect{0, 0, kW, kH}, eng::Color::White());
+    Quad(*renderer, *file, c.dst, eng::Color::White());
+    renderer->EndFrame();
+    eng::Texture frame;
+    ASSERT_TRUE(renderer->ReadPixels(frame));
+    EXPECT_EQ(frame.pixels(), DrawBySdl(c, image, background, 1)) << "at " << m[0] << ", " << m[1];
+    EXPECT_FALSE(file->pixelsResident());
+  }
+  EXPECT_EQ(renderer->residentTextureBytes(), target + std::size_t{86} * 57 * 4) << "whole once it moved";
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }

@@ -221,6 +221,29 @@ TEST_F(TexturePixelsTest, PixelsThatNothingDrawsAreGivenUpAfterASecond) {
   EXPECT_TRUE(log_->Errors().empty()) << ::testing::PrintToString(log_->Errors());
 }
 
+// The renderer gives up such pixels within a few frames of the load: an animation playing behind
+// another screen loads a frame after another and holds about one of them.
+TEST_F(TexturePixelsTest, TheRendererGivesUpUndrawnPixelsAFewFramesAfterTheLoad) {
+  WriteImage("frame0");
+  WriteImage("frame1");
+  eng::Texture shown(4, 2);
+  shown.Fill({0, 1, 0, 1});
+  auto first = eng::Resources::Load<eng::Texture>("frame0");
+  ASSERT_NE(first, nullptr);
+  Draw(*r_, &shown);
+  EXPECT_TRUE(first->pixelsResident()) << "too soon";
+  RunFrames(eng::SdlRenderer::kUndrawnPixelFrames);
+  auto second = eng::Resources::Load<eng::Texture>("frame1");
+  ASSERT_NE(second, nullptr);
+  Draw(*r_, &shown);
+  EXPECT_FALSE(first->pixelsResident());
+  EXPECT_TRUE(second->pixelsResident());
+  // Drawn later, it comes back from its file.
+  Draw(*r_, first.get());
+  EXPECT_EQ(TopLeft(*r_), (Color{1, 0, 0, 1}));
+  EXPECT_TRUE(log_->Errors().empty()) << ::testing::PrintToString(log_->Errors());
+}
+
 // A screen about to load makes room: over the budget, what the last frame did not draw goes at
 // once, what it drew stays.
 TEST_F(TexturePixelsTest, ANewScreenMakesRoomFromWhatTheLastFrameDidNotDraw) {
@@ -238,6 +261,30 @@ TEST_F(TexturePixelsTest, ANewScreenMakesRoomFromWhatTheLastFrameDidNotDraw) {
   Draw(*r_, &old);
   EXPECT_EQ(r_->textureUploads(), 3);
   EXPECT_EQ(TopLeft(*r_), (Color{0, 0, 1, 1}));
+}
+
+// Within the budget too, a screen that loads lets go of the screen left behind; a texture given up
+// and drawn again is kept track of as before, so it can be given up again when it is left again.
+TEST_F(TexturePixelsTest, ANewScreenLetsGoOfTheScreenLeftWithinTheBudget) {
+  WriteImage("menu");
+  auto menu = eng::Resources::Load<eng::Texture>("menu");
+  ASSERT_NE(menu, nullptr);
+  eng::Texture game(4, 2);
+  game.Fill({0, 1, 0, 1});
+  ASSERT_GT(r_->textureBudget(), std::size_t{1} << 20);
+  const std::size_t one = 8 * 8 * 4;
+  for (int round = 0; round < 2; ++round) {
+    Draw(*r_, menu.get());
+    EXPECT_EQ(TopLeft(*r_), (Color{1, 0, 0, 1}));
+    Draw(*r_, &game);
+    r_->MakeRoomForNewTextures();
+    EXPECT_EQ(r_->textureEvictions(), round + 1) << "round " << round;
+    EXPECT_EQ(r_->residentTextureBytes(), one) << "round " << round;
+    EXPECT_FALSE(menu->pixelsResident());
+  }
+  Draw(*r_, &game);
+  EXPECT_EQ(TopLeft(*r_), (Color{0, 1, 0, 1}));
+  EXPECT_TRUE(log_->Errors().empty()) << ::testing::PrintToString(log_->Errors());
 }
 
 }  // namespace
