@@ -1,7 +1,7 @@
 #pragma once
 // One move of a level's stored solution: car `index` of the level's list slides until its
-// anchor cell is (targetX, targetY). A level has at most 36 cars on a board of at most 6 x 6
-// cells, so one byte holds each field; readers of outside text refuse a value that does not fit.
+// anchor cell is (targetX, targetY). A board of at most 6 x 6 cells holds at most 18 cars, so one
+// byte holds each field; readers of outside text refuse a value that does not fit.
 #include <cstdint>
 
 struct SolveData {
