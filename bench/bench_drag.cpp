@@ -64,7 +64,8 @@ CarDataList BusyLevel() {
   CarDataList level;
   level.wh = 6;
   auto car = [&](int size, int x, int y, int id, int dir) {
-    level.list.push_back({size, {static_cast<float>(x), static_cast<float>(y)}, id, dir});
+    level.list.push_back({static_cast<std::int8_t>(size), {static_cast<float>(x), static_cast<float>(y)},
+                           static_cast<std::int16_t>(id), static_cast<std::int8_t>(dir)});
   };
   car(2, 1, 2, 1, 1);
   car(2, 0, 1, 2, 3);

@@ -109,6 +109,7 @@ std::string ModelManager::GetKey(const Car* cd) { return cd ? LevelRules::GetKey
 
 std::vector<glm::vec2> CarManagerExtends::GetCarAllPos(const Car* cd) {
   if (!cd) return {};
-  CarData record{cd->size, cd->pos, cd->id, static_cast<int>(cd->dir)};
+  CarData record{static_cast<std::int8_t>(cd->size), cd->pos, static_cast<std::int16_t>(cd->id),
+                 static_cast<std::int8_t>(cd->dir)};
   return LevelRules::GetCarAllPos(record);
 }

@@ -1,7 +1,10 @@
 #include "game/puzzle/LevelInPlay.h"
 
 namespace {
-SolveData StepTo(int car, Cell cell) { return SolveData{car, cell.x, cell.y}; }
+// A car's index and a cell of a board of at most 6 x 6 cells: each fits a step's byte.
+SolveData StepTo(int car, Cell cell) {
+  return SolveData{static_cast<std::int8_t>(car), static_cast<std::int8_t>(cell.x), static_cast<std::int8_t>(cell.y)};
+}
 
 // The next cell along a car's line.
 Cell Along(Cell c, bool horizontal, int by) { return horizontal ? Cell{c.x + by, c.y} : Cell{c.x, c.y + by}; }

@@ -200,7 +200,8 @@ void ZemloGame::CarRested(Car* car, glm::vec3 cell) {
 
 std::vector<SolveData> ZemloGame::Moves() const {
   std::vector<SolveData> out;
-  for (const LevelInPlay::Move& m : play_.Moves()) out.push_back({m.car, m.to.x, m.to.y});
+  for (const LevelInPlay::Move& m : play_.Moves())
+    out.push_back({static_cast<std::int8_t>(m.car), static_cast<std::int8_t>(m.to.x), static_cast<std::int8_t>(m.to.y)});
   return out;
 }
 

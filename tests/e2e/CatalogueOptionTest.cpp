@@ -1,6 +1,7 @@
 // A level catalogue given on the command line, through the real game binary: the developer command
 // that opens every level acts on that catalogue, a level on a board side the game cannot draw is
-// refused by name, and a hand-made level is played from the menu with raw strokes.
+// refused by name, so is a number past what a level's record holds, and a hand-made level is played
+// from the menu with raw strokes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -73,6 +74,24 @@ TEST_F(CatalogueOptionTest, ALevelOnABoardTheGameCannotDrawIsRefusedByName) {
         "index 1 (level 2) rejected: board side " + std::to_string(side) + " is not one the game shows (4 to 6)";
     EXPECT_NE(out.find(expected), std::string::npos) << "side " << side << ":\n" << out;
   }
+}
+
+// Numbers a level's record cannot hold are refused by name, never wrapped into numbers that fit:
+// a step of car 256 is no step of car 0, and a car of look 65537 is no second red car.
+TEST_F(CatalogueOptionTest, ALevelWithANumberPastWhatItsRecordHoldsIsRefusedByName) {
+  const fs::path file = dir_ / "levels.json";
+  std::ofstream(file) << R"({"cps":[)" << Level(4) << ","
+                      << R"({"list":[{"size":2,"pos":{"x":1.0,"y":1.0},"id":1,"dir":1}],)"
+                      << R"("steps":[{"index":256,"targetX":3,"targetY":1}],"wh":4},)"
+                      << R"({"list":[{"size":2,"pos":{"x":1.0,"y":1.0},"id":1,"dir":1},)"
+                      << R"({"size":2,"pos":{"x":3.0,"y":3.0},"id":65537,"dir":1}],"wh":4},)" << Level(5) << "]}";
+  const std::string data = (dir_ / "data").string();
+  std::string out;
+  ASSERT_EQ(Run({"--headless", "--data-dir", data, "--catalogue", file.string(), "--frames", "10"}, &out), 0) << out;
+  EXPECT_NE(out.find("index 1 (level 2) rejected: cps[1].steps[0].index is out of range"), std::string::npos) << out;
+  EXPECT_NE(out.find("index 2 (level 3) rejected: cps[2].list[1].id is out of range"), std::string::npos) << out;
+  EXPECT_EQ(out.find("index 0 "), std::string::npos) << out;
+  EXPECT_EQ(out.find("index 3 "), std::string::npos) << out;
 }
 
 // A side-6 level with the red car at (1, 2) and a truck across (5, 1) to (5, 3), played from the menu

@@ -16,6 +16,7 @@
 #include "game/puzzle/model/LevelSolver.h"
 #include "game/services/StarCoins.h"
 #include "tests/support/GameRun.h"
+#include "tests/support/LevelRecords.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ CarDataList After(const CarDataList& level, const std::vector<SolveData>& moves)
 SolveData StepOf(const json& game) {
   const json step = game.value("hintStep", json());
   if (!step.is_array() || step.size() != 3) return {-1, -1, -1};
-  return {step[0].get<int>(), step[1].get<int>(), step[2].get<int>()};
+  return test::StepOf(step[0].get<int>(), step[1].get<int>(), step[2].get<int>());
 }
 
 class HintFlowTest : public test::GameBinaryTest {
@@ -159,7 +160,7 @@ TEST_F(HintFlowTest, AHintAfterTwentyGoodMovesShowsTheNextOptimalMoveAndLeadsToA
   std::vector<SolveData> withHint = good;
   withHint.push_back(shown);
   EXPECT_EQ(LevelSolver::Solve(After(hard_, withHint)).moves, par - kGoodMoves - 1)
-      << "shown: car " << shown.index << " to " << shown.targetX << "," << shown.targetY;
+      << "shown: car " << int{shown.index} << " to " << int{shown.targetX} << "," << int{shown.targetY};
   EXPECT_EQ(shown, fromHere.steps[0]);
   EXPECT_EQ(hint.value("hintLeft", -1), par - kGoodMoves);
   EXPECT_NE(hint["puzzleScreen"].value("stats", "").find("Moves 20   Par 48"), std::string::npos);
@@ -191,7 +192,7 @@ TEST_F(HintFlowTest, AMoveOffTheHintEndsItAndTheNextHintSearchesFromThere) {
   for (int car = 0; car < board->carCount() && off.index < 0; ++car)
     for (int d = -5; d <= 5 && off.index < 0; ++d) {
       const Cell a = board->Anchor(car);
-      const SolveData m = board->run(car).horizontal ? SolveData{car, a.x + d, a.y} : SolveData{car, a.x, a.y + d};
+      const SolveData m = board->run(car).horizontal ? test::StepOf(car, a.x + d, a.y) : test::StepOf(car, a.x, a.y + d);
       if (d != 0 && !(m == fromHere.steps[0]) && board->CheckSlide(m) == SlideResult::Ok) off = m;
     }
   ASSERT_GE(off.index, 0);

@@ -243,7 +243,8 @@ std::string CheckState(const CarDataList& level, const json& g, int* lastMoves, 
   const json& list = g["moveList"];
   if (!list.is_array() || static_cast<int>(list.size()) != moves) return "recorded moves " + list.dump();
   for (std::size_t k = 0; k < list.size(); ++k) {
-    const SolveData step{list[k][0].get<int>(), list[k][1].get<int>(), list[k][2].get<int>()};
+    const SolveData step{static_cast<std::int8_t>(list[k][0].get<int>()), static_cast<std::int8_t>(list[k][1].get<int>()),
+                         static_cast<std::int8_t>(list[k][2].get<int>())};
     const SlideResult r = board->Apply(step);
     if (r != SlideResult::Ok)
       return "recorded move " + std::to_string(k) + " " + list[k].dump() + " is not legal: " + LevelBoard::Describe(r);

@@ -168,9 +168,9 @@ nlohmann::ordered_json StepsJson(const std::vector<SolveData>& steps) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const SolveData& s : steps) {
     nlohmann::ordered_json j;
-    j["index"] = s.index;
-    j["targetX"] = s.targetX;
-    j["targetY"] = s.targetY;
+    j["index"] = int{s.index};
+    j["targetX"] = int{s.targetX};
+    j["targetY"] = int{s.targetY};
     list.push_back(std::move(j));
   }
   return list;
@@ -232,7 +232,8 @@ int Solve(int argc, char** argv) {
       std::cout << ", stored " << level.steps.size();
     }
     std::cout << "\n ";
-    for (const SolveData& s : r.steps) std::cout << " " << s.index << ">(" << s.targetX << "," << s.targetY << ")";
+    for (const SolveData& s : r.steps)
+      std::cout << " " << int{s.index} << ">(" << int{s.targetX} << "," << int{s.targetY} << ")";
     std::cout << "\n";
   }
   if (json) {

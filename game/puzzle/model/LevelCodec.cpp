@@ -27,16 +27,19 @@ class Reader {
  public:
   std::string error;
 
-  bool ReadInt(const Json& obj, const char* name, const std::string& where, int& out) {
+  // A whole number into a field of type T: a value T cannot hold is out of range, as one past
+  // int is, and never wrapped.
+  template <class T>
+  bool ReadInt(const Json& obj, const char* name, const std::string& where, T& out) {
     auto it = obj.find(name);
     if (it == obj.end() || it->is_null()) return true;
     const std::string at = where + "." + name;
     if (it->is_number_integer()) {
       const auto v = it->get<std::int64_t>();
-      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+      if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) {
         return Fail(at + " is out of range");
       }
-      out = static_cast<int>(v);
+      out = static_cast<T>(v);
       return true;
     }
     if (it->is_number_unsigned()) return Fail(at + " is out of range");
@@ -44,10 +47,10 @@ class Reader {
       // Serialisers may write whole numbers as 2.0; anything else is not a count or an index.
       const double v = it->get<double>();
       if (!std::isfinite(v) || std::floor(v) != v) return Fail(at + " is not a whole number");
-      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+      if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) {
         return Fail(at + " is out of range");
       }
-      out = static_cast<int>(v);
+      out = static_cast<T>(v);
       return true;
     }
     return Fail(at + " is not a number");
@@ -128,18 +131,18 @@ OrderedJson LevelToJson(const CarDataList& level) {
     pos["x"] = static_cast<double>(car.pos.x);
     pos["y"] = static_cast<double>(car.pos.y);
     OrderedJson c;
-    c["size"] = car.size;
+    c["size"] = static_cast<int>(car.size);
     c["pos"] = std::move(pos);
-    c["id"] = car.id;
-    c["dir"] = car.dir;
+    c["id"] = static_cast<int>(car.id);
+    c["dir"] = static_cast<int>(car.dir);
     list.push_back(std::move(c));
   }
   OrderedJson steps = OrderedJson::array();
   for (const SolveData& step : level.steps) {
     OrderedJson s;
-    s["index"] = step.index;
-    s["targetX"] = step.targetX;
-    s["targetY"] = step.targetY;
+    s["index"] = static_cast<int>(step.index);
+    s["targetX"] = static_cast<int>(step.targetX);
+    s["targetY"] = static_cast<int>(step.targetY);
     steps.push_back(std::move(s));
   }
   OrderedJson j;
@@ -365,8 +368,10 @@ class FastReader {
     return ok;
   }
 
-  // A count or an index: a whole number within int; null reads as absent.
-  bool Int(int& out) {
+  // A count or an index: a whole number that T holds; null reads as absent. Anything else is left
+  // to the tree reader, which names it.
+  template <class T>
+  bool Int(T& out) {
     Value v;
     if (!Scalar(v)) return false;
     if (v.kind == Kind::Null) {
@@ -374,14 +379,14 @@ class FastReader {
       return true;
     }
     if (v.kind == Kind::Integer) {
-      if (v.i < std::numeric_limits<int>::min() || v.i > std::numeric_limits<int>::max()) return false;
-      out = static_cast<int>(v.i);
+      if (v.i < std::numeric_limits<T>::min() || v.i > std::numeric_limits<T>::max()) return false;
+      out = static_cast<T>(v.i);
       return true;
     }
     if (v.kind != Kind::Float || !std::isfinite(v.d) || std::floor(v.d) != v.d) return false;
     const double d = v.d;
-    if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) return false;
-    out = static_cast<int>(d);
+    if (d < std::numeric_limits<T>::min() || d > std::numeric_limits<T>::max()) return false;
+    out = static_cast<T>(d);
     return true;
   }
   bool Float(float& out) {

@@ -45,7 +45,9 @@ class LevelCodec {
   };
 
   // Parses catalogue text. Never throws. A level with a member of the wrong kind, a side the game
-  // does not show or cars that do not stand on its board stays in its place but is rejected.
+  // does not show or cars that do not stand on its board stays in its place but is rejected. A
+  // number its record's field cannot hold (a step's index of 256, a look of 70000) is out of range,
+  // as one past int is: the level is rejected as malformed, never kept with the number wrapped.
   static CatalogueRead Read(std::string_view text);
   // Read's answer on a file's text, read in pieces: a well-formed catalogue is parsed as its bytes
   // come, so its whole text is never held (any other file is read whole, as Read reads it). A file

@@ -10,7 +10,7 @@
 #include "game/puzzle/model/CarDataList.h"
 #include "game/puzzle/model/ModelList.h"
 
-// Facing of a car, stored as a plain int in CarData::dir. Values below 2 lie along x.
+// Facing of a car, stored as a small whole number in CarData::dir. Values below 2 lie along x.
 enum class CarDir : int { Left = 0, Right = 1, Up = 2, Down = 3 };
 
 // A cell of the board: x is the column from the left, y the row from the top.

@@ -55,7 +55,7 @@ SolveData SlideGraph::StepTo(int car, int offset) const {
   const CarData& c = base_.list[static_cast<std::size_t>(car)];
   const Cell topLeft = horizontal_[car] ? Cell{offset, cross_[car]} : Cell{cross_[car], offset};
   const Cell anchor = LevelRules::AnchorFromTopLeft(topLeft, c.size, c.dir);
-  return SolveData{car, anchor.x, anchor.y};
+  return SolveData{static_cast<std::int8_t>(car), static_cast<std::int8_t>(anchor.x), static_cast<std::int8_t>(anchor.y)};
 }
 
 CarDataList SlideGraph::LevelAt(State s) const {

@@ -13,6 +13,7 @@
 #include "game/puzzle/Zemlo_TipManager.h"
 #include "game/puzzle/Zemlo_TipUnit.h"
 #include "tests/game/puzzle/PuzzleBoardFixture.h"
+#include "tests/support/LevelRecords.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ float Turn(const eng::Transform* t) {
   return z < -1e-3f ? z + 360.0f : z;
 }
 
-CarData C(int size, float x, float y, int id, int dir) { return {size, {x, y}, id, dir}; }
+CarData C(int size, float x, float y, int id, int dir) { return test::CarOf(size, {x, y}, id, dir); }
 
 // Side 6, exit (5, 2). The main car waits behind a truck standing across the exit row; the truck
 // cannot go down until the small car below it moves left.
@@ -399,7 +400,7 @@ TEST_F(PuzzlePlayTest, HintGhostIsTheSizeOfTheCarOnEveryBoardSide) {
     level.wh = side;
     const int row = side == 4 ? 1 : 2;
     level.list = {C(2, 1, static_cast<float>(row), 1, R)};
-    level.steps = {{0, side - 1, row}};
+    level.steps = {test::StepOf(0, side - 1, row)};
     Play({level});
     game_->ShowTip();
     Zemlo_TipUnit* ghost = game_->tipManager->tip2.get();

@@ -21,6 +21,7 @@
 #include "game/ui/window/Window.h"
 #include "game/ui/window/WindowManager.h"
 #include "tests/game/screens/Zemlo_GameWindowFixture.h"
+#include "tests/support/LevelRecords.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST_F(HintEconomyTest, AHintEndedByPlayIsUsedUpAndLeavingWithoutOneSaysNothing)
     for (int d = -5; d <= 5 && !moved; ++d) {
       const Cell a = board.Anchor(car);
       const Cell to = board.run(car).horizontal ? Cell{a.x + d, a.y} : Cell{a.x, a.y + d};
-      if (d == 0 || car == hinted.index || board.CheckSlide({car, to.x, to.y}) != SlideResult::Ok) continue;
+      if (d == 0 || car == hinted.index || board.CheckSlide(test::StepOf(car, to.x, to.y)) != SlideResult::Ok) continue;
       Game().Play().Rest(car, to);
       moved = true;
     }

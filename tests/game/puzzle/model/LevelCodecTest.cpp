@@ -152,6 +152,67 @@ TEST(LevelCodecTest, RejectsEachBadLevelInItsPlaceWithOneLine) {
   EXPECT_NE(read.problems[0].find("has size 5"), std::string::npos) << read.problems[0];
 }
 
+// The records keep their whole numbers in small types: a number one of them cannot hold refuses the
+// level as a number past int does, in both readers, and is never wrapped into one that fits (a step
+// of car 256 would become a step of car 0, a car of look 65537 the main car).
+TEST(LevelCodecTest, ANumberTheRecordCannotHoldIsRefusedNotWrapped) {
+  const std::string good = R"({"list":[{"size":2,"pos":{"x":1.0,"y":1.0},"id":1,"dir":1}],"steps":[],"wh":4})";
+  auto level = [](const std::string& car, const std::string& step) {
+    return R"({"list":[)" + car + R"(],"steps":[)" + step + R"(],"wh":4})";
+  };
+  const std::string car = R"({"size":2,"pos":{"x":1.0,"y":1.0},"id":1,"dir":1})";
+  const std::string step = R"({"index":0,"targetX":3,"targetY":1})";
+  struct Case {
+    std::string level;
+    const char* message;
+  };
+  const Case cases[] = {
+      {level(R"({"size":258,"pos":{"x":1.0,"y":1.0},"id":1,"dir":1})", step), "cps[1].list[0].size is out of range"},
+      {level(R"({"size":-254,"pos":{"x":1.0,"y":1.0},"id":1,"dir":1})", step), "cps[1].list[0].size is out of range"},
+      {level(R"({"size":2,"pos":{"x":1.0,"y":1.0},"id":65537,"dir":1})", step), "cps[1].list[0].id is out of range"},
+      {level(R"({"size":2,"pos":{"x":1.0,"y":1.0},"id":70000.0,"dir":1})", step), "cps[1].list[0].id is out of range"},
+      {level(R"({"size":2,"pos":{"x":1.0,"y":1.0},"id":1,"dir":257})", step), "cps[1].list[0].dir is out of range"},
+      {level(car, R"({"index":256,"targetX":3,"targetY":1})"), "cps[1].steps[0].index is out of range"},
+      {level(car, R"({"index":0,"targetX":300,"targetY":1})"), "cps[1].steps[0].targetX is out of range"},
+      {level(car, R"({"index":0,"targetX":3,"targetY":-129})"), "cps[1].steps[0].targetY is out of range"},
+      {level(car, R"({"index":0,"targetX":3,"targetY":70000})"), "cps[1].steps[0].targetY is out of range"},
+      // Positions are kept as they are read; one far off the board is refused by the board's check.
+      {level(R"({"size":2,"pos":{"x":300.0,"y":1.0},"id":1,"dir":1})", step), "covers (299, 1), outside the board"},
+      {level(R"({"size":2,"pos":{"x":1.0,"y":70000},"id":1,"dir":1})", step), "covers (0, 70000), outside the board"},
+      // The largest numbers the records hold are read as they are, and judged by the checks.
+      {level(R"({"size":127,"pos":{"x":1.0,"y":1.0},"id":1,"dir":1})", step), "has size 127"},
+      {level(R"({"size":2,"pos":{"x":1.0,"y":1.0},"id":1,"dir":-128})", step), "has direction -128"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    const std::string text = "{\"cps\":[" + good + "," + c.level + "," + good + "]}";
+    const CatalogueRead read = LevelCodec::Read(text);
+    const CatalogueRead tree = LevelCodec::ReadAsTree(text);
+    EXPECT_EQ(read.error, "");
+    ASSERT_EQ(read.models.cps.size(), 3u);
+    EXPECT_EQ(read.rejected, std::vector<int>{1});
+    ASSERT_EQ(read.problems.size(), 1u);
+    EXPECT_EQ(read.problems[0].rfind("index 1 (level 2) rejected: ", 0), 0u) << read.problems[0];
+    EXPECT_NE(read.problems[0].find(c.message), std::string::npos) << read.problems[0];
+    const bool outOfRange = std::string(c.message).find("out of range") != std::string::npos;
+    EXPECT_EQ(read.IsMalformed(1), outOfRange);
+    // Nothing wrapped was kept: the level holds only what was read before the number.
+    for (const CarData& kept : read.models.cps[1].list) {
+      EXPECT_TRUE(kept.size == 0 || kept.size == 2 || kept.size == 127) << int{kept.size};
+      EXPECT_TRUE(kept.id == 0 || kept.id == 1) << kept.id;
+      EXPECT_TRUE(kept.dir == 0 || kept.dir == 1 || kept.dir == -128) << int{kept.dir};
+    }
+    for (const SolveData& kept : read.models.cps[1].steps) {
+      EXPECT_EQ(kept.index, 0);
+      EXPECT_TRUE(kept.targetX == 0 || kept.targetX == 3) << int{kept.targetX};
+      EXPECT_TRUE(kept.targetY == 0 || kept.targetY == 1) << int{kept.targetY};
+    }
+    EXPECT_EQ(read.models.cps, tree.models.cps);
+    EXPECT_EQ(read.problems, tree.problems);
+    EXPECT_EQ(read.malformed, tree.malformed);
+  }
+}
+
 TEST(LevelCodecTest, OnlyTheElementsOfCpsAreLevelsWhereverTheyStand) {
   const std::string good = R"({"list":[{"size":2,"pos":{"x":1.0,"y":1.0},"id":1,"dir":1}],"steps":[],"wh":4})";
   // Level-shaped objects under other members, before and after "cps", are no levels.

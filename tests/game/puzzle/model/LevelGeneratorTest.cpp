@@ -145,7 +145,7 @@ TEST(LevelGeneratorTest, DressKeepsCarsInPlaceAndGivesTouchingCarsDifferentLooks
   auto idOf = [&](char letter) {
     const std::vector<char> letters = BoardText::Letters(*level);
     for (std::size_t i = 0; i < letters.size(); ++i) {
-      if (letters[i] == letter) return level->list[i].id;
+      if (letters[i] == letter) return int{level->list[i].id};
     }
     return -1;
   };

@@ -20,7 +20,7 @@ TEST(LevelRulesTest, CellsOfACarStartAtTheAnchorAndTrailBehindIt) {
       {{2, {1, 1}, 2, 7}, {{1, 1}}},                  // unknown direction: the anchor alone
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(LevelRules::GetCarAllPos(c.car), c.cells) << "size " << c.car.size << " dir " << c.car.dir;
+    EXPECT_EQ(LevelRules::GetCarAllPos(c.car), c.cells) << "size " << int{c.car.size} << " dir " << int{c.car.dir};
   }
   EXPECT_TRUE(LevelRules::GetCarAllPos(static_cast<const CarData*>(nullptr)).empty());
 }

@@ -13,6 +13,7 @@
 #include "game/puzzle/model/BoardText.h"
 #include "game/puzzle/model/LevelCodec.h"
 #include "game/puzzle/model/LevelRules.h"
+#include "tests/support/LevelRecords.h"
 
 namespace {
 
@@ -91,12 +92,11 @@ CarDataList DenseBoard(int side, std::mt19937& random, int misses = 200) {
     for (int k = 0; k < size; ++k)
       taken[static_cast<std::size_t>((horizontal ? y : y + k) * side + (horizontal ? x + k : x))] = true;
     const Cell anchor = LevelRules::AnchorFromTopLeft({x, y}, size, horizontal ? 1 : 3);
-    level.list.push_back(CarData{size,
-                                 {float(anchor.x), float(anchor.y)},
-                                 level.list.empty() ? 1
-                                 : size == 2        ? 2
-                                                    : 1,
-                                 horizontal ? 1 : 3});
+    level.list.push_back(test::CarOf(size, {float(anchor.x), float(anchor.y)},
+                                     level.list.empty() ? 1
+                                     : size == 2        ? 2
+                                                        : 1,
+                                     horizontal ? 1 : 3));
     return true;
   };
   place(static_cast<int>(random() % static_cast<unsigned>(side - 2)), LevelRules::ExitCell(side).y, 2, true);
@@ -219,9 +219,9 @@ TEST(LevelShareCodeTest, NoBoardOfAnySideNeedsALongerCode) {
       for (int x = 0; x < side; ++x) {
         for (int size = 2; size <= 3; ++size) {
           if (x + size <= side)
-            placements.push_back(CarData{size, {float(x + size - 1), float(y)}, size == 2 ? 2 : 1, 1});
+            placements.push_back(test::CarOf(size, {float(x + size - 1), float(y)}, size == 2 ? 2 : 1, 1));
           if (y + size <= side)
-            placements.push_back(CarData{size, {float(x), float(y + size - 1)}, size == 2 ? 2 : 1, 3});
+            placements.push_back(test::CarOf(size, {float(x), float(y + size - 1)}, size == 2 ? 2 : 1, 3));
         }
       }
     }

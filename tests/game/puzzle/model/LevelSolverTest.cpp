@@ -50,7 +50,7 @@ TEST(LevelSolverTest, FindsTheKnownOptimumAndASolutionThatPlays) {
     ASSERT_TRUE(board);
     for (const SolveData& step : r.steps) {
       EXPECT_FALSE(board->IsWon());
-      ASSERT_EQ(board->Apply(step), SlideResult::Ok) << "car " << step.index;
+      ASSERT_EQ(board->Apply(step), SlideResult::Ok) << "car " << int{step.index};
     }
     EXPECT_TRUE(board->IsWon());
   }
