@@ -140,8 +140,8 @@ void Pool::Serve() {
         if (quit_) return;
         task = Take();
         if (task == nullptr) {
-          // One wake-up at a time: a thread woken whose task someone else took first must still
-          // count as woken no more, or nobody would be woken again.
+          // A thread stops counting as woken once it wakes, even when someone else took its task
+          // first (it sleeps again): else nobody would be woken again.
           ++sleeping_;
           while (!quit_ && queued_.load(std::memory_order_relaxed) == 0 && woken_ == 0) wake_.wait(lock);
           --sleeping_;
