@@ -243,9 +243,10 @@ std::optional<CarDataList> LevelGenerator::Next(const GenerateBand& band) {
   LevelJobs::Pool inPlace(1);
   LevelJobs::Pool& pool = pool_ ? *pool_ : inPlace;
   const int window = pool.size();
-  // With two or three threads the caller is a large share of them: while it waits for a step it
-  // searches one handed in. With more, it stays free to decide each step as soon as it ends.
-  const bool helps = window < 4;
+  // With two threads the caller is half of them: while it waits for a step it searches one handed
+  // in. With more, it stays free to decide each step as soon as it ends (searching too made three
+  // threads a tenth slower, four a fifth).
+  const bool helps = window < 3;
   std::deque<std::unique_ptr<Line>> lines;
   std::vector<std::unique_ptr<Ahead>> calledOff;  // searches called off that may still be running
   std::vector<std::unique_ptr<Ahead>> spare;      // done with, kept for their clusters' memory

@@ -54,8 +54,8 @@ TEST(LevelGeneratorTest, TheSameSeedGivesTheSameLevels) {
 }
 
 // Threads search several climbing steps at once and throw away what a one-thread climb would
-// never have made: the levels must be the very same (with two or three threads the caller
-// searches too, with more it only decides).
+// never have made: the levels must be the very same (with two threads the caller searches
+// too, with more it only decides).
 TEST(LevelGeneratorTest, TheLevelsDoNotDependOnTheNumberOfThreads) {
   auto make = [](int jobs) {
     LevelGenerator generator(20251223);
