@@ -277,10 +277,16 @@ TEST_F(LevelsToolTest, HardestEntriesAndThreadsGiveTheSameCatalogue) {
       EXPECT_EQ(bytes, first);
     }
   }
-  std::ofstream(recipe) << "hardest ...B/AA.B/...B/....\n";
-  const ToolRun stuck = Tool({"catalogue", "--recipe", recipe.string(), "--resources", (dir_ / "stuck").string()});
-  EXPECT_EQ(stuck.code, 1);
-  EXPECT_NE(stuck.out.find("recipe line 1: the cars can never win"), std::string::npos) << stuck.out;
+  // A bad entry ends the rebuild while the searches of the entries after it may still be under
+  // way on other threads: it says why, and ends cleanly.
+  std::ofstream(recipe) << "hardest ...B/AA.B/...B/....\n"
+                        << "hardest .BCCDD/.BEEEF/AAGH.F/..GHJJ/I.KKLM/I.NNLM\nband 6 10 14 2\n";
+  for (const char* jobs : {"1", "3"}) {
+    const ToolRun stuck = Tool({"catalogue", "--recipe", recipe.string(), "--resources",
+                                (dir_ / (std::string("stuck") + jobs)).string(), "--jobs", jobs});
+    EXPECT_EQ(stuck.code, 1) << jobs;
+    EXPECT_NE(stuck.out.find("recipe line 1: the cars can never win"), std::string::npos) << stuck.out;
+  }
 }
 
 TEST_F(LevelsToolTest, GenerateAndEdit) {

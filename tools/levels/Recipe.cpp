@@ -84,14 +84,23 @@ bool Recipe::Parse(const std::string& text, Recipe& out, std::string* error) {
 bool Recipe::Build(ModelList& out, std::string* error, const std::function<void(const std::string&)>& progress,
                    int jobs) const {
   out = ModelList{};
-  // The hardest-board entries stand alone: they are searched first, side by side on the pool's
-  // threads, and taken in their place in the recipe. (Searched while the bands are made, they
-  // take threads from the band's climb, whose steps follow one another, and cost more than they
-  // save.)
+  // The hardest-board entries stand alone: they are searched in the background on the pool's
+  // threads while the bands are made (a thread takes one only when no step of a band's climb is
+  // waiting), and taken in their place in the recipe.
   auto pool = std::make_shared<LevelJobs::Pool>(jobs);
   std::vector<std::optional<CarDataList>> hardest(entries.size());
   std::vector<std::string> hardestWhy(entries.size());
   std::vector<std::unique_ptr<LevelJobs::Pool::Task>> searches(entries.size());
+  // Whatever way the build ends, no search may still run or wait to run once its task is gone.
+  struct Settle {
+    LevelJobs::Pool& pool;
+    std::vector<std::unique_ptr<LevelJobs::Pool::Task>>& tasks;
+    ~Settle() {
+      for (auto& task : tasks) {
+        if (task && !pool.Withdraw(*task)) pool.Wait(*task);
+      }
+    }
+  } settle{*pool, searches};
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (!entries[i].hardest) continue;
     searches[i] = std::make_unique<LevelJobs::Pool::Task>([this, i, &hardest, &hardestWhy] {
@@ -99,10 +108,7 @@ bool Recipe::Build(ModelList& out, std::string* error, const std::function<void(
                               (static_cast<std::uint64_t>(i) + 1)));  // by entry, not by line: comments may come and go
       hardest[i] = HardestOf(entries[i].board, mix.Next(), &hardestWhy[i]);
     });
-    pool->Submit(*searches[i]);
-  }
-  for (auto& task : searches) {
-    if (task) pool->Wait(*task);
+    pool->Submit(*searches[i], true);
   }
 
   LevelGenerator generator(seed);
@@ -111,6 +117,7 @@ bool Recipe::Build(ModelList& out, std::string* error, const std::function<void(
     const RecipeEntry& entry = entries[e];
     const std::size_t first = out.cps.size();
     if (entry.hardest) {
+      pool->Wait(*searches[e]);
       if (!hardest[e]) {
         if (error) *error = "recipe line " + std::to_string(entry.line) + ": " + hardestWhy[e];
         return false;

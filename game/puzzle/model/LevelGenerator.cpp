@@ -243,6 +243,10 @@ std::optional<CarDataList> LevelGenerator::Next(const GenerateBand& band) {
   LevelJobs::Pool inPlace(1);
   LevelJobs::Pool& pool = pool_ ? *pool_ : inPlace;
   const int window = pool.size();
+  // With two threads the caller is half of them: while it waits for a step it searches one handed
+  // in. With more, it stays free to decide each step as soon as it ends (searching too made three
+  // threads a tenth slower, four a fifth).
+  const bool helps = window < 3;
   std::deque<std::unique_ptr<Line>> lines;
   std::vector<std::unique_ptr<Ahead>> calledOff;  // searches called off that may still be running
   std::vector<std::unique_ptr<Ahead>> spare;      // done with, kept for their clusters' memory
@@ -415,12 +419,42 @@ std::optional<CarDataList> LevelGenerator::Next(const GenerateBand& band) {
     }
     return false;
   };
+  // Whether drawOne can draw in `line` now.
+  auto canDraw = [&](const Line& line) {
+    if (line.drawClosed || line.branched || line.inBand) return false;
+    const bool start = line.drawStart || line.step + line.drawnSteps > kClimbSteps ||
+                       line.stale + line.drawnSteps > kStaleSteps;
+    return !start || line.restart + 1 < kRestarts;
+  };
+  // Fills the pool's threads with the draws likeliest to be needed: a line stands when the steps
+  // before it are not taken and the one it starts from is; a step still searched is taken about
+  // two times in five, one decided is known. The first line always has a step drawn, so that the
+  // climb can go on.
   auto topUp = [&] {
+    constexpr double kNotTaken = 0.6;
+    if (lines.front()->ahead.empty()) drawOne(*lines.front());
     int free = window - running();
-    for (auto& line : lines) {
-      while (free > 0 && drawOne(*line)) {
-        if (line->ahead.back()->searched) --free;
+    while (free > 0) {
+      Line* best = nullptr;
+      double bestChance = 0;
+      double stands = 1;  // the chance that the line stands
+      for (auto& line : lines) {
+        double chance = stands;  // that its next draw is needed
+        double beforeLast = stands;
+        for (std::size_t k = 0; k < line->ahead.size(); ++k) {
+          const Ahead& a = *line->ahead[k];
+          const double notTaken = a.searched && !a.task.done() ? kNotTaken : (taken(*line, a) ? 0.0 : 1.0);
+          if (k + 1 < line->ahead.size()) beforeLast *= notTaken;
+          chance *= notTaken;
+        }
+        if (chance > bestChance && canDraw(*line)) {
+          best = line.get();
+          bestChance = chance;
+        }
+        stands = beforeLast;
       }
+      if (best == nullptr || !drawOne(*best)) break;
+      if (best->ahead.back()->searched) --free;
     }
   };
 
@@ -460,10 +494,14 @@ std::optional<CarDataList> LevelGenerator::Next(const GenerateBand& band) {
     if (line.ahead.empty()) break;  // every climb made, none reached the band
     Ahead& a = *line.ahead.front();
     if (a.searched && !a.task.done() && !pool.TryRun(a.task)) {
-      // Searched on another thread: meanwhile, open lines behind what is already decided.
+      // Searched on another thread: meanwhile, open lines behind what is already decided, keep
+      // the threads whose searches ended busy, and with few threads search too.
       for (int spin = 0; !a.task.done(); ++spin) {
-        if (branch()) topUp();
-        LevelJobs::Relax(spin);
+        if (branch() || (spin & 31) == 31 || (helps && pool.RunQueued())) {
+          topUp();
+        } else {
+          LevelJobs::Relax(spin);
+        }
       }
     }
     std::unique_ptr<Ahead> decided = std::move(line.ahead.front());

@@ -36,9 +36,27 @@ void Pool::Submit(Task& task, bool background) {
     std::lock_guard<std::mutex> lock(mutex_);
     (background ? background_ : foreground_).push_back(&task);
     queued_.fetch_add(1, std::memory_order_release);
-    wake = sleeping_ > 0 && watching_.load(std::memory_order_acquire) == 0;
+    wake = WakeOne();
   }
   if (wake) wake_.notify_one();
+}
+
+bool Pool::WakeOne() {
+  if (woken_ > 0 || sleeping_ <= 0 || watching_.load(std::memory_order_acquire) > 0) return false;
+  ++woken_;
+  return true;
+}
+
+bool Pool::RunQueued() {
+  if (threads_.empty() || queued_.load(std::memory_order_acquire) == 0) return false;
+  Task* task = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    task = Take();
+  }
+  if (task == nullptr) return false;
+  RunTask(*task);
+  return true;
 }
 
 bool Pool::Withdraw(Task& task) {
@@ -73,21 +91,21 @@ void Pool::Wait(Task& task) {
   }
   if (task.done()) return;
   std::unique_lock<std::mutex> lock(mutex_);
-  ++waiting_;
-  done_.wait(lock, [&] { return task.done(); });
-  --waiting_;
+  waiting_.fetch_add(1, std::memory_order_seq_cst);
+  done_.wait(lock, [&] { return task.state_.load(std::memory_order_seq_cst) == Task::kDone; });
+  waiting_.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void Pool::RunTask(Task& task) {
   if (task.work_) task.work_();
-  bool wake = false;
-  {
-    // Under the lock, so that a waiter cannot miss the change between its test and its sleep.
-    std::lock_guard<std::mutex> lock(mutex_);
-    task.state_.store(Task::kDone, std::memory_order_release);
-    wake = waiting_ > 0;
+  // A waiter counts itself, then tests, under the lock; the end is stored before the count is
+  // read (both sequentially consistent), so either the waiter sees it or it is woken, and a task
+  // nobody sleeps on ends without the lock.
+  task.state_.store(Task::kDone, std::memory_order_seq_cst);
+  if (waiting_.load(std::memory_order_seq_cst) > 0) {
+    { std::lock_guard<std::mutex> lock(mutex_); }
+    done_.notify_all();
   }
-  if (wake) done_.notify_all();
 }
 
 Pool::Task* Pool::Take() {
@@ -103,32 +121,39 @@ Pool::Task* Pool::Take() {
 void Pool::Serve() {
   for (;;) {
     Task* task = nullptr;
+    bool wake = false;  // more tasks wait: pass the wake-up on to a sleeping thread
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (quit_) return;
-      task = Take();
-    }
-    if (task == nullptr) {
-      // Out of work: watch for more a while, then sleep until woken.
-      watching_.fetch_add(1, std::memory_order_acq_rel);
-      const auto until = std::chrono::steady_clock::now() + kWatch;
-      for (int spin = 0; queued_.load(std::memory_order_acquire) == 0; ++spin) {
-        Relax(spin);
-        if ((spin & 63) == 0 && std::chrono::steady_clock::now() > until) break;
-      }
       std::unique_lock<std::mutex> lock(mutex_);
-      watching_.fetch_sub(1, std::memory_order_acq_rel);
       if (quit_) return;
       task = Take();
       if (task == nullptr) {
-        ++sleeping_;
-        wake_.wait(lock, [&] { return quit_ || queued_.load(std::memory_order_relaxed) > 0; });
-        --sleeping_;
+        // Out of work: watch for more a while, then sleep until woken.
+        lock.unlock();
+        watching_.fetch_add(1, std::memory_order_acq_rel);
+        const auto until = std::chrono::steady_clock::now() + kWatch;
+        for (int spin = 0; queued_.load(std::memory_order_acquire) == 0; ++spin) {
+          Relax(spin);
+          if ((spin & 63) == 0 && std::chrono::steady_clock::now() > until) break;
+        }
+        lock.lock();
+        watching_.fetch_sub(1, std::memory_order_acq_rel);
         if (quit_) return;
         task = Take();
-        if (task == nullptr) continue;
+        if (task == nullptr) {
+          // A thread stops counting as woken once it wakes, even when someone else took its task
+          // first (it sleeps again): else nobody would be woken again.
+          ++sleeping_;
+          while (!quit_ && queued_.load(std::memory_order_relaxed) == 0 && woken_ == 0) wake_.wait(lock);
+          --sleeping_;
+          if (woken_ > 0) --woken_;
+          if (quit_) return;
+          task = Take();
+          if (task == nullptr) continue;
+        }
       }
+      wake = queued_.load(std::memory_order_relaxed) > 0 && WakeOne();
     }
+    if (wake) wake_.notify_one();
     RunTask(*task);
   }
 }

@@ -67,8 +67,10 @@ void ForEach(std::size_t count, int jobs, F&& work) {
 
 // Threads kept waiting for pieces of level work handed to them one at a time. The pieces are
 // small (a climb's search takes a tenth of a millisecond or so), so a thread out of work first
-// watches for more for a short while, and only then sleeps; a task handed in wakes one sleeping
-// thread, and only when none is watching. Tasks handed in the foreground are taken before those
+// watches for more for a short while, and only then sleeps. A task handed in wakes one sleeping
+// thread, and only when none is watching and none has been woken already: a thread woken that
+// takes a task and sees more waiting wakes the next, so handing in a burst of tasks costs the one
+// who hands them in one wake-up at most. Tasks handed in the foreground are taken before those
 // handed in the background, each kind in the order given.
 class Pool {
  public:
@@ -109,6 +111,9 @@ class Pool {
   // Takes back a task not yet started (it will not run) and returns true; false when it has
   // started or ended (wait for it before letting it go).
   bool Withdraw(Task& task);
+  // Runs the next task handed in that no thread has started, on the calling thread (for a caller
+  // that would otherwise wait); false when there is none.
+  bool RunQueued();
 
   // Calls work(i) for every i in 0..count-1 on the pool and the calling thread; returns when all
   // are done. Wakes at most count - 1 threads.
@@ -118,6 +123,7 @@ class Pool {
   void Serve();
   void RunTask(Task& task);
   Task* Take();  // the next queued task, under the lock; null when none
+  bool WakeOne();  // under the lock: whether a sleeping thread should be woken for a task handed in
 
   std::vector<std::thread> threads_;
   std::mutex mutex_;
@@ -128,7 +134,8 @@ class Pool {
   std::atomic<std::size_t> queued_{0};  // tasks in the two queues, read without the lock
   std::atomic<int> watching_{0};        // threads out of work that have not gone to sleep yet
   int sleeping_ = 0;                    // under the lock
-  int waiting_ = 0;                     // callers asleep in Wait, under the lock
+  int woken_ = 0;                       // threads woken that have not taken the lock yet, under it
+  std::atomic<int> waiting_{0};         // callers asleep in Wait (counted under the lock)
   bool quit_ = false;
 };
 

@@ -54,7 +54,8 @@ TEST(LevelGeneratorTest, TheSameSeedGivesTheSameLevels) {
 }
 
 // Threads search several climbing steps at once and throw away what a one-thread climb would
-// never have made: the levels must be the very same.
+// never have made: the levels must be the very same (with two threads the caller searches
+// too, with more it only decides).
 TEST(LevelGeneratorTest, TheLevelsDoNotDependOnTheNumberOfThreads) {
   auto make = [](int jobs) {
     LevelGenerator generator(20251223);
@@ -65,8 +66,7 @@ TEST(LevelGeneratorTest, TheLevelsDoNotDependOnTheNumberOfThreads) {
     return LevelCodec::Write(models);
   };
   const std::string one = make(1);
-  EXPECT_EQ(make(3), one);
-  EXPECT_EQ(make(8), one);
+  for (const int jobs : {2, 3, 4, 8}) EXPECT_EQ(make(jobs), one) << jobs << " threads";
 }
 
 // The cluster search gives, for each set of cars it settles on, the board farthest from every

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -64,6 +65,56 @@ TEST(LevelJobsTest, TasksRunOnceInTheirOrderAndCanBeTakenBack) {
   while (!front.done() || !back.done()) std::this_thread::yield();  // both run by the pool's thread
   pool.Wait(hold);
   EXPECT_LT(foreground, background);
+}
+
+// Tasks handed in while every thread sleeps all run on the pool's threads, with nobody waiting
+// for them: a thread woken passes the wake-up on. A caller can run a task handed in itself, and
+// a thread woken for a task someone else took first must not keep the others from being woken.
+TEST(LevelJobsTest, TasksHandedInWakeThePoolsThreadsEvenWhenTheCallerTakesSome) {
+  using namespace std::chrono_literals;
+  for (const int jobs : {2, 4}) {
+    SCOPED_TRACE(jobs);
+    LevelJobs::Pool pool(jobs);
+    EXPECT_FALSE(pool.RunQueued());  // nothing handed in
+    for (int round = 0; round < 40; ++round) {
+      SCOPED_TRACE(round);
+      std::this_thread::sleep_for(300us);  // every thread has watched its while and sleeps
+      std::atomic<int> ran{0};
+      LevelJobs::Pool::Task taken([&] { ++ran; });
+      pool.Submit(taken);
+      if (pool.RunQueued()) {
+        EXPECT_TRUE(taken.done());  // the caller took it before any thread
+        std::this_thread::sleep_for(300us);  // the thread woken for it has found nothing and sleeps again
+      }
+      std::vector<std::unique_ptr<LevelJobs::Pool::Task>> burst;
+      for (int i = 0; i < 3 * jobs; ++i) {
+        burst.push_back(std::make_unique<LevelJobs::Pool::Task>([&] {
+          std::this_thread::sleep_for(50us);
+          ++ran;
+        }));
+        pool.Submit(*burst.back());
+      }
+      const auto until = std::chrono::steady_clock::now() + 20s;  // a lost wake-up never ends
+      auto allDone = [&] {
+        for (const auto& t : burst) {
+          if (!t->done()) return false;
+        }
+        return taken.done();
+      };
+      while (!allDone() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(100us);
+      ASSERT_TRUE(allDone());
+      EXPECT_EQ(ran.load(), 3 * jobs + 1);
+    }
+  }
+  // Without threads a task runs when waited for, never by RunQueued.
+  LevelJobs::Pool inPlace(1);
+  int ran = 0;
+  LevelJobs::Pool::Task task([&] { ++ran; });
+  inPlace.Submit(task);
+  EXPECT_FALSE(inPlace.RunQueued());
+  EXPECT_EQ(ran, 0);
+  inPlace.Wait(task);
+  EXPECT_EQ(ran, 1);
 }
 
 }  // namespace
