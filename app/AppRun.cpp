@@ -224,8 +224,9 @@ int RunApp(const AppOptions& opt) {
   s.engine->SetDataDir(dataDir);
   if (!opt.promoServer.empty()) InterpolateNewWrap::SetServerOverride(opt.promoServer);
 
-  // A window's frame is gone once presented; keep a copy when something will ask for screenshots.
-  if (!opt.headless && (!opt.screenshot.empty() || s.script))
+  // A window's frame is gone once presented; keep a copy when something will ask for screenshots
+  // (a copy of the window's pixels each frame: a script that takes none does without it).
+  if (!opt.headless && (!opt.screenshot.empty() || (s.script && s.script->TakesShots())))
     if (auto* sdl = dynamic_cast<eng::SdlRenderer*>(s.backend->renderer())) sdl->SetCaptureFrames(true);
 
   if (!s.opt.record.empty() && !s.recorder.Start(s.opt.record)) return 1;

@@ -40,6 +40,12 @@ bool ScriptPlayer::Fail(const std::string& name, int line, const std::string& me
 
 int ScriptPlayer::Frames(double seconds) { return static_cast<int>(std::lround(seconds / kFrameSeconds)); }
 
+bool ScriptPlayer::TakesShots() const {
+  for (const Command& c : commands_)
+    if (c.op == Op::Shot) return true;
+  return false;
+}
+
 bool ScriptPlayer::Load(const std::filesystem::path& file) {
   std::string text, problem;
   if (!ReadLocalFile(file, kMaxFileBytes, text, problem)) {

@@ -94,6 +94,8 @@ class ScriptPlayer {
   void Step();
 
   bool finished() const { return finished_; }
+  // Whether a `shot` command is among the commands (a window keeps its frames only for one).
+  bool TakesShots() const;
   bool quitRequested() const { return quit_; }
   // A run-time failure (drag-car without a car) also finishes the script.
   bool failed() const { return !error_.empty(); }

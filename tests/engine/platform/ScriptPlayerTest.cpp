@@ -381,3 +381,21 @@ TEST_F(ScriptPlayerTest, RecordingAPlayReplaysFrameForFrame) {
 }
 
 }  // namespace
+
+// A window keeps a copy of every frame only for a script that will ask for one.
+TEST_F(ScriptPlayerTest, TakesShotsOnlyWithAShotCommand) {
+  const struct {
+    const char* text;
+    bool shots;
+  } cases[] = {
+      {"tap 1 1\nwait 1\ndump d.json\n", false},
+      {"dump-game g.json\nquit\n", false},
+      {"tap 1 1\nshot a.png\n", true},
+      {"# shot a.png\nwait 1\n", false},
+  };
+  for (const auto& c : cases) {
+    eng::ScriptPlayer player;
+    ASSERT_TRUE(player.Parse(c.text, "s")) << c.text << player.error();
+    EXPECT_EQ(player.TakesShots(), c.shots) << c.text;
+  }
+}
