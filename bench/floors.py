@@ -105,7 +105,7 @@ print(len(shipped))
 
 
 def catalogue(a):
-    r = bench(a.build / "bench" / "bench_catalogue_size", "CatalogueRead|StartUp", a.cpus, 5)
+    r = bench(a.build / "bench" / "bench_catalogue_size", "CatalogueRead", a.cpus, 5)
     for levels in (1000, 20000):
         own = ms(r[f"BM_CatalogueRead/levels:{levels}"])
         ref_name = f"BM_CatalogueReadSimdjson/levels:{levels}"
@@ -113,8 +113,16 @@ def catalogue(a):
             ref = ms(r[ref_name])
             row(f"Catalogue read, {levels:,} levels", f"simdjson On-Demand: {ref:.2f} ms", "≤ 2×",
                 f"{own:.2f} ms, {own / ref:.2f}×", own <= 2 * ref)
-    small, big = ms(r["BM_StartUp/levels:1000"]), ms(r["BM_StartUp/levels:20000"])
-    row("Start-up to the first frame drawn, 20,000 levels", f"1,000 levels: {small:.1f} ms", "≤ 1.5×",
+    # A start-up in a fresh process each time, as a player's is: a second start-up in the same
+    # process runs about a half slower with 20,000 levels (what the first game left in the heap).
+    def fresh(levels):
+        runs = [ms(bench(a.build / "bench" / "bench_catalogue_size", f"StartUp/levels:{levels}$", a.cpus,
+                         extra=["--benchmark_min_time=0.001"])[f"BM_StartUp/levels:{levels}"]) for _ in range(7)]
+        return statistics.median(runs)
+
+    small, big = fresh(1000), fresh(20000)
+    row("Start-up to the first frame drawn, 20,000 levels (`BM_StartUp`, fresh processes, median of 7)",
+        f"1,000 levels: {small:.1f} ms", "≤ 1.5×",
         f"{big:.1f} ms, {big / small:.2f}×", big <= 1.5 * small)
     # Memory: the game run on the shipped catalogue and on 20,000 levels made of its records. The
     # big file is written by a child process: a child's peak resident size counts its parent's
