@@ -106,6 +106,8 @@ class SdlRenderer : public Renderer {
   // made; valid until the next copy is made.
   const SizedCopy* SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL_Rect& src, int width, int height,
                                 const SDL_Rect& visible);
+  // Gives up the entry's sized copies this frame has not drawn.
+  void DropCopiesNotDrawn(TextureEntry& entry);
   // Whether a sized copy drawn at x, y (top-left pixels) gives exactly the pixels SDL's own scaled
   // copy would there.
   bool SizedCopyMatches(int x, int y, int w, int h, bool linear) const;
