@@ -70,14 +70,37 @@ int Font::Measure(std::string_view utf8, int pixelSize) const {
   return w;
 }
 
+namespace {
+// A line's pixels drawn again from its font, for a line texture whose pixels were given up.
+class LineRedraw : public Texture::Redraw {
+ public:
+  LineRedraw(std::shared_ptr<const Font> font, std::string text, int pixelSize)
+      : font_(std::move(font)), text_(std::move(text)), pixelSize_(pixelSize) {}
+  bool Into(std::vector<std::uint8_t>& rgba, int width, int height) const override {
+    auto line = font_->RenderLine(text_, pixelSize_);
+    if (!line || line->width() != width || line->height() != height) return false;
+    rgba = line->pixels();
+    return true;
+  }
+
+ private:
+  std::shared_ptr<const Font> font_;
+  std::string text_;
+  int pixelSize_;
+};
+}  // namespace
+
 std::shared_ptr<Texture> Font::RenderLine(std::string_view utf8, int pixelSize) const {
   auto* f = static_cast<TTF_Font*>(Face(pixelSize));
   if (f == nullptr || utf8.empty()) return nullptr;
-  const std::string s(utf8);
+  std::string s(utf8);
   SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
   if (surf == nullptr) return nullptr;
   auto t = TextureFromSurface(surf);
   SDL_FreeSurface(surf);
+  if (t) {
+    if (auto self = weak_from_this().lock()) t->SetRedraw(std::make_shared<LineRedraw>(self, std::move(s), pixelSize));
+  }
   return t;
 }
 

@@ -14,7 +14,7 @@ namespace eng {
 
 class Texture;
 
-class Font : public Asset {
+class Font : public Asset, public std::enable_shared_from_this<Font> {
  public:
   explicit Font(std::vector<std::uint8_t> bytes);
   ~Font() override;
@@ -27,7 +27,9 @@ class Font : public Asset {
   int Ascent(int pixelSize) const;
   // Advance width of a line in pixels.
   int Measure(std::string_view utf8, int pixelSize) const;
-  // The line drawn in white on transparent (tint it when drawing); null for an empty line.
+  // The line drawn in white on transparent (tint it when drawing); null for an empty line. A font
+  // held by a shared_ptr gives lines that draw themselves again when their pixels were given up
+  // (Texture::SetRedraw), so a renderer's upload is all that is kept of them.
   std::shared_ptr<Texture> RenderLine(std::string_view utf8, int pixelSize) const;
   bool HasGlyph(char32_t codepoint) const;
 

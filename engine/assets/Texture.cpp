@@ -65,6 +65,7 @@ void Texture::SetPixel(int x, int y, const Color& c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   EnsurePixels();
   source_.clear();
+  redraw_.reset();
   if (pixels_.empty()) return;
   auto* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
   p[0] = ToByte(c.r);
@@ -77,6 +78,7 @@ void Texture::SetPixel(int x, int y, const Color& c) {
 void Texture::Fill(const Color& c) {
   EnsurePixels();
   source_.clear();
+  redraw_.reset();
   const std::uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
   for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(v, v + 4, pixels_.begin() + static_cast<ptrdiff_t>(i));
   Touch();
@@ -92,6 +94,7 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
   height_ = height;
   pixels_ = std::move(rgba);
   source_.clear();
+  redraw_.reset();
   Touch();
 }
 
@@ -275,6 +278,15 @@ bool Texture::DecodeScaledInto(int width, int height, int x, int y, int w, int h
 }
 
 void Texture::DecodeSource() const {
+  if (source_.empty()) {
+    std::vector<std::uint8_t> px;
+    if (redraw_ && redraw_->Into(px, width_, height_) &&
+        px.size() == static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4)
+      pixels_ = std::move(px);
+    else
+      Log::Error("texture " + path() + ": its pixels could not be drawn again");
+    return;
+  }
   std::string error;
   if (!const_cast<Texture*>(this)->DecodeDeferred(error)) Log::Error(error);
 }
@@ -289,7 +301,7 @@ bool Texture::opaque() const {
 }
 
 void Texture::ReleasePixels() const {
-  if (source_.empty()) return;
+  if (source_.empty() && !redraw_) return;
   opaque();  // stays known while the pixels are away
   std::vector<std::uint8_t>().swap(pixels_);
 }

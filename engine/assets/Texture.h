@@ -4,7 +4,8 @@
 // A texture loaded from an image file (LoadFileDeferred) knows its size from the file's header and
 // decodes its pixels when they are first asked for; once a renderer holds its own copy it drops
 // them again (ReleasePixels). Whatever reads them later - a pixel query, a PNG save, an upload to
-// another renderer - decodes the file again. A texture changed in memory keeps its pixels.
+// another renderer - decodes the file again. A texture changed in memory keeps its pixels, unless
+// it was given a way to draw them again (SetRedraw: a line of text), which works as a file does.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -18,6 +19,14 @@ namespace eng {
 
 class Texture : public Asset {
  public:
+  // Draws a texture's pixels again, the same bytes each time (width x height RGBA); false when it
+  // cannot any more.
+  class Redraw {
+   public:
+    virtual ~Redraw() = default;
+    virtual bool Into(std::vector<std::uint8_t>& rgba, int width, int height) const = 0;
+  };
+
   Texture() = default;
   Texture(int width, int height);
   AssetKind kind() const override { return AssetKind::Texture; }
@@ -32,6 +41,7 @@ class Texture : public Asset {
   std::uint8_t* data() {
     EnsurePixels();
     source_.clear();
+    redraw_.reset();
     opaque_ = -1;
     return pixels_.data();
   }
@@ -63,8 +73,12 @@ class Texture : public Asset {
   // Takes the pixels of `decoded`, the same file decoded elsewhere (on another thread, say), while
   // this texture still waits for its own; false, taking nothing, otherwise.
   bool TakePixelsOf(Texture& decoded);
-  // Drops the pixels of a texture that can read them again from its file; renderers call it once
-  // they hold their own copy. Other textures keep theirs.
+  // Pixels that are what `redraw` draws: ReleasePixels may drop them, and they are drawn again when
+  // next asked for, until the texture changes in memory.
+  void SetRedraw(std::shared_ptr<const Redraw> redraw) { redraw_ = std::move(redraw); }
+  bool redrawable() const { return redraw_ != nullptr; }
+  // Drops the pixels of a texture that can read them again from its file (or draw them again);
+  // renderers call it once they hold their own copy. Other textures keep theirs.
   void ReleasePixels() const;
   // Decodes the file of a texture whose pixels wait (a PNG, not interlaced) straight into a
   // width x height picture at dst (rows dstPitch bytes apart), scaled as LinearStretch scales, so
@@ -87,7 +101,7 @@ class Texture : public Asset {
 
  private:
   void EnsurePixels() const {
-    if (pixels_.empty() && !source_.empty()) DecodeSource();
+    if (pixels_.empty() && (!source_.empty() || redraw_)) DecodeSource();
   }
   void DecodeSource() const;
   int width_ = 0;
@@ -95,6 +109,7 @@ class Texture : public Asset {
   mutable std::vector<std::uint8_t> pixels_;
   // The image file the pixels come from while they are as decoded; empty once changed in memory.
   std::filesystem::path source_;
+  std::shared_ptr<const Redraw> redraw_;  // draws the pixels again; null once changed in memory
   static std::uint64_t NextVersion();
   std::uint64_t version_ = NextVersion();
   mutable signed char opaque_ = -1;  // -1 unknown, else 0 or 1

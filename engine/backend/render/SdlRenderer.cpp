@@ -289,6 +289,18 @@ void* SdlRenderer::Upload(TextureEntry& entry, const Texture& t) {
   return entry.texture;
 }
 
+void SdlRenderer::DropCopiesNotDrawn(TextureEntry& entry) {
+  for (auto it = entry.sized.begin(); it != entry.sized.end();) {
+    if (it->lastDrawn < frame_) {
+      residentBytes_ -= std::min(residentBytes_, it->bytes());
+      SDL_DestroyTexture(it->texture);
+      it = entry.sized.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 const SizedCopy* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL_Rect& src, int width,
                                            int height, const SDL_Rect& visible) {
   for (SizedCopy& c : entry.sized) {
@@ -307,6 +319,8 @@ const SizedCopy* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t
   if (entry.copyStreak > kCopyStreakFrames) {
     entry.copiesPausedUntil = frame_ + kTextureKeepFrames;
     entry.copyStreak = 0;
+    // The sizes the animation has left are not drawn again: they go now, not a second later.
+    DropCopiesNotDrawn(entry);
     return nullptr;
   }
   // A copy cut to another part of the same stretch: the image moves (slides in, scrolls), and is
@@ -317,15 +331,7 @@ const SizedCopy* SdlRenderer::SizedCopyFor(TextureEntry& entry, const Texture& t
   });
   // A new size replaces the copies this frame has not drawn (the image's last screen's), before
   // anything is decoded or made for it.
-  for (auto it = entry.sized.begin(); it != entry.sized.end();) {
-    if (it->lastDrawn < frame_) {
-      residentBytes_ -= std::min(residentBytes_, it->bytes());
-      SDL_DestroyTexture(it->texture);
-      it = entry.sized.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  DropCopiesNotDrawn(entry);
   // The pixels to stretch: the upload when there is one, else the texture's own (an image file's
   // are decoded for it and given up again once the copy is made, or at the end of the frame for an
   // image drawn in slices, so an image drawn only scaled is never held at full size). An image file

@@ -72,8 +72,10 @@ class SdlRenderer : public Renderer {
   // Texture uploads so far (creations and updates, sized copies among them), to see the cache work.
   int textureUploads() const { return uploads_; }
 
-  // Bytes of uploaded texture pixels to keep at most (see above); the default suits a phone screen.
-  static constexpr std::size_t kDefaultTextureBudget = std::size_t{16} << 20;
+  // Bytes of uploaded texture pixels to keep at most (see above). The default is about what one
+  // screen of a 720 x 1280 phone draws, so the textures of a screen left a second ago (the level
+  // select's under the puzzle) go there too, not only on larger screens.
+  static constexpr std::size_t kDefaultTextureBudget = std::size_t{8} << 20;
   // A texture drawn in this many recent frames is never given up (a second at 60 frames a second).
   static constexpr std::uint64_t kTextureKeepFrames = 60;
   // Pixels an image file decoded as it loaded are given up this many frames later if nothing drew
@@ -106,6 +108,8 @@ class SdlRenderer : public Renderer {
   // made; valid until the next copy is made.
   const SizedCopy* SizedCopyFor(TextureEntry& entry, const Texture& t, const SDL_Rect& src, int width, int height,
                                 const SDL_Rect& visible);
+  // Gives up the entry's sized copies this frame has not drawn.
+  void DropCopiesNotDrawn(TextureEntry& entry);
   // Whether a sized copy drawn at x, y (top-left pixels) gives exactly the pixels SDL's own scaled
   // copy would there.
   bool SizedCopyMatches(int x, int y, int w, int h, bool linear) const;

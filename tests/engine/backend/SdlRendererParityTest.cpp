@@ -212,6 +212,38 @@ TEST(SdlRendererCutCopyTest, KeepsOnlyThePartOnTheTargetAndFollowsAMove) {
   std::filesystem::remove_all(dir, ec);
 }
 
+// An image whose drawn size changes every frame (scaled by an animation) is soon stretched by SDL
+// itself each frame, with SDL's bytes all along, and the copies made at the sizes it has left are
+// given up as that starts, not kept beside its upload.
+TEST(SdlRendererCutCopyTest, AnImageScaledFrameAfterFrameLeavesNoCopiesBehind) {
+  Case c{"growing", 20, 16, Alpha::Mixed, {10, 8, 20, 16}, 255, 255, 255, 255, true, nullptr};
+  const std::vector<std::uint8_t> image = Pattern(c.texW, c.texH, c.alpha, 3);
+  const std::vector<std::uint8_t> background = Pattern(kW, kH, Alpha::Mixed, 42);
+  eng::Texture img, bg;
+  img.SetPixels(c.texW, c.texH, image);
+  bg.SetPixels(kW, kH, background);
+  auto renderer = eng::SdlRenderer::Offscreen(kW, kH);
+  ASSERT_NE(renderer, nullptr);
+  const std::size_t uploads = std::size_t{kW} * kH * 4 + std::size_t{20} * 16 * 4;
+  for (int f = 0; f < eng::SdlRenderer::kCopyStreakFrames + 3; ++f) {
+    c.dst.w = 22 + 3 * f;
+    c.dst.h = 17 + 2 * f;
+    renderer->BeginFrame(eng::Color{33 / 255.f, 43 / 255.f, 71 / 255.f, 1});
+    Quad(*renderer, bg, SDL_Rect{0, 0, kW, kH}, eng::Color::White());
+    Quad(*renderer, img, c.dst, eng::Color::White());
+    renderer->EndFrame();
+    eng::Texture frame;
+    ASSERT_TRUE(renderer->ReadPixels(frame));
+    EXPECT_EQ(frame.pixels(), DrawBySdl(c, image, background, 1)) << "frame " << f;
+    if (f < eng::SdlRenderer::kCopyStreakFrames) {
+      EXPECT_EQ(renderer->sizedCopiesMade(), f + 1);
+    } else {
+      EXPECT_EQ(renderer->sizedCopiesMade(), eng::SdlRenderer::kCopyStreakFrames) << "frame " << f;
+      EXPECT_EQ(renderer->residentTextureBytes(), uploads) << "frame " << f << ": only the two uploads";
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Draws, SdlRendererParityTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            std::string n;

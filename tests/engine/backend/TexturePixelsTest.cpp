@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Font.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Sprite.h"
@@ -110,6 +111,53 @@ TEST_F(TexturePixelsTest, ATextureChangedInMemoryKeepsItsPixels) {
   made.Fill({0, 1, 0, 1});
   Draw(*r_, &made);
   EXPECT_TRUE(made.pixelsResident());
+}
+
+// A line of text keeps no pixels beside its upload: it is drawn again from its font, the same
+// bytes, whenever something reads it or a renderer uploads it again; changed in memory, it keeps
+// its own.
+TEST_F(TexturePixelsTest, ALineOfTextGivesItsPixelsToTheRendererAndIsDrawnAgainWhenAsked) {
+  eng::Resources::SetRoot(test::SourceResources());
+  auto font = eng::Resources::Load<eng::Font>("Fonts/zemlo");
+  if (!font) GTEST_SKIP() << "no game font in resources";
+  auto line = font->RenderLine("Level 1", 6);
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(line->redrawable());
+  const std::vector<std::uint8_t> drawn = line->pixels();
+  const bool opaque = line->opaque();
+  auto wide = eng::SdlRenderer::Offscreen(64, 16);
+  ASSERT_NE(wide, nullptr);
+  const float w = static_cast<float>(line->width()), h = static_cast<float>(line->height());
+  const eng::Vertex v[4] = {{{0, 0}, {0, 1}, Color::White()},
+                            {{w, 0}, {1, 1}, Color::White()},
+                            {{w, h}, {1, 0}, Color::White()},
+                            {{0, h}, {0, 0}, Color::White()}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  auto drawLine = [&](eng::SdlRenderer& r) {
+    r.BeginFrame(Color::Black());
+    r.DrawTriangles(line.get(), v, 4, idx, 6);
+    r.EndFrame();
+    eng::Texture frame;
+    EXPECT_TRUE(r.ReadPixels(frame));
+    return frame.pixels();
+  };
+  const auto first = drawLine(*wide);
+  EXPECT_FALSE(line->pixelsResident()) << "the renderer holds the only copy";
+  EXPECT_EQ(line->opaque(), opaque);
+
+  EXPECT_EQ(line->pixels(), drawn) << "drawn again, the same";
+  line->ReleasePixels();
+  auto other = eng::SdlRenderer::Offscreen(64, 16);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(drawLine(*other), first) << "uploaded again to another renderer";
+  EXPECT_FALSE(line->pixelsResident());
+
+  line->SetPixel(0, 0, {1, 0, 0, 1});
+  EXPECT_FALSE(line->redrawable());
+  line->ReleasePixels();
+  EXPECT_TRUE(line->pixelsResident()) << "changed in memory: nothing could draw it again";
+  EXPECT_EQ(line->GetPixel(0, 0), (Color{1, 0, 0, 1}));
+  EXPECT_TRUE(log_->Errors().empty()) << ::testing::PrintToString(log_->Errors());
 }
 
 TEST_F(TexturePixelsTest, APrefabsImagesAreDecodedWhenItsLoadReturns) {
