@@ -143,9 +143,11 @@ def catalogue(a):
 
 def memory(a):
     r = bench(a.build / "bench" / "bench_memory", "PeakLevelWon", a.cpus, 3)
+    # The floor: the same libraries loaded and set up, one 720x1280 frame drawn.
+    floor = statistics.median(run_timed([a.build / "bench" / "floor_startup"], a.cpus)[1] for _ in range(5))
     for name, label, goal in (("BM_PeakLevelWon720x1280", "720×1280", 50), ("BM_PeakLevelWon", "1080×2340", 60)):
         peak = r[name + "/iterations:1"]["peak_MB"]
-        row(f"Peak memory, level 1 played to the win, {label}", "`bench/floor_startup`: about 24 MB",
+        row(f"Peak memory, level 1 played to the win, {label}", f"`bench/floor_startup`: {floor:.1f} MB",
             f"< {goal} MB", f"{peak:.1f} MB", peak < goal)
 
 
