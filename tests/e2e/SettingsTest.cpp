@@ -37,11 +37,7 @@ class SettingsTest : public test::GameBinaryTest {
   }
   // The text shown at a path of the dump's ui list.
   std::string TextAt(const std::string& dump, const std::string& path) const {
-    const nlohmann::json j = test::ReadDump(Path(dump));
-    if (j.is_discarded() || !j.contains("ui")) return "";
-    for (const auto& e : j["ui"])
-      if (e.value("path", "") == path) return e.value("text", "");
-    return "";
+    return test::UiTextAt(Path(dump), path);
   }
 };
 

@@ -68,6 +68,14 @@ nlohmann::json GameOf(const std::filesystem::path& dump) {
   return j.is_discarded() || !j.contains("game") ? nlohmann::json::object() : j["game"];
 }
 
+std::string UiTextAt(const std::filesystem::path& dump, const std::string& path) {
+  const nlohmann::json j = ReadDump(dump);
+  if (j.is_discarded() || !j.contains("ui")) return "";
+  for (const auto& e : j["ui"])
+    if (e.value("path", "") == path) return e.value("text", "");
+  return "";
+}
+
 void GameBinaryTest::SetUp() {
   ASSERT_TRUE(std::filesystem::is_regular_file(GameBinary()))
       << "the game binary " << GameBinary() << " is missing: build every target";

@@ -45,6 +45,8 @@ RunResult PlayScript(const std::filesystem::path& script, const std::vector<std:
 nlohmann::json ReadDump(const std::filesystem::path& file);
 // The dump's "game" object; an empty object when there is none.
 nlohmann::json GameOf(const std::filesystem::path& dump);
+// The text shown at a path of the dump's "ui" list; empty when there is none.
+std::string UiTextAt(const std::filesystem::path& dump, const std::string& path);
 
 // A test of the game binary: it must have been built, and the test gets a temporary folder of its
 // own, removed afterwards.
